@@ -1,0 +1,44 @@
+# Shared build settings for every target of the project.
+add_library(quillfen_options INTERFACE)
+target_compile_options(quillfen_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_definitions(quillfen_options INTERFACE
+  QUILLFEN_VERSION="${PROJECT_VERSION}"
+  QUILLFEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  target_compile_definitions(quillfen_options INTERFACE QUILLFEN_DEBUG=1)
+endif()
+if(QUILLFEN_SANITIZE)
+  target_compile_options(quillfen_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(quillfen_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+find_package(Threads REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# quillfen_module(NAME folder SOURCES ... DEPS ...): a static library for one folder.
+function(quillfen_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${M_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC quillfen_options ${M_DEPS})
+endfunction()
+
+# quillfen_test(NAME SOURCES ... DEPS ... LABELS ...): one GoogleTest executable discovered by CTest.
+function(quillfen_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE quillfen_options ${T_DEPS} GTest::gmock GTest::gtest_main)
+  # Labels go on the directory: gtest_discover_tests flattens list-valued test properties.
+  # (Sanitizer failures already abort: UBSan is built without recovery, ASan detects leaks.)
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${T_LABELS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,168 @@
+#include "engine/core/Task.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+namespace eng {
+
+CallerInfo CallerInfo::From(const std::source_location& loc) {
+  // "void Foo::Bar(int)" -> "Bar"
+  std::string_view f = loc.function_name();
+  if (auto paren = f.find('('); paren != std::string_view::npos) f = f.substr(0, paren);
+  if (auto colon = f.rfind("::"); colon != std::string_view::npos) f = f.substr(colon + 2);
+  if (auto space = f.rfind(' '); space != std::string_view::npos) f = f.substr(space + 1);
+  return CallerInfo{std::string(f), static_cast<int>(loc.line())};
+}
+
+namespace detail {
+namespace {
+bool IsCanceled(const std::exception_ptr& e) {
+  if (!e) return false;
+  try {
+    std::rethrow_exception(e);
+  } catch (const OperationCanceled&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+std::string Describe(const std::exception_ptr& e) {
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    return ex.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+std::exception_ptr OwnerCanceled() {
+  return std::make_exception_ptr(OperationCanceled("The owner of this task was destroyed."));
+}
+}  // namespace
+
+void CancelBoundFrames(LifeBlock& life) {
+  auto frames = std::move(life.frames);
+  life.frames.clear();
+  for (auto& weak : frames)
+    if (FramePtr f = weak.lock()) f->Cancel();
+}
+
+FrameNode::~FrameNode() {
+  if (done) return;
+  // Dropped while suspended: nobody will ever resume it.
+  done = true;
+  auto st = std::move(state);
+  handle.destroy();
+  if (st) CancelAbandoned(std::move(st));
+}
+
+void FrameNode::Resume(uint64_t ticket) {
+  if (done || ticket != suspension) return;
+  if (OwnerGone()) {
+    Cancel();
+    return;
+  }
+  FramePtr keep = shared_from_this();
+  running = true;
+  handle.resume();
+  running = false;
+}
+
+void FrameNode::Cancel() {
+  if (done) return;
+  if (running) {
+    cancelRequested = true;
+    return;
+  }
+  done = true;
+  auto st = state;
+  handle.destroy();
+  if (st && !st->done) st->FinishWithError(OwnerCanceled());
+}
+
+TaskStateBase::~TaskStateBase() {
+  if (error && !observed && !forgotten && !IsCanceled(error))
+    Log::Error("[Task] A task failed and nobody observed it: {}", Describe(error));
+}
+
+bool TaskStateBase::Canceled() const { return IsCanceled(error); }
+
+void TaskStateBase::Finish() {
+  done = true;
+  if (forgotten && error && !IsCanceled(error)) Log::Error("[Task] {}", Describe(error));
+  auto conts = std::move(continuations);
+  continuations.clear();
+  auto cbs = std::move(callbacks);
+  callbacks.clear();
+  for (auto& c : conts) c.Resume();
+  for (auto& fn : cbs) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::Error("[Task] A completion callback failed: {}", e.what());
+    }
+  }
+}
+
+void ForgetState(const std::shared_ptr<TaskStateBase>& state) {
+  if (state->forgotten) return;
+  state->forgotten = true;
+  if (state->done && state->error && !IsCanceled(state->error)) {
+    state->observed = true;
+    Log::Error("[Task] {}", Describe(state->error));
+  }
+}
+
+void CancelAbandoned(std::shared_ptr<TaskStateBase> state) {
+  if (Scheduler* s = Scheduler::TryCurrent()) {
+    s->CancelAbandoned(std::move(state));
+    return;
+  }
+  // No engine any more: nothing may run, so the awaiters are dropped without resuming.
+  state->done = true;
+  state->error = std::make_exception_ptr(OperationCanceled());
+  state->observed = true;
+  auto conts = std::move(state->continuations);
+  state->continuations.clear();
+  state->callbacks.clear();
+}
+
+void PostToScheduler(std::function<void()> fn) {
+  if (Scheduler* s = Scheduler::TryCurrent(); s && !s->ShuttingDown()) s->Post(std::move(fn));
+}
+
+void PromiseBase::Attach(std::coroutine_handle<> h, std::shared_ptr<TaskStateBase> state) {
+  self_ = std::make_shared<FrameNode>();
+  self_->handle = h;
+  self_->owner = owner_;
+  self_->state = std::move(state);
+  node_ = self_;
+  if (owner_) {
+    auto& frames = owner_->frames;
+    // Drop entries of finished frames now and then, so long-lived owners do not grow.
+    if (frames.size() >= 16 && (frames.size() & (frames.size() - 1)) == 0)
+      std::erase_if(frames, [](const std::weak_ptr<FrameNode>& w) { return w.expired(); });
+    frames.push_back(self_);
+  }
+}
+
+void PromiseBase::FinalAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
+  FramePtr node = promise->node_.lock();
+  std::shared_ptr<TaskStateBase> st = node->state;
+  node->done = true;
+  node->state.reset();
+  h.destroy();
+  st->Finish();
+}
+
+}  // namespace detail
+
+Task<void> CompletedTask() {
+  CompletionSource<void> s;
+  s.TrySetResult();
+  return s.GetTask();
+}
+
+}  // namespace eng
