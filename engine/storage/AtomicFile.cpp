@@ -1,0 +1,263 @@
+#include "engine/storage/AtomicFile.h"
+
+#include "engine/storage/StorageError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace eng {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct InjectedFailure {
+  AtomicFile::FailPoint point;
+  std::size_t afterBytes;
+};
+
+std::mutex g_failureMutex;
+
+std::map<std::string, InjectedFailure>& InjectedFailures() {
+  static std::map<std::string, InjectedFailure> failures;
+  return failures;
+}
+
+std::string FailureKey(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal().string();
+}
+
+std::optional<InjectedFailure> TakeInjectedFailure(const fs::path& path) {
+  std::lock_guard lock(g_failureMutex);
+  auto& failures = InjectedFailures();
+  if (failures.empty()) return std::nullopt;
+  auto it = failures.find(FailureKey(path));
+  if (it == failures.end()) return std::nullopt;
+  InjectedFailure failure = it->second;
+  failures.erase(it);
+  return failure;
+}
+
+bool Injected(const std::optional<InjectedFailure>& failure, AtomicFile::FailPoint point) {
+  return failure && failure->point == point;
+}
+
+std::string OsError(int error) { return std::error_code(error, std::system_category()).message(); }
+
+[[noreturn]] void ThrowWriteError(const fs::path& path, std::string_view step, int error) {
+  throw StorageError(fmt::format("cannot write '{}': {}: {}", path.string(), step, OsError(error)));
+}
+
+// A name beside path that no other writer in this process or another one uses.
+fs::path UniqueSibling(const fs::path& path, std::string_view suffix) {
+  static std::atomic<unsigned long> counter{0};
+  fs::path sibling = path;
+  sibling += fmt::format("{}-{}-{}", suffix, ::getpid(), counter.fetch_add(1));
+  return sibling;
+}
+
+fs::path FolderOf(const fs::path& path) {
+  fs::path folder = path.parent_path();
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// Deletes the named temporary files unless released.
+class TempFiles {
+ public:
+  ~TempFiles() {
+    for (const fs::path& path : paths_) ::unlink(path.c_str());
+  }
+  void Add(const fs::path& path) { paths_.push_back(path); }
+  void Release() { paths_.clear(); }
+
+ private:
+  std::vector<fs::path> paths_;
+};
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  // Closes now and reports the error of close, 0 when none.
+  int Close() {
+    int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// Writes bytes to a new file at temp and flushes it to disk.
+void WriteDurable(const fs::path& target, const fs::path& temp, ByteView bytes,
+                  const std::optional<InjectedFailure>& failure) {
+  FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (fd.Get() < 0) ThrowWriteError(target, "cannot create a temporary file", errno);
+
+  std::size_t limit = bytes.size();
+  if (Injected(failure, AtomicFile::FailPoint::Write)) limit = std::min(limit, failure->afterBytes);
+  std::size_t done = 0;
+  while (done < limit) {
+    ssize_t n = ::write(fd.Get(), bytes.data() + done, limit - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowWriteError(target, "writing the temporary file failed", errno);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (Injected(failure, AtomicFile::FailPoint::Write)) ThrowWriteError(target, "writing the temporary file failed", EIO);
+
+  if (Injected(failure, AtomicFile::FailPoint::Sync) || ::fsync(fd.Get()) != 0) {
+    ThrowWriteError(target, "flushing the temporary file failed", Injected(failure, AtomicFile::FailPoint::Sync) ? EIO : errno);
+  }
+  if (int error = fd.Close()) ThrowWriteError(target, "closing the temporary file failed", error);
+}
+
+void SyncFolder(const fs::path& target, const fs::path& folder) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) {
+    ThrowWriteError(target, "the new content is in place, but flushing its folder failed", errno);
+  }
+}
+
+bool HardLinksUnsupported(int error) {
+  return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP || error == EMLINK ||
+         error == ENOSYS;
+}
+
+std::string TimestampUtc() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  ::gmtime_r(&now, &utc);
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                     utc.tm_min, utc.tm_sec);
+}
+
+bool PathExists(const fs::path& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+fs::path AtomicFile::BackupPath(const fs::path& path) {
+  fs::path backup = path;
+  backup += ".bak";
+  return backup;
+}
+
+void AtomicFile::WriteAtomic(const fs::path& path, ByteView bytes) {
+  const std::optional<InjectedFailure> failure = TakeInjectedFailure(path);
+  const fs::path folder = FolderOf(path);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) ThrowWriteError(path, "cannot create its folder", ec.value());
+
+  TempFiles temps;
+  const fs::path temp = UniqueSibling(path, ".tmp");
+  temps.Add(temp);
+  WriteDurable(path, temp, bytes, failure);
+
+  // Keep the current content as the backup: a hard link costs no copy, and the target itself
+  // stays in place until the rename below replaces it in one step.
+  if (PathExists(path)) {
+    if (Injected(failure, FailPoint::Backup)) ThrowWriteError(path, "keeping the previous copy failed", EIO);
+    const fs::path backupTemp = UniqueSibling(path, ".bak.tmp");
+    temps.Add(backupTemp);
+    if (::link(path.c_str(), backupTemp.c_str()) != 0) {
+      if (!HardLinksUnsupported(errno)) ThrowWriteError(path, "keeping the previous copy failed", errno);
+      WriteDurable(path, backupTemp, ReadAll(path), std::nullopt);
+    }
+    if (::rename(backupTemp.c_str(), BackupPath(path).c_str()) != 0) {
+      ThrowWriteError(path, "keeping the previous copy failed", errno);
+    }
+  }
+
+  if (Injected(failure, FailPoint::Replace)) ThrowWriteError(path, "replacing the file failed", EIO);
+  if (::rename(temp.c_str(), path.c_str()) != 0) ThrowWriteError(path, "replacing the file failed", errno);
+  temps.Release();
+  SyncFolder(path, folder);
+}
+
+Bytes AtomicFile::ReadAll(const fs::path& path) {
+  auto fail = [&](int error) -> void {
+    throw StorageError(fmt::format("cannot read '{}': {}", path.string(), OsError(error)));
+  };
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) fail(errno);
+  Bytes bytes;
+  struct stat info;
+  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::uint8_t buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
+bool AtomicFile::Remove(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return false;
+    throw StorageError(fmt::format("cannot delete '{}': {}", path.string(), OsError(errno)));
+  }
+  SyncFolder(path, FolderOf(path));
+  return true;
+}
+
+fs::path AtomicFile::SetAside(const fs::path& path, std::string_view tag) {
+  if (!PathExists(path)) {
+    throw StorageError(fmt::format("cannot set '{}' aside: {}", path.string(), OsError(ENOENT)));
+  }
+  fs::path base = path;
+  base += fmt::format(".{}-{}", tag, TimestampUtc());
+  fs::path aside = base;
+  for (int n = 2; PathExists(aside); ++n) {
+    aside = base;
+    aside += fmt::format("-{}", n);
+  }
+  if (::rename(path.c_str(), aside.c_str()) != 0) {
+    throw StorageError(fmt::format("cannot set '{}' aside as '{}': {}", path.string(), aside.string(), OsError(errno)));
+  }
+  SyncFolder(aside, FolderOf(path));
+  return aside;
+}
+
+void AtomicFile::FailNextWrite(const fs::path& path, FailPoint point, std::size_t afterBytes) {
+  std::lock_guard lock(g_failureMutex);
+  InjectedFailures()[FailureKey(path)] = InjectedFailure{point, afterBytes};
+}
+
+void AtomicFile::ClearInjectedFailures() {
+  std::lock_guard lock(g_failureMutex);
+  InjectedFailures().clear();
+}
+
+}  // namespace eng
