@@ -1,5 +1,7 @@
 #include "engine/net/WebRequest.h"
 
+#include "engine/core/ThreadPool.h"
+
 #include <curl/curl.h>
 #include <fmt/format.h>
 
@@ -224,6 +226,12 @@ WebResponse WebRequest::Send(const WebRequestOptions& options) {
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   transfer.response.status = status;
   return std::move(transfer.response);
+}
+
+Task<WebResponse> WebRequest::SendAsync(WebRequestOptions options) {
+  // A named awaiter: GCC 12 mishandles a lambda with captures built inside the co_await expression.
+  auto send = RunOnWorker([o = std::move(options)] { return Send(o); });
+  co_return co_await send;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // Blocking HTTP(S) requests. Send is a plain function of its options with no shared state, so it
 // may run on any thread and is what an asynchronous request runs on a worker.
+#include "engine/core/Task.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +52,10 @@ class WebRequest {
   // non-http(s) URL, a bad method, a header name or value that would break the request, a time-out
   // that is not above 0, or a body on a HEAD request.
   static WebResponse Send(const WebRequestOptions& options);
+
+  // Sends on a worker thread; the awaiting flow resumes on the main thread with the response.
+  // A request that cannot be sent fails the task with std::invalid_argument.
+  static Task<WebResponse> SendAsync(WebRequestOptions options);
 };
 
 }  // namespace eng

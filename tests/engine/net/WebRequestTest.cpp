@@ -1,4 +1,6 @@
 #include "engine/net/WebRequest.h"
+#include "engine/core/ThreadPool.h"
+#include "tests/support/EngineFixture.h"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -254,3 +256,25 @@ TEST(WebRequest, RequestsThatCannotBeSentAreRejected) {
 }
 
 }  // namespace
+
+TEST(WebRequestAsync, CompletesOnTheMainThreadThroughTheFrameLoop) {
+  LoopbackServer server;
+  testing_support::EngineHarness harness;
+  eng::WebRequestOptions options;
+  options.url = server.Url("/hello");
+  auto task = eng::WebRequest::SendAsync(options);
+  EXPECT_FALSE(task.IsCompleted());
+  ASSERT_TRUE(harness.RunUntil([&] {
+    harness.Engine().Workers().WaitIdle();
+    return task.IsCompleted();
+  }));
+  EXPECT_EQ(task.Result().body, "hello");
+
+  options.url = "ftp://example.com/";
+  auto bad = eng::WebRequest::SendAsync(options);
+  ASSERT_TRUE(harness.RunUntil([&] {
+    harness.Engine().Workers().WaitIdle();
+    return bad.IsCompleted();
+  }));
+  EXPECT_THROW(bad.Result(), std::invalid_argument);
+}
