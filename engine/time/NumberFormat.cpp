@@ -349,7 +349,11 @@ std::string FormatIntegerBits(std::uint64_t bits, bool isSigned, int bytes, std:
     case 'd': {
       const std::string digits = std::to_string(magnitude);
       const auto width = static_cast<std::size_t>(standard->precision.value_or(0));
-      return (negative ? "-" : "") + std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+      std::string text;
+      if (negative) text.push_back('-');
+      text.append(width > digits.size() ? width - digits.size() : 0, '0');
+      text += digits;
+      return text;
     }
     case 'X':
     case 'x': {
