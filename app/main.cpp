@@ -1,5 +1,8 @@
 // The game executable: starts the engine, runs the frame loop until told to stop.
 #include "app/AppOptions.h"
+#include "engine/config/DataFolders.h"
+#include "engine/config/Environment.h"
+#include "engine/config/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,7 +11,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -27,12 +32,29 @@ int main(int argc, char** argv) {
     std::cout << app::AppOptions::Usage();
     return 0;
   }
-  if (options.verbose) eng::Log::SetEnabled(true);
+  // Folders and settings: a problem with either is a one-line error before anything starts.
+  std::optional<eng::DataFolders> folders;
+  std::optional<eng::Settings> settings;
+  try {
+    eng::DataFolderOptions folderOptions;
+    if (options.dataDir) folderOptions.dataDir = *options.dataDir;
+    folders = eng::DataFolders::Resolve(folderOptions);
+    std::optional<std::filesystem::path> userSettings;
+    if (options.settingsFile) userSettings = *options.settingsFile;
+    settings = eng::Settings::Load(folders->ContentPath() / "Settings" / "defaults.toml", userSettings);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillfen: %s\n", e.what());
+    return 2;
+  }
+  if (options.verbose || settings->GetBool("log.verbose")) eng::Log::SetEnabled(true);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
   eng::Engine engine;
+  auto& environment = eng::Environment::Get();
+  environment.SetSettings(std::move(*settings));
+  environment.SetFolders(std::move(*folders));
   engine.RegisterScene("Boot", [](eng::Scene&) { eng::GameObject::Create("Boot"); });
   engine.LoadScene("Boot");
 
