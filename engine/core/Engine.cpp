@@ -337,18 +337,21 @@ void Engine::DestroyObjectNow(GameObject& root) {
   Bury(root.DetachSelf());
 }
 
-void DontDestroyOnLoad(GameObject& object) {
-  Engine& e = Engine::Get();
-  GameObject* root = &object;
-  while (root->parent_) root = root->parent_;
-  if (root->scene_ == e.keptScene_) return;
-  auto owned = root->DetachSelf();
-  owned->scene_ = nullptr;
+void MoveGameObjectToScene(GameObject& root, Scene& scene) {
+  if (root.parent_) throw std::invalid_argument("Only a root object can move to another scene: \"" + root.Name() + "\" has a parent.");
+  if (root.scene_ == &scene) return;
+  auto owned = root.DetachSelf();
   owned->VisitDepthFirst([&](GameObject& go) {
-    go.scene_ = e.keptScene_;
+    go.scene_ = &scene;
     return false;
   });
-  e.keptScene_->roots_.push_back(std::move(owned));
+  scene.roots_.push_back(std::move(owned));
+}
+
+void DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  MoveGameObjectToScene(*root, Engine::Get().KeptScene());
 }
 
 void Engine::EndOfFrame() {

@@ -145,6 +145,7 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   friend void DontDestroyOnLoad(GameObject&);
+  friend void MoveGameObjectToScene(GameObject&, Scene&);
 
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> component);
@@ -183,5 +184,8 @@ void DestroyImmediate(Object* object);
 inline void DestroyImmediate(Object& object) { DestroyImmediate(&object); }
 // Keeps a root object (or the root of the given object) alive across single scene loads.
 void DontDestroyOnLoad(GameObject& object);
+// Moves a root object, with its children, into another loaded scene.
+// Throws std::invalid_argument for an object that has a parent.
+void MoveGameObjectToScene(GameObject& root, Scene& scene);
 
 }  // namespace eng

@@ -26,6 +26,7 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   friend void DontDestroyOnLoad(GameObject&);
+  friend void MoveGameObjectToScene(GameObject&, Scene&);
   std::string name_;
   int handle_;
   bool loaded_ = true;

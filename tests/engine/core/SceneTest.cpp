@@ -77,3 +77,14 @@ TEST_F(SceneTest, AFailingBuilderFailsTheLoadOperation) {
   EXPECT_TRUE(op->IsDone());
   EXPECT_TRUE(op->Completion().IsFaulted());
 }
+
+TEST_F(SceneTest, ARootObjectMovesToARuntimeScene) {
+  Scene& prediction = Engine().CreateScene("PredictionScene");
+  auto& die = GameObject::Create("Die");
+  auto& pip = GameObject::Create("Pip", &die.GetTransform());
+  MoveGameObjectToScene(die, prediction);
+  EXPECT_EQ(&die.GetScene(), &prediction);
+  EXPECT_EQ(&pip.GetScene(), &prediction);
+  EXPECT_EQ(prediction.RootCount(), 1);
+  EXPECT_THROW(MoveGameObjectToScene(pip, Engine().ActiveScene()), std::invalid_argument);
+}
