@@ -1,5 +1,6 @@
 // The game executable: starts the engine, runs the frame loop until told to stop.
 #include "app/AppOptions.h"
+#include "app/ScriptRunner.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
@@ -46,6 +47,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
     return 2;
   }
+  std::vector<app::ScriptCommand> script;
+  if (options.scriptFile) {
+    try {
+      script = app::ScriptRunner::Load(*options.scriptFile);
+    } catch (const app::ScriptError& e) {
+      std::fprintf(stderr, "quillfen: %s\n", e.what());
+      return 2;
+    }
+  }
   if (options.verbose || settings->GetBool("log.verbose")) eng::Log::SetEnabled(true);
 
   std::signal(SIGINT, OnSignal);
@@ -58,14 +68,26 @@ int main(int argc, char** argv) {
   engine.RegisterScene("Boot", [](eng::Scene&) { eng::GameObject::Create("Boot"); });
   engine.LoadScene("Boot");
 
+  eng::Task<void> scriptRun;
+  if (options.scriptFile) scriptRun = app::ScriptRunner::Run(std::move(script), app::ScriptInput{});
+
   const double start = engine.GetClock().Now();
   engine.Run([&] {
     if (g_stop) return false;
+    if (scriptRun.IsFaulted()) return false;
     if (options.frames && engine.FrameCount() >= *options.frames) return false;
     if (options.seconds && engine.GetClock().Now() - start >= *options.seconds) return false;
     return true;
   });
   if (!engine.QuitRequested()) engine.Quit();
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
+  if (scriptRun.IsFaulted()) {
+    try {
+      scriptRun.Result();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillfen: %s\n", e.what());
+    }
+    return 1;
+  }
   return 0;
 }
