@@ -1,0 +1,12 @@
+#include "engine/audio/HapticsRecorder.h"
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+void HapticsRecorder::Play(const HapticClip& clip, float level) {
+  const Engine* engine = Engine::TryGet();
+  played_.push_back({engine ? engine->UnscaledTime() : 0.0, engine ? engine->FrameCount() : 0, level, clip.Text()});
+}
+
+}  // namespace eng
