@@ -1,0 +1,225 @@
+// gamedata: packs the designers' sheet files into the game's enciphered "GameData" resource,
+// unpacks such a file into sheet files, and validates either form.
+//
+//   gamedata pack SHEETS_DIR OUT        validate the sheets, then write the enciphered data file
+//   gamedata unpack FILE OUT_DIR        write one sheet file per sheet of a data file
+//   gamedata validate FILE_OR_DIR       check a data file or a folder of sheet files
+//
+// The cipher key is the setting "data.key" of the content folder's Settings/defaults.toml, or of
+// the file given with --settings (a user settings file over the defaults). Problems are reported
+// one per line, naming the file, the line or row and the column; the exit code is 1 for bad data
+// and 2 for a wrong command line.
+#include "engine/config/DataFolders.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Log.h"
+#include "engine/datafile/DataFileCipher.h"
+#include "engine/datafile/DataFileError.h"
+#include "engine/datafile/SheetFiles.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/StorageError.h"
+#include "game/data/DataTableError.h"
+#include "game/data/DataValidator.h"
+#include "game/data/TableCommon.h"
+#include "game/data/TableLoader.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using GameData::DataValidator;
+
+constexpr const char* kUsage =
+    "usage: gamedata pack SHEETS_DIR OUT [--settings FILE]\n"
+    "       gamedata unpack FILE OUT_DIR [--settings FILE]\n"
+    "       gamedata validate FILE_OR_DIR [--settings FILE]\n"
+    "\n"
+    "SHEETS_DIR holds one sheet file per table (<Table>.tsv): the first line the \"field:type\"\n"
+    "headers, then one row per line, cells separated by tabs. The cipher key is the setting\n"
+    "data.key of the content folder's Settings/defaults.toml, overridden by --settings FILE.\n";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Sheets read from a folder, with where each sheet's rows stand in its file.
+struct SheetSource {
+  nlohmann::ordered_json sheets = nlohmann::ordered_json::object();
+  std::string location;  // the folder or the data file
+  bool isFolder = false;
+  std::map<std::string, fs::path> files;
+  std::map<std::string, eng::SheetFiles::Lines> lines;
+};
+
+std::string Locate(const SheetSource& source, const DataValidator::Issue& issue) {
+  std::string column = issue.column > 0 ? fmt::format(", column {} \"{}\"", issue.column, issue.header) : "";
+  if (source.isFolder) {
+    auto file = source.files.find(issue.table);
+    if (file != source.files.end()) {
+      const auto& lines = source.lines.at(issue.table);
+      std::string where;
+      if (issue.row > 0 && issue.row <= static_cast<int>(lines.rows.size()))
+        where = fmt::format("line {} (row {})", lines.rows[issue.row - 1], issue.row);
+      else if (issue.row == 0 && issue.column > 0)
+        where = fmt::format("line {}", lines.header);
+      return fmt::format("{}: {}{}: {}", file->second.string(), where.empty() ? "sheet" : where, column, issue.message);
+    }
+    return fmt::format("{}: sheet {}{}{}: {}", source.location, issue.table,
+                       issue.row > 0 ? fmt::format(", row {}", issue.row) : "", column, issue.message);
+  }
+  return fmt::format("{}: sheet {}{}{}: {}", source.location, issue.table,
+                     issue.row > 0 ? fmt::format(", row {}", issue.row) : "", column, issue.message);
+}
+
+std::string Key(const std::optional<fs::path>& userSettings) {
+  const fs::path content = eng::DataFolders::FindContentFolder({});
+  const auto settings = eng::Settings::Load(content / "Settings" / "defaults.toml", userSettings);
+  return settings.GetString("data.key");
+}
+
+SheetSource ReadFolder(const fs::path& folder) {
+  SheetSource source;
+  source.location = folder.string();
+  source.isFolder = true;
+  const auto files = eng::SheetFiles::ListFolder(folder);
+  if (files.empty())
+    throw eng::DataFileError(
+        fmt::format("{}: the folder holds no sheet file (*{})", folder.string(), eng::SheetFiles::kExtension));
+  for (const auto& file : files) {
+    const std::string name = file.stem().string();
+    eng::SheetFiles::Lines lines;
+    source.sheets[name] = eng::SheetFiles::ReadSheet(file, &lines);
+    source.files[name] = file;
+    source.lines[name] = std::move(lines);
+  }
+  return source;
+}
+
+SheetSource ReadDataFile(const fs::path& file, const std::string& key) {
+  SheetSource source;
+  source.location = file.string();
+  std::string json;
+  try {
+    json = eng::DataFileCipher::Decipher(eng::AtomicFile::ReadAll(file), key, file.string());
+  } catch (const eng::StorageError& e) {
+    throw eng::DataFileError(e.what());
+  }
+  try {
+    source.sheets = GameData::TableCommon::ParseDataFile(json).at(std::string(GameData::TableCommon::kSheetsMember));
+  } catch (const GameData::DataTableError& e) {
+    throw eng::DataFileError(fmt::format("{}: {}", file.string(), e.Problem()));
+  }
+  return source;
+}
+
+// Reports every problem; true when there is none.
+bool Check(const SheetSource& source) {
+  std::set<std::string> tables;
+  GameData::TableLoader::ForEachTable([&](auto tag) { tables.insert(std::string(decltype(tag)::kSheetName)); });
+  for (auto it = source.sheets.begin(); it != source.sheets.end(); ++it) {
+    if (!tables.count(it.key()))
+      std::fprintf(stderr, "gamedata: warning: %s: sheet \"%s\" is not a table of the game and is not read\n",
+                   source.isFolder ? source.files.at(it.key()).string().c_str() : source.location.c_str(),
+                   it.key().c_str());
+  }
+  const auto issues = DataValidator::Validate(source.sheets);
+  for (const auto& issue : issues) std::fprintf(stderr, "gamedata: %s\n", Locate(source, issue).c_str());
+  if (!issues.empty())
+    std::fprintf(stderr, "gamedata: %zu problem%s found\n", issues.size(), issues.size() == 1 ? "" : "s");
+  return issues.empty();
+}
+
+int Pack(const fs::path& folder, const fs::path& out, const std::optional<fs::path>& settings) {
+  const std::string key = Key(settings);
+  SheetSource source = ReadFolder(folder);
+  if (!Check(source)) return 1;
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  document[std::string(GameData::TableCommon::kSheetsMember)] = std::move(source.sheets);
+  const auto bytes = eng::DataFileCipher::Encipher(document.dump(), key);
+  std::error_code ec;
+  if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
+  eng::AtomicFile::WriteAtomic(out, bytes);
+  std::printf("gamedata: packed %zu sheets of %s into %s\n", source.files.size(), folder.string().c_str(),
+              out.string().c_str());
+  return 0;
+}
+
+int Unpack(const fs::path& file, const fs::path& outDir, const std::optional<fs::path>& settings) {
+  SheetSource source = ReadDataFile(file, Key(settings));
+  eng::SheetFiles::WriteFolder(outDir, source.sheets);
+  std::printf("gamedata: wrote %zu sheets of %s into %s\n", source.sheets.size(), file.string().c_str(),
+              outDir.string().c_str());
+  return 0;
+}
+
+int Validate(const fs::path& input, const std::optional<fs::path>& settings) {
+  std::error_code ec;
+  SheetSource source = fs::is_directory(input, ec) ? ReadFolder(input) : ReadDataFile(input, Key(settings));
+  if (!Check(source)) return 1;
+  std::printf("gamedata: %s is valid (%zu sheets)\n", input.string().c_str(), source.sheets.size());
+  return 0;
+}
+
+int Run(const std::vector<std::string>& args) {
+  std::vector<std::string> positional;
+  std::optional<fs::path> settings;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (args[i] == "--settings") {
+      if (i + 1 >= args.size()) throw UsageError("--settings needs a file");
+      settings = args[++i];
+    } else if (args[i].rfind("--", 0) == 0) {
+      throw UsageError(fmt::format("unknown option {}", args[i]));
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.empty()) throw UsageError("no command given");
+  const std::string& command = positional[0];
+  auto need = [&](size_t count) {
+    if (positional.size() != count + 1)
+      throw UsageError(fmt::format("{} takes {} argument{}", command, count, count == 1 ? "" : "s"));
+  };
+  if (command == "pack") {
+    need(2);
+    return Pack(positional[1], positional[2], settings);
+  }
+  if (command == "unpack") {
+    need(2);
+    return Unpack(positional[1], positional[2], settings);
+  }
+  if (command == "validate") {
+    need(1);
+    return Validate(positional[1], settings);
+  }
+  throw UsageError(fmt::format("unknown command \"{}\"", command));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only the tool's own report goes out (errors of the engine's log still do).
+  eng::Log::SetEnabled(false);
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "gamedata: %s\n%s", e.what(), kUsage);
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gamedata: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,16 @@
+#include "engine/ui/UIBehaviour.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+RectTransform& UIBehaviour::GetRectTransform() const {
+  GameObject& go = GetGameObject();
+  if (auto* rt = dynamic_cast<RectTransform*>(&go.GetTransform())) return *rt;
+  return go.AddComponent<RectTransform>();
+}
+
+void UIBehaviour::Awake() { GetRectTransform(); }
+
+}  // namespace eng

@@ -1,0 +1,8 @@
+#pragma once
+// A dice event with its chance.
+#include "game/stage/E_DiceEvent.h"
+
+struct DiceEventChance {
+  E_DiceEvent eventType;
+  int chance;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// A slot outcome with its chance.
+#include "game/slot/E_SlotEvent.h"
+
+struct SlotEventChance {
+  E_SlotEvent eventType;
+  int chance;
+};

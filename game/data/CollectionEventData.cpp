@@ -1,0 +1,3 @@
+#include "game/data/CollectionEventData.h"
+
+template class GameData::DataTable<GameData::CollectionEventData>;

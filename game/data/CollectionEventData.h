@@ -1,0 +1,30 @@
+#pragma once
+// CollectionEventData: one collectable card: its season, its group (album set) and its rarity 1 to 5.
+#include "game/data/DataTable.h"
+
+#include <string_view>
+
+namespace GameData {
+
+class CollectionEventData : public DataTable<CollectionEventData> {
+ public:
+  static constexpr std::string_view kSheetName = "CollectionEventData";
+
+  int index = 0;
+  int season = 0;
+  int group = 0;
+  int rarity = 0;
+
+  static auto Fields() {
+    return std::make_tuple(Field("index", &CollectionEventData::index), Field("season", &CollectionEventData::season),
+                           Field("group", &CollectionEventData::group), Field("rarity", &CollectionEventData::rarity));
+  }
+
+  // The rows in file order and by index (replaced as a whole by every load).
+  static inline const ListPtr& CollectionEventDataList = rows_;
+  static inline const MapPtr& CollectionEventDataMap = map_;
+};
+
+}  // namespace GameData
+
+extern template class GameData::DataTable<GameData::CollectionEventData>;

@@ -1,0 +1,3 @@
+#include "game/data/CollectionRewardData.h"
+
+template class GameData::DataTable<GameData::CollectionRewardData>;

@@ -1,0 +1,3 @@
+#include "game/data/Config.h"
+
+template class GameData::DataTable<GameData::Config>;

@@ -1,0 +1,3 @@
+#include "game/data/DefineData.h"
+
+template class GameData::DataTable<GameData::DefineData>;

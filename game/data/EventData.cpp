@@ -1,0 +1,3 @@
+#include "game/data/EventData.h"
+
+template class GameData::DataTable<GameData::EventData>;

@@ -1,0 +1,3 @@
+#include "game/data/HarvestEventData.h"
+
+template class GameData::DataTable<GameData::HarvestEventData>;

@@ -1,0 +1,3 @@
+#include "game/data/PriceData.h"
+
+template class GameData::DataTable<GameData::PriceData>;

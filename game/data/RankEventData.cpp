@@ -1,0 +1,3 @@
+#include "game/data/RankEventData.h"
+
+template class GameData::DataTable<GameData::RankEventData>;

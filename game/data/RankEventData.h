@@ -1,0 +1,38 @@
+#pragma once
+// RankEventData: the rank race's reward track: one row per step; rows keyed "default" serve an event without rows of
+// its own.
+#include "game/data/DataTable.h"
+#include "game/data/IProgressEventData.h"
+
+#include <string>
+#include <string_view>
+
+namespace GameData {
+
+class RankEventData : public DataTable<RankEventData>, public IProgressEventData {
+ public:
+  static constexpr std::string_view kSheetName = "RankEventData";
+
+  int index = 0;
+  std::string event_key;
+  int need_count = 0;
+  int reward_idx = 0;
+
+  static auto Fields() {
+    return std::make_tuple(Field("index", &RankEventData::index), Field("event_key", &RankEventData::event_key),
+                           Field("need_count", &RankEventData::need_count),
+                           Field("reward_idx", &RankEventData::reward_idx));
+  }
+
+  // The rows in file order and by index (replaced as a whole by every load).
+  static inline const ListPtr& RankEventDataList = rows_;
+  static inline const MapPtr& RankEventDataMap = map_;
+
+  const std::string& EventKey() const override { return event_key; }
+  int NeedCount() const override { return need_count; }
+  int RewardIdx() const override { return reward_idx; }
+};
+
+}  // namespace GameData
+
+extern template class GameData::DataTable<GameData::RankEventData>;

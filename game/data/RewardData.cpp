@@ -1,0 +1,3 @@
+#include "game/data/RewardData.h"
+
+template class GameData::DataTable<GameData::RewardData>;

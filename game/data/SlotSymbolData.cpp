@@ -1,0 +1,3 @@
+#include "game/data/SlotSymbolData.h"
+
+template class GameData::DataTable<GameData::SlotSymbolData>;

@@ -1,0 +1,3 @@
+#include "game/data/StageData.h"
+
+template class GameData::DataTable<GameData::StageData>;

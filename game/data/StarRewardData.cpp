@@ -1,0 +1,3 @@
+#include "game/data/StarRewardData.h"
+
+template class GameData::DataTable<GameData::StarRewardData>;

@@ -1,0 +1,3 @@
+#include "game/data/StoreData.h"
+
+template class GameData::DataTable<GameData::StoreData>;

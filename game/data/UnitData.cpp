@@ -1,0 +1,3 @@
+#include "game/data/UnitData.h"
+
+template class GameData::DataTable<GameData::UnitData>;

@@ -1,0 +1,5 @@
+#pragma once
+// A scene manager of the stage scene.
+#include "game/core/SceneSingleton.h"
+
+class GroundManager : public SceneSingleton<GroundManager> {};
