@@ -42,3 +42,16 @@ function(quillfen_test name)
   set_property(DIRECTORY APPEND PROPERTY LABELS ${T_LABELS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# quillfen_game_tests(): the test executable of the game subsystem whose test folder calls it:
+# every .cpp in tests/game/<subsystem>/ becomes test_game_<subsystem>, labelled "game;<subsystem>".
+function(quillfen_game_tests)
+  get_filename_component(subsystem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT TARGET PkgConfig::HTTPLIB)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
+  endif()
+  quillfen_test(test_game_${subsystem} SOURCES ${sources}
+    DEPS test_support game PkgConfig::HTTPLIB Threads::Threads
+    LABELS "game;${subsystem}")
+endfunction()
