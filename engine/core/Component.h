@@ -35,6 +35,9 @@ class Component : public Object {
   // A new component of the same type with the same settings, for cloning objects.
   // Components that can be cloned declare ENG_CLONEABLE(Type) in their class body.
   virtual std::unique_ptr<Component> Clone() const;
+  // Called on a clone, before it wakes, with the original-to-clone map of the whole copied tree:
+  // components that hold references override it to point them at the copies.
+  virtual void RemapReferences(const ObjectRemap& /*remap*/) {}
 
  protected:
   Component() : Object("") {}

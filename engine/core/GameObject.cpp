@@ -162,10 +162,11 @@ void GameObject::SetParentInternal(GameObject* parent, int index) {
 
 // ---- Cloning ----------------------------------------------------------------
 
-GameObject& GameObject::CloneTree(Transform* parent) const {
+GameObject& GameObject::CloneTree(Transform* parent, ObjectRemap& remap, std::vector<Component*>& clones) const {
   Engine& e = Engine::Get();
   std::unique_ptr<GameObject> owned(new GameObject(Name()));
   GameObject& go = *owned;
+  remap.Add(*this, go);
   go.activeSelf_ = activeSelf_;
   go.activeInHierarchy_ = false;  // woken once the whole tree exists
   go.layer_ = layer_;
@@ -173,6 +174,8 @@ GameObject& GameObject::CloneTree(Transform* parent) const {
   for (const auto& c : components_) {
     if (c->destroying_) continue;
     std::unique_ptr<Component> copy = c->Clone();
+    remap.Add(*c, *copy);
+    clones.push_back(copy.get());
     copy->gameObject_ = &go;
     copy->SetName(go.Name());
     e.Register(*copy);
@@ -188,23 +191,29 @@ GameObject& GameObject::CloneTree(Transform* parent) const {
     go.scene_->roots_.push_back(std::move(owned));
   }
   for (const auto& child : children_)
-    if (!child->destroying_) child->CloneTree(&go.GetTransform());
+    if (!child->destroying_) child->CloneTree(&go.GetTransform(), remap, clones);
   return go;
 }
 
-GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
-  GameObject& clone = original.CloneTree(parent);
+GameObject& GameObject::InstantiateImpl(const GameObject& original, Transform* parent) {
+  ObjectRemap remap;
+  std::vector<Component*> clones;
+  GameObject& clone = original.CloneTree(parent, remap, clones);
+  for (Component* c : clones) c->RemapReferences(remap);
   clone.SetName(original.Name() + "(Clone)");
   for (auto& c : clone.components_) c->SetName(clone.Name());
+  return clone;
+}
+
+GameObject& GameObject::Instantiate(const GameObject& original, Transform* parent) {
+  GameObject& clone = InstantiateImpl(original, parent);
   clone.UpdateActivation(clone.parent_ ? clone.parent_->activeInHierarchy_ : true);
   return clone;
 }
 
 GameObject& GameObject::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                     Transform* parent) {
-  GameObject& clone = original.CloneTree(parent);
-  clone.SetName(original.Name() + "(Clone)");
-  for (auto& c : clone.components_) c->SetName(clone.Name());
+  GameObject& clone = InstantiateImpl(original, parent);
   clone.GetTransform().SetPosition(position);
   clone.GetTransform().SetRotation(rotation);
   clone.UpdateActivation(clone.parent_ ? clone.parent_->activeInHierarchy_ : true);

@@ -151,7 +151,8 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component);
   void UpdateActivation(bool parentActive);
   void RunActivation(bool becameActive);
-  GameObject& CloneTree(Transform* parent) const;
+  GameObject& CloneTree(Transform* parent, ObjectRemap& remap, std::vector<Component*>& clones) const;
+  static GameObject& InstantiateImpl(const GameObject& original, Transform* parent);
   void SetParentInternal(GameObject* parent, int index = -1);
   std::unique_ptr<GameObject> DetachSelf();
   int IndexInSiblings() const;

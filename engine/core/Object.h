@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -104,6 +105,34 @@ class Ref {
   friend class Ref;
   T* ptr_ = nullptr;
   std::shared_ptr<detail::LifeBlock> life_;
+};
+
+// Original-to-clone map of one Instantiate: a cloned component points its references that lead
+// into the copied tree at the copies instead (Component::RemapReferences).
+class ObjectRemap {
+ public:
+  void Add(const Object& original, Object& clone) { map_.emplace_back(&original, &clone); }
+  Object* Find(const Object* original) const {
+    for (const auto& [from, to] : map_)
+      if (from == original) return to;
+    return nullptr;
+  }
+  // The clone of the handle's target when it lies inside the copied tree, else the handle itself.
+  template <class T>
+  Ref<T> Map(const Ref<T>& ref) const {
+    T* target = ref.TryGet();
+    if (!target) return ref;
+    if (Object* mapped = Find(target))
+      if (auto* typed = dynamic_cast<T*>(mapped)) return Ref<T>(typed);
+    return ref;
+  }
+  template <class T>
+  void Remap(Ref<T>& ref) const {
+    ref = Map(ref);
+  }
+
+ private:
+  std::vector<std::pair<const Object*, Object*>> map_;
 };
 
 }  // namespace eng

@@ -184,3 +184,7 @@ void Canvas::OnDisable() {
 }
 
 }  // namespace eng
+
+namespace eng {
+void Canvas::RemapReferences(const ObjectRemap& remap) { remap.Remap(worldCamera_); }
+}  // namespace eng

@@ -24,6 +24,7 @@ enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace 
 class Canvas : public UIBehaviour {
  public:
   ENG_CLONEABLE(Canvas)
+  void RemapReferences(const ObjectRemap& remap) override;
   Canvas() = default;
   Canvas(const Canvas&) = default;
 

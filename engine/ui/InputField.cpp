@@ -184,3 +184,11 @@ void InputField::OnDisable() {
 }
 
 }  // namespace eng
+
+namespace eng {
+void InputField::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
+  remap.Remap(textComponent_);
+  remap.Remap(placeholder_);
+}
+}  // namespace eng

@@ -19,6 +19,7 @@ class Text;
 class InputField : public Selectable, public IPointerClickHandler {
  public:
   ENG_CLONEABLE(InputField)
+  void RemapReferences(const ObjectRemap& remap) override;
   InputField() = default;
   InputField(const InputField&) = default;
 

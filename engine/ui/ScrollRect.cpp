@@ -216,3 +216,10 @@ void ScrollRect::OnDisable() {
 }
 
 }  // namespace eng
+
+namespace eng {
+void ScrollRect::RemapReferences(const ObjectRemap& remap) {
+  remap.Remap(content_);
+  remap.Remap(viewport_);
+}
+}  // namespace eng

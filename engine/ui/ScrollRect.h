@@ -24,6 +24,7 @@ class ScrollRect : public UIBehaviour,
                    public IEndDragHandler {
  public:
   ENG_CLONEABLE(ScrollRect)
+  void RemapReferences(const ObjectRemap& remap) override;
   ScrollRect() = default;
   ScrollRect(const ScrollRect&) = default;
 

@@ -177,3 +177,7 @@ void Selectable::OnDisable() {
 }
 
 }  // namespace eng
+
+namespace eng {
+void Selectable::RemapReferences(const ObjectRemap& remap) { remap.Remap(targetGraphic_); }
+}  // namespace eng

@@ -56,6 +56,7 @@ class Selectable : public UIBehaviour,
                    public IDeselectHandler {
  public:
   ENG_CLONEABLE(Selectable)
+  void RemapReferences(const ObjectRemap& remap) override;
   Selectable() = default;
   Selectable(const Selectable&) = default;
 

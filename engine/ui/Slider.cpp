@@ -131,3 +131,11 @@ void Slider::OnEnable() {
 }
 
 }  // namespace eng
+
+namespace eng {
+void Slider::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
+  remap.Remap(fillRect_);
+  remap.Remap(handleRect_);
+}
+}  // namespace eng

@@ -11,6 +11,7 @@ class RectTransform;
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
  public:
   ENG_CLONEABLE(Slider)
+  void RemapReferences(const ObjectRemap& remap) override;
   Slider() = default;
   Slider(const Slider&) = default;
 

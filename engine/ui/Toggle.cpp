@@ -62,3 +62,11 @@ void Toggle::OnDisable() {
 }
 
 }  // namespace eng
+
+namespace eng {
+void Toggle::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
+  remap.Remap(group_);
+  remap.Remap(graphic_);
+}
+}  // namespace eng

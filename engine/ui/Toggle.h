@@ -13,6 +13,7 @@ class ToggleGroup;
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   ENG_CLONEABLE(Toggle)
+  void RemapReferences(const ObjectRemap& remap) override;
   Toggle() = default;
   Toggle(const Toggle&) = default;
 

@@ -213,3 +213,35 @@ TEST_F(ObjectTest, PauseAndQuitReachAwokenComponents) {
   EXPECT_TRUE(Engine().Quit());
   EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
+
+namespace {
+class Pointer : public Component {
+ public:
+  ENG_CLONEABLE(Pointer)
+  Ref<Probe> inside;
+  Ref<GameObject> outside;
+  bool sawCloneInAwake = false;
+  void RemapReferences(const ObjectRemap& remap) override { remap.Remap(inside); }
+
+ protected:
+  void Awake() override { sawCloneInAwake = inside && inside->GetGameObject().Name() == "Lid"; }
+};
+}  // namespace
+
+TEST_F(ObjectTest, ACloneReferencesItsOwnCopiesInsideTheTreeAndKeepsOutsideTargets) {
+  auto& elsewhere = GameObject::Create("Elsewhere");
+  auto& box = GameObject::Create("Box");
+  auto& lid = GameObject::Create("Lid", &box.GetTransform());
+  auto& lidProbe = lid.AddComponent<Probe>("lid");
+  auto& pointer = box.AddComponent<Pointer>();
+  pointer.inside = lidProbe;
+  pointer.outside = elsewhere;
+
+  auto& clone = GameObject::Instantiate(box);
+  auto* copied = clone.GetComponent<Pointer>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->inside.TryGet(), clone.GetTransform().Find("Lid")->GetGameObject().GetComponent<Probe>());
+  EXPECT_NE(copied->inside.TryGet(), &lidProbe);
+  EXPECT_EQ(copied->outside.TryGet(), &elsewhere);
+  EXPECT_TRUE(copied->sawCloneInAwake) << "references are remapped before the clone wakes";
+}

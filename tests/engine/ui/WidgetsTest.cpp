@@ -76,6 +76,19 @@ TEST_F(WidgetsTest, ButtonRunsListenersInOrderWhileInteractable) {
   EXPECT_EQ(copy.GetComponent<eng::Button>()->onClick.ListenerCount(), 0);
 }
 
+TEST_F(WidgetsTest, AClonedToggleDrivesItsOwnCheckMark) {
+  eng::Image& box = uitest::MakeImage(canvas.GetRectTransform(), "Box", {0, 0}, {200, 200});
+  auto& toggle = box.GetGameObject().AddComponent<eng::Toggle>();
+  eng::Image& check = uitest::MakeImage(box.GetRectTransform(), "Check", {0, 0}, {50, 50});
+  toggle.SetGraphic(&check);
+  toggle.SetTargetGraphic(&box);
+  eng::GameObject& copy = eng::GameObject::Instantiate(box.GetGameObject(), &canvas.GetTransform());
+  auto* copied = copy.GetComponent<eng::Toggle>();
+  auto* copiedCheck = copy.GetTransform().Find("Check")->GetGameObject().GetComponent<eng::Image>();
+  EXPECT_EQ(copied->GetGraphic(), copiedCheck);
+  EXPECT_EQ(copied->TargetGraphic(), copy.GetComponent<eng::Image>());
+}
+
 TEST_F(WidgetsTest, ToggleGroupKeepsOneToggleOn) {
   eng::RectTransform& row = eng::RectTransform::Create("Row", &canvas.GetRectTransform());
   auto& group = row.GetGameObject().AddComponent<eng::ToggleGroup>();
