@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/ui/PhysicsPicker.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -83,6 +85,7 @@ EventSystem::EventSystem(Engine& engine) : engine_(engine) {
   engine.Service<UISystem>();
   engine.Service<Input>();
   inputHook_ = engine.AddHook(FrameHook::Input, [this] { Process(); });
+  AddWorldPicker(std::make_shared<PhysicsPicker>());
 }
 
 EventSystem::~EventSystem() { engine_.RemoveHook(inputHook_); }

@@ -1,5 +1,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
@@ -262,3 +264,21 @@ TEST_F(EventRoutingTest, TapObjectTapsTheCentreOfANamedElement) {
 }
 
 }  // namespace
+
+// With no picker added by hand: a physics raycaster on the camera finds the box under the tap.
+TEST_F(EventRoutingTest, ATapReachesAColliderThroughTheCamerasPhysicsRaycaster) {
+  eng::GameObject& camObject = eng::GameObject::Create("Main Camera");
+  auto& camera = camObject.AddComponent<eng::Camera>();
+  camObject.AddComponent<eng::PhysicsRaycaster>();
+  camObject.GetTransform().SetPosition({0, 0, -10});  // looking along +Z at the origin
+  (void)camera;
+  eng::GameObject& box = eng::GameObject::Create("Box");
+  box.AddComponent<eng::BoxCollider>();
+  auto& counter = box.AddComponent<ClickCounter>();
+  Frames(1);
+
+  EXPECT_EQ(TapAt({540, 960}), "");
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_EQ(TapAt({20, 20}), "");  // beside the box
+  EXPECT_EQ(counter.clicks, 1);
+}
