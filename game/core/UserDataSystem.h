@@ -1,14 +1,199 @@
 #pragma once
-// The player-data service: owns the live save record.
+// The player-data service: owns the live save record, loads it (or starts a new player), writes it
+// through the save file, and offers the operations over the record that many subsystems share:
+// item counts with dice regeneration, shields, purchase, ad and counter records, the store
+// purchase dispatch, star-reward queries, game speed and the stored random seeds. Created once by
+// the game root (GameRoot::UDS). Main thread only, except the file write of SaveWithFileAsync.
+//
+// Saving: Save(withFile) writes the record into the save file's cache, and with withFile also
+// to the file. At most one save runs per frame: a request in a frame that has already saved (or
+// before the game root is initialised) is kept and runs once in the next frame (the first frame
+// after the initialisation), with the file if any kept request asked for it. Requests are dropped
+// while there is no record and while saving is disabled (AutoSaveEnable(false)). File writes
+// never overlap and never go back in time: a write of an older copy that finds a newer one
+// written is skipped.
+#include "engine/core/Task.h"
+#include "engine/time/TimeSpan.h"
+#include "game/core/E_AdReward.h"
+#include "game/core/E_AdType.h"
+#include "game/core/E_ItemType.h"
+#include "game/core/E_RecordCountKeys.h"
+#include "game/core/E_ResetType.h"
+#include "game/core/LargeNumber.h"
+#include "game/core/ReactiveInventory.h"
 #include "game/core/UserData.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class SaveFile;
+struct SaveFileSettings;
+}  // namespace eng
+
+namespace GameData {
+class RewardData;
+class StoreData;
+}  // namespace GameData
 
 class UserDataSystem {
  public:
-  // The live record; absent until the save has been loaded.
-  std::unique_ptr<UserData> userData;
+  static constexpr int DICE_REGEN_MINUTES = 10;
+  static constexpr int RANDOM_SEED_COUNT = 30;
+  static constexpr float GAME_SPEED_UP = 1.35f;
 
+  // Shows a rewarded ad for a purpose and reports whether it paid. Connected by the ad service
+  // (AdManager::ShowRewardAd); unset, every ad fails.
+  static inline std::function<void(E_AdReward, E_ResetType, std::function<void(bool)>)> ShowRewardAd;
+
+  UserDataSystem();
+  ~UserDataSystem();
+  UserDataSystem(const UserDataSystem&) = delete;
+  UserDataSystem& operator=(const UserDataSystem&) = delete;
+
+  // ---- State
+  // The live record; absent until a load succeeds.
+  std::unique_ptr<UserData> userData;
+  // True from a save until the next frame (one save per frame).
+  bool isWaitForSave = false;
+  bool saveEnable = true;
+  // Observable item counts for the UI; never replaced.
+  ReactiveInventory Reactive;
+  // The options of the purchase in progress.
+  bool showPurchaseRewardPopup = false;
+  std::function<void(bool)> purchaseResultCallback;
+  std::function<void()> rewardPopupCloseCallback;
+  // The roll multiplier the multiplier button shows; taken from the record at every load.
+  int SavedDiceResultMultiplier = 1;
+  // Raid outcomes, set by the raid scenes and read once by the stage HUD.
+  std::optional<bool> LastAttackSuccess;
+  std::optional<int> LastStealSuccessCount;
+
+  // ---- Lifecycle and persistence
+  // Reads the save file and takes its record, or starts a new player (dice at the cap, 500 coins,
+  // a 720-minute gold rush; the record is written at once). An unreadable file is set aside under
+  // a new name and a new player starts. Then the repair of the record, the observable counts,
+  // the events and boosters, the legacy onboarding repair and any owed stage-clear rewards.
+  // Failures are logged; after a failure that leaves no record readable and none created, the
+  // service has no record.
+  void Load();
+  void Save(bool withFile);
+  // The pause and quit save: writes the record with the file at once, whatever this frame has
+  // saved already (kept requests included). False when there is nothing to save (no record,
+  // saving disabled, root not initialised). Waits for a file write in flight.
+  bool SaveNow();
+  // The autosave: the checks and the copy of the record on the main thread, the file write on a
+  // worker thread. Completes with whether it wrote (false when the request was kept for the next
+  // frame or dropped). Write failures reach the caller.
+  eng::Task<bool> SaveWithFileAsync();
+  // One save per frame: isWaitForSave until the next frame, which also runs a kept request.
+  void CheckWaitForSave();
+  void AutoSaveEnable(bool enable) { saveEnable = enable; }
   // The live record; std::logic_error when none has been loaded yet.
   UserData& GetUD();
+  const UserData& GetUD() const;
+  // The save file (opened on first use from the settings "save.*" and the data folder).
+  eng::SaveFile& GetSaveFile();
+
+  // ---- Records and counters
+  void AddPurchaseRecord(const std::string& sku);
+  void AddPurchaseRecord(int index);
+  void ResetPurchaseRecord(int index);
+  bool IsPurchasedBefore(int index) const;
+  bool IsPurchasedBefore(const std::string& sku) const;
+  int GetTotalPurchaseCount() const;
+  const AdRewardRecord* GetAdRewardRecord(E_AdReward adType) const;
+  int GetAdRewardCount(E_AdReward type, E_ResetType resetType) const;
+  void AddAdRewardRecord(E_AdReward type, E_ResetType resetType);
+  int GetRecordCount(E_RecordCountKeys key) const;
+  void AddRecordCount(E_RecordCountKeys key, int count);
+  int GetTodayAdWatchCount(E_AdType type) const;
+  void AddAdWatchCount(E_AdType type);
+
+  // ---- Stage and star queries
+  int GetChapter() const;
+  int GetCurrentStage() const;
+  // The stage's look in a cycle of five: 1..5.
+  int GetLoopingStageIndex() const;
+  // The smallest star-reward star count above the player's; -1 when there is none.
+  int GetNextStarRewardCount() const;
+  int GetStarsUntilNextReward() const;
+  bool IsAllStarRewardsAchieved() const;
+
+  // ---- Store purchase dispatch
+  void Purchase(const GameData::StoreData& data, std::function<void(bool)> purchaseCb, bool showRewardPopup,
+                std::function<void()> rewardPopupCloseCb);
+  void CheckPurchase(const GameData::StoreData& data);
+  void PurchaseByIAP(const GameData::StoreData& data);
+  void PurchaseByAd(const GameData::StoreData& data);
+  void PurchaseByItem(const GameData::StoreData& data);
+  void PurchaseByFree(const GameData::StoreData& data);
+  void SetPurchaseResult(const GameData::StoreData& data, bool success);
+
+  // ---- Items (counts are whole numbers; no lower or upper bound)
+  LargeNumber GetItemCount(E_ItemType type);
+  void AddItem(E_ItemType type, const LargeNumber& count, const std::string& customData = {});
+  void AddItem(E_ItemType type, int count);
+  void AddItem(E_ItemType type, double count) = delete;  // pass a LargeNumber for fractions
+  void AddItem(const GameData::RewardData& data);
+  // The reward row must exist (std::out_of_range naming it otherwise).
+  void AddItem(int rewardIdx);
+  void SubItem(E_ItemType type, const LargeNumber& count);
+  void SubItem(E_ItemType type, int count);
+  void SubItem(E_ItemType type, double count) = delete;
+  void ClearItem(E_ItemType type);
+  // Adds shields up to the cap and the rest as dice; returns the dice part.
+  int AddShield(int count);
+  void SubShield(int count);
+  eng::TimeSpan GetTimeUntilNextDiceRegen() const;
+  bool IsDiceRegenerating() const;
+  double GetDiceRegenProgress() const;
+  static bool IsBooster(E_ItemType type) { return type == E_ItemType::Booster; }
+  static bool IsEventItem(E_ItemType type);
+  // The item's member name without a trailing "_" and digits ("Event_PrestigeClub_Medal" gives
+  // "Event_PrestigeClub").
+  static std::string GetEventKeyFromItemType(E_ItemType type);
+
+  // ---- Other
+  void SetGameSpeedUp(bool speedUp);
+  void ToggleGameSpeed();
+  float GetGameSpeed() const;
+  void CheckRandomSeed();
+  int GetRandomSeed();
+  bool IsSkipAds() const { return false; }
+  bool IsFirstGame() const { return false; }
+  bool IsCrystalUser() const { return false; }
+  // Completes an onboarding interrupted by an older version of the game.
+  void CheckAndCompleteIncompleteOnboarding();
+  // Publishes the stored counts (items and event items) to Reactive.
+  void InitializeReactiveInventory();
+
+ private:
+  struct WriteGate;
+
+  bool RootReady() const;
+  // Settings of the save file, from the settings and the data folder.
+  static eng::SaveFileSettings FileSettings();
+  void KeepRequest(bool withFile);
+  void ScheduleNextFrame();
+  void OnNextFrame();
+  // Writes the record into the save file and, with withFile, to storage.
+  void WriteRecord(bool withFile);
+  void WriteCacheToFile();
+  bool ReadStoredRecord(std::unique_ptr<UserData>& stored);
+  void CreateNewPlayer();
+  void GrantOwedClearRewards();
+  void RegenerateDice(LargeNumber& count);
+  int StoredDiceCount() const;
+
+  std::unique_ptr<eng::SaveFile> saveFile_;
+  std::shared_ptr<WriteGate> writeGate_;
+  std::uint64_t writeSequence_ = 0;
+  bool keptSave_ = false;
+  bool keptWithFile_ = false;
+  bool nextFrameScheduled_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,0 +1,286 @@
+#include "engine/render/SceneCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/CanvasCollector.h"
+#include "engine/render/DrawBuilder.h"
+#include "engine/render/ImageGeometry.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SortingLayer.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/WorldText.h"
+
+namespace eng {
+namespace {
+
+struct MeshEntry {
+  MeshDraw draw;
+  int layer;
+  Vector3 center;
+};
+
+struct Found {
+  std::vector<MeshEntry> meshes;
+  std::vector<const Canvas*> canvases;  // sorting canvases in hierarchy order
+  std::vector<LightDraw> lights;
+  std::vector<const SpriteRenderer*> sprites;
+  std::vector<const WorldText*> texts;
+  std::vector<const ParticleSystem*> particles;
+};
+
+bool IsOwnSortingCanvas(const Canvas& c) { return &c.SortingCanvas() == &c; }
+
+// Walks the active objects of a tree.
+void Walk(const GameObject& go, bool underCanvas, Found& found) {
+  for (const auto& component : go.Components()) {
+    const Component* c = component.get();
+    if (const auto* canvas = dynamic_cast<const Canvas*>(c)) {
+      if (canvas->Enabled()) {
+        if (IsOwnSortingCanvas(*canvas)) found.canvases.push_back(canvas);
+        underCanvas = true;
+      }
+      continue;
+    }
+    if (!c->Enabled()) continue;
+    if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c)) {
+      const auto* filter = go.GetComponent<MeshFilter>();
+      if (!filter || !filter->GetMesh() || filter->GetMesh()->TriangleCount() == 0) continue;
+      MeshEntry e;
+      e.draw.mesh = filter->GetMesh();
+      if (renderer->SharedMaterial())
+        e.draw.material = *renderer->SharedMaterial();
+      else
+        e.draw.missingMaterial = true;
+      e.draw.model = go.GetTransform().LocalToWorldMatrix();
+      e.draw.objectId = go.InstanceId();
+      e.layer = go.Layer();
+      e.center = Vector3(e.draw.model * Vector4(e.draw.mesh->GetBounds().center, 1.f));
+      found.meshes.push_back(std::move(e));
+    } else if (const auto* light = dynamic_cast<const Light*>(c)) {
+      const Color& k = light->GetColor();
+      const float i = light->Intensity();
+      found.lights.push_back({light->Direction(), {k.r * i, k.g * i, k.b * i, 1.f}});
+    } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+      if (sprite->GetSprite()) found.sprites.push_back(sprite);
+    } else if (const auto* text = dynamic_cast<const WorldText*>(c)) {
+      if (!text->GetText().empty()) found.texts.push_back(text);
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(c)) {
+      if (!underCanvas && particles->ParticleCount() > 0) found.particles.push_back(particles);
+    }
+  }
+  for (const auto& child : go.Children())
+    if (child->ActiveSelf()) Walk(*child, underCanvas, found);
+}
+
+// Screen pixels per world unit at a point, as the main camera (or the first camera) sees it.
+float WorldPixelsPerUnit(const Vector3& point, const Engine& engine) {
+  const Camera* cam = Camera::Main();
+  if (!cam) {
+    const auto all = Camera::AllCameras();
+    if (!all.empty()) cam = all.front();
+  }
+  const float height = cam ? cam->PixelRect().height : static_cast<float>(engine.ScreenHeight());
+  if (!cam) return height / 10.f;
+  if (cam->Orthographic()) return height / (2.f * cam->OrthographicSize());
+  const Transform& t = cam->GetTransform();
+  const float distance = std::max(cam->NearClipPlane(), glm::dot(point - t.Position(), t.Forward()));
+  return height / (2.f * distance * std::tan(cam->FieldOfView() * 0.5f * math::kDeg2Rad));
+}
+
+TextureRef MaterialTexture(const Material& m, SpriteRegistry* sprites, const IImageSource& images) {
+  if (m.Texture().empty()) return {};
+  std::string path = m.Texture();
+  if (sprites)
+    if (SpritePtr s = sprites->Find(m.Texture()); s && !s->placeholder && !s->texture.empty()) path = s->texture;
+  if (!images.HasImage(path)) return {};
+  return {TextureKind::File, path};
+}
+
+}  // namespace
+
+RenderPlan SceneCollector::Collect(Engine& engine) const {
+  RenderPlan plan;
+  plan.width = engine.ScreenWidth();
+  plan.height = engine.ScreenHeight();
+  const RenderSettings& settings = engine.Service<RenderSettings>();
+  plan.ambient = settings.AmbientLight();
+
+  if (UISystem* ui = UISystem::TryGet()) ui->Refresh();
+  Found found;
+  GameObject::ForEachRoot([&](GameObject& root) {
+    if (root.ActiveSelf()) Walk(root, false, found);
+    return false;
+  });
+  plan.lights = std::move(found.lights);
+  if (plan.lights.empty())
+    plan.lights.push_back({glm::normalize(settings.DefaultLightDirection()), settings.DefaultLightColor()});
+
+  SpriteRegistry* registry = engine.TryService<SpriteRegistry>();
+  const ITextMeasurer& measurer = engine.Service<TextMetrics>().Measurer();
+  const DrawBuilder builder(measurer, images_, registry);
+
+  for (MeshEntry& e : found.meshes) e.draw.texture = MaterialTexture(e.draw.material, registry, images_);
+
+  // ---- Canvases
+  const CanvasCollector canvases(builder);
+  for (const Canvas* c : found.canvases) plan.canvases.push_back(canvases.Collect(*c));
+  for (size_t i = 0; i < plan.canvases.size(); ++i)
+    if (plan.canvases[i].mode == CanvasRenderMode::ScreenSpaceOverlay) plan.overlays.push_back(i);
+  std::stable_sort(plan.overlays.begin(), plan.overlays.end(), [&](size_t a, size_t b) {
+    const CanvasDraw &x = plan.canvases[a], &y = plan.canvases[b];
+    if (x.sortingLayerValue != y.sortingLayerValue) return x.sortingLayerValue < y.sortingLayerValue;
+    return x.sortingOrder < y.sortingOrder;
+  });
+
+  // ---- World sprites, texts and particles
+  for (const SpriteRenderer* s : found.sprites) {
+    const Sprite& sprite = *s->GetSprite();
+    const GameObject& go = s->GetGameObject();
+    WorldDraw w;
+    w.layer = go.Layer();
+    w.sortingLayerValue = SortingLayer::GetLayerValueFromID(s->SortingLayerID());
+    w.sortingOrder = s->SortingOrder();
+    const Vector2 size = sprite.WorldSize();
+    const Rect rect(-sprite.pivot.x * size.x, -sprite.pivot.y * size.y, size.x, size.y);
+    Rect uv(0, 0, 1, 1);
+    if (s->FlipX()) uv = Rect(1, uv.y, -1, uv.height);
+    if (s->FlipY()) uv = Rect(uv.x, 1, uv.width, -1);
+    const Matrix4 toWorld = go.GetTransform().LocalToWorldMatrix();
+    w.center = Vector3(toWorld * Vector4(rect.Center(), 0.f, 1.f));
+    std::vector<DrawItem> items;
+    const float ppu = WorldPixelsPerUnit(w.center, engine) * std::fabs(go.GetTransform().LossyScale().y);
+    builder.AddSprite(sprite, rect, uv, toWorld, s->GetColor(), ppu, {items, std::nullopt, go.InstanceId()});
+    for (auto& item : items) {
+      WorldDraw copy = w;
+      copy.item = std::move(item);
+      plan.world.push_back(std::move(copy));
+    }
+  }
+  for (const WorldText* t : found.texts) {
+    const GameObject& go = t->GetGameObject();
+    const auto runs = t->Runs();
+    const Vector2 size = TextLayout::Size(TextLayout::Layout(runs, t->Font(), t->FontSize(), 1.f, 0.f, measurer));
+    const float h = HorizontalAlignment(t->Alignment()), v = VerticalAlignmentFromTop(t->Alignment());
+    const Rect rect(-size.x * h, -size.y * (1.f - v), size.x, size.y);
+    const Matrix4 toWorld =
+        go.GetTransform().LocalToWorldMatrix() * glm::scale(Matrix4(1.f), Vector3(WorldText::kWorldUnitsPerFontUnit));
+    WorldDraw w;
+    w.layer = go.Layer();
+    w.sortingLayerValue = SortingLayer::GetLayerValueFromName(t->SortingLayerName());
+    w.sortingOrder = t->SortingOrder();
+    w.center = Vector3(toWorld * Vector4(rect.Center(), 0.f, 1.f));
+    const float ppu = WorldPixelsPerUnit(w.center, engine) * WorldText::kWorldUnitsPerFontUnit *
+                      std::fabs(go.GetTransform().LossyScale().y);
+    std::vector<DrawItem> items;
+    builder.AddText(runs, t->Font(), t->FontSize(), 1.f, false, rect, t->Alignment(), toWorld, Color::White(), ppu,
+                    {items, std::nullopt, go.InstanceId()});
+    for (auto& item : items) {
+      WorldDraw copy = w;
+      copy.item = std::move(item);
+      plan.world.push_back(std::move(copy));
+    }
+  }
+  for (const ParticleSystem* p : found.particles) {
+    const GameObject& go = p->GetGameObject();
+    WorldDraw w;
+    w.layer = go.Layer();
+    w.center = go.GetTransform().Position();
+    w.item.kind = DrawItem::Kind::Points;
+    w.item.objectId = go.InstanceId();
+    AddParticlePoints(*p, 0.15f * std::fabs(go.GetTransform().LossyScale().x), false, w.item);
+    plan.world.push_back(std::move(w));
+  }
+
+  // ---- Cameras
+  std::vector<Camera*> bases;
+  for (Camera* c : Camera::AllCameras())
+    if (c->RenderType() == CameraRenderType::Base && !c->TargetTexture() && c->TargetDisplay() == 0) bases.push_back(c);
+  std::stable_sort(bases.begin(), bases.end(),
+                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+
+  auto addPass = [&](const Camera& cam, const Rect& viewport, bool stacked) {
+    CameraPass pass;
+    pass.camera = &cam;
+    pass.stacked = stacked;
+    pass.viewport = viewport;
+    if (stacked) {
+      pass.clearDepth = true;
+    } else {
+      switch (cam.ClearFlags()) {
+        case CameraClearFlags::Skybox:
+          pass.clearColor = pass.clearDepth = true;
+          pass.background = settings.SkyColor();
+          break;
+        case CameraClearFlags::SolidColor:
+          pass.clearColor = pass.clearDepth = true;
+          pass.background = cam.BackgroundColor();
+          break;
+        case CameraClearFlags::Depth:
+          pass.clearDepth = true;
+          break;
+        case CameraClearFlags::Nothing:
+          break;
+      }
+    }
+    pass.view = cam.WorldToCameraMatrix();
+    pass.projection = cam.ProjectionMatrix();
+    const Transform& t = cam.GetTransform();
+    pass.position = t.Position();
+    const Vector3 forward = t.Forward();
+    auto distance = [&](const Vector3& p) { return glm::dot(p - pass.position, forward); };
+    for (const MeshEntry& e : found.meshes) {
+      if (!cam.DrawsLayer(e.layer)) continue;
+      if (e.draw.material.IsTransparent()) {
+        pass.blended.push_back(
+            {CameraPass::Blended::Kind::Mesh, pass.transparentMeshes.size(), distance(e.center), 0, 0});
+        pass.transparentMeshes.push_back(e.draw);
+      } else {
+        pass.opaque.push_back(e.draw);
+      }
+    }
+    for (size_t i = 0; i < plan.world.size(); ++i) {
+      const WorldDraw& w = plan.world[i];
+      if (cam.DrawsLayer(w.layer))
+        pass.blended.push_back(
+            {CameraPass::Blended::Kind::World, i, distance(w.center), w.sortingLayerValue, w.sortingOrder});
+    }
+    for (size_t i = 0; i < plan.canvases.size(); ++i) {
+      const CanvasDraw& c = plan.canvases[i];
+      const bool mine =
+          (c.mode == CanvasRenderMode::ScreenSpaceCamera && c.camera == &cam) || c.mode == CanvasRenderMode::WorldSpace;
+      if (mine && cam.DrawsLayer(c.layer))
+        pass.blended.push_back(
+            {CameraPass::Blended::Kind::Canvas, i, distance(c.center), c.sortingLayerValue, c.sortingOrder});
+    }
+    std::stable_sort(pass.blended.begin(), pass.blended.end(), [](const auto& a, const auto& b) {
+      if (a.sortingLayerValue != b.sortingLayerValue) return a.sortingLayerValue < b.sortingLayerValue;
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+      return a.distance > b.distance;
+    });
+    plan.passes.push_back(std::move(pass));
+  };
+  for (Camera* base : bases) {
+    const Rect viewport = base->PixelRect();
+    if (viewport.width <= 0.f || viewport.height <= 0.f) continue;
+    addPass(*base, viewport, false);
+    for (Camera* overlay : base->Stack())
+      if (overlay->IsActiveAndEnabled() && overlay->RenderType() == CameraRenderType::Overlay)
+        addPass(*overlay, viewport, true);
+  }
+  return plan;
+}
+
+}  // namespace eng

@@ -1,0 +1,137 @@
+#include "engine/render/TextLayout.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+
+struct Pending {
+  LaidGlyph glyph;
+  float height;
+  float ascent;
+  bool space;
+  bool filler;
+};
+
+}  // namespace
+
+std::vector<LaidLine> TextLayout::Layout(const std::vector<RichTextRun>& runs, const std::string& font, float baseSize,
+                                         float lineSpacing, float wrapWidth, const ITextMeasurer& m) {
+  std::vector<LaidLine> lines;
+  if (runs.empty()) return lines;
+  const auto* baseline = dynamic_cast<const ITextBaseline*>(&m);
+  auto ascentOf = [&](float size) { return baseline ? baseline->Ascent(size, font) : size; };
+
+  std::vector<Pending> current;
+  float currentWidth = 0;
+  auto emit = [&](std::vector<Pending>::const_iterator begin, std::vector<Pending>::const_iterator end) {
+    LaidLine line;
+    auto last = end;
+    while (last != begin && (last - 1)->space) --last;  // trailing spaces take no room
+    for (auto it = begin; it != last; ++it) line.width += it->glyph.advance;
+    float x = 0;
+    for (auto it = begin; it != end; ++it) {
+      line.height = std::max(line.height, it->height);
+      line.ascent = std::max(line.ascent, it->ascent);
+      if (!it->filler) {
+        LaidGlyph g = it->glyph;
+        g.x = x;
+        line.glyphs.push_back(std::move(g));
+      }
+      x += it->glyph.advance;
+    }
+    if (line.height == 0) {
+      line.height = m.LineHeight(baseSize, font);
+      line.ascent = ascentOf(baseSize);
+    }
+    line.height *= lineSpacing;
+    lines.push_back(std::move(line));
+  };
+  auto add = [&](Pending p) {
+    current.push_back(std::move(p));
+    currentWidth += current.back().glyph.advance;
+    if (wrapWidth <= 0 || current.size() < 2) return;
+    float visible = currentWidth;
+    for (auto it = current.rbegin(); it != current.rend() && it->space; ++it) visible -= it->glyph.advance;
+    if (visible <= wrapWidth + 1e-4f) return;
+    size_t breakAt = current.size() - 1;  // before the glyph that overflowed
+    bool atSpace = false;
+    for (size_t k = current.size() - 1; k-- > 0;) {
+      if (current[k].space) {
+        breakAt = k;
+        atSpace = true;
+        break;
+      }
+    }
+    if (atSpace && breakAt == 0) {
+      breakAt = current.size() - 1;
+      atSpace = false;
+    }
+    emit(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(breakAt));
+    std::vector<Pending> rest(current.begin() + static_cast<std::ptrdiff_t>(breakAt + (atSpace ? 1 : 0)),
+                              current.end());
+    current.swap(rest);
+    currentWidth = 0;
+    for (const auto& r : current) currentWidth += r.glyph.advance;
+  };
+
+  for (const RichTextRun& run : runs) {
+    const float lineHeight = m.LineHeight(run.size, font);
+    const float ascent = ascentOf(run.size);
+    LaidGlyph style;
+    style.size = run.size;
+    style.color = run.color;
+    style.voffset = run.voffset;
+    style.bold = run.bold;
+    style.italic = run.italic;
+    if (run.IsSprite()) {
+      LaidGlyph g = style;
+      g.sprite = run.sprite;
+      g.advance = m.SpriteAdvance(run.sprite, run.size);
+      add({std::move(g), lineHeight, ascent, false, false});
+      continue;
+    }
+    for (size_t i = 0; i < run.text.size();) {
+      const char32_t cp = DecodeUtf8(run.text, i);
+      if (cp == U'\n') {
+        if (current.empty()) current.push_back({style, lineHeight, ascent, false, true});
+        emit(current.begin(), current.end());
+        current.clear();
+        currentWidth = 0;
+        continue;
+      }
+      if (cp == U'\r') continue;
+      LaidGlyph g = style;
+      g.codePoint = cp;
+      g.advance = m.Advance(cp, run.size, font);
+      add({std::move(g), lineHeight, ascent, cp == U' ' || cp == U'\t', false});
+    }
+  }
+  if (!current.empty()) emit(current.begin(), current.end());
+  return lines;
+}
+
+Vector2 TextLayout::Size(const std::vector<LaidLine>& lines) {
+  Vector2 size(0.f);
+  for (const LaidLine& l : lines) {
+    size.x = std::max(size.x, l.width);
+    size.y += l.height;
+  }
+  return size;
+}
+
+std::vector<PlacedGlyph> TextLayout::Place(const std::vector<LaidLine>& lines, const Rect& rect, TextAnchor alignment) {
+  std::vector<PlacedGlyph> out;
+  const float total = Size(lines).y;
+  float top = rect.YMax() - (rect.height - total) * VerticalAlignmentFromTop(alignment);
+  const float h = HorizontalAlignment(alignment);
+  for (const LaidLine& line : lines) {
+    const float x0 = rect.x + (rect.width - line.width) * h;
+    const float baseline = top - line.ascent;
+    for (const LaidGlyph& g : line.glyphs) out.push_back({g, {x0 + g.x, baseline + g.voffset}});
+    top -= line.height;
+  }
+  return out;
+}
+
+}  // namespace eng

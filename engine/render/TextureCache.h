@@ -1,0 +1,42 @@
+#pragma once
+// OpenGL textures of image files (PNG, loaded on first use and kept), plus a plain white texture
+// and the rounded rectangle of placeholders. A file that cannot be read is reported once and
+// counts as having no image. Needs the window's GL context to be current.
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/IImageSource.h"
+#include "engine/render/RenderPlan.h"
+
+namespace eng {
+
+class TextureCache final : public IImageSource {
+ public:
+  // `contentFolder` gives the folder relative paths are taken from.
+  explicit TextureCache(std::function<std::filesystem::path()> contentFolder);
+  ~TextureCache() override;
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  bool HasImage(const std::string& path) const override;
+  // The texture for a reference: a file that cannot be read gives the white texture.
+  GLuint Get(const TextureRef& ref) const;
+  GLuint White() const { return white_; }
+
+ private:
+  struct Entry {
+    GLuint texture = 0;
+  };
+  const Entry& Load(const std::string& path) const;
+
+  std::function<std::filesystem::path()> contentFolder_;
+  mutable std::unordered_map<std::string, Entry> files_;
+  GLuint white_ = 0;
+  GLuint rounded_ = 0;
+};
+
+}  // namespace eng

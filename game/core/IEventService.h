@@ -1,0 +1,40 @@
+#pragma once
+// What the player data needs of the timed events: the event running in a slot, the rank race's
+// current score item, and the items held in the running event's record. The event service
+// registers itself with Use(); while none is registered no event runs (no current event, no
+// event items, nothing granted).
+#include "game/core/E_EventType.h"
+#include "game/core/E_ItemType.h"
+#include "game/core/LargeNumber.h"
+
+#include <memory>
+#include <string>
+
+namespace GameData {
+class EventData;
+}
+
+class IEventService {
+ public:
+  virtual ~IEventService() = default;
+
+  // The event row that runs in the slot now (or the next one of the rotation), or none.
+  virtual std::shared_ptr<GameData::EventData> GetCurrentEvent(E_EventType type, bool enableLoop) = 0;
+  // The rank race's score item now, or E_ItemType::None.
+  virtual E_ItemType GetCurrentRankItemType() = 0;
+  // The count in the event's current record; 0 without a record or entry.
+  virtual LargeNumber GetEventItemCount(const std::string& eventKey, E_ItemType type) = 0;
+  // Adds to / subtracts from the event's current record (publishing the new count); false when
+  // the event does not take it.
+  virtual bool AddEventItem(const std::string& eventKey, E_ItemType type, const LargeNumber& count) = 0;
+  virtual bool SubEventItem(const std::string& eventKey, E_ItemType type, const LargeNumber& count) = 0;
+  // After a load: drops the event records whose grace period has ended.
+  virtual void Initialize() = 0;
+
+  // The registered service, or null.
+  static IEventService* Current() { return current_.get(); }
+  static void Use(std::shared_ptr<IEventService> service) { current_ = std::move(service); }
+
+ private:
+  static inline std::shared_ptr<IEventService> current_;
+};

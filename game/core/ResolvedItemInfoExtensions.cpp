@@ -1,0 +1,27 @@
+#include "game/core/ResolvedItemInfoExtensions.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/AlphabeticNotationExtension.h"
+
+void ResolvedItemInfoExtensions::ApplyToUI(const ResolvedItemInfo& resolved, eng::Image* iconImage,
+                                           eng::Text* amountText) {
+  ApplyIconToUI(resolved, iconImage);
+  if (amountText) ApplyAmountToUI(resolved, *amountText);
+}
+
+void ResolvedItemInfoExtensions::ApplyIconToUI(const ResolvedItemInfo& resolved, eng::Image* iconImage) {
+  if (!iconImage) return;
+  eng::SpritePtr sprite = GetItemSprite ? GetItemSprite(resolved.DisplayType, resolved.CustomData) : nullptr;
+  if (!sprite) {
+    eng::Log::Warning("[ResolvedItemInfoExtensions] Failed to get sprite for DisplayType: {}",
+                      EnumToString(resolved.DisplayType));
+    return;
+  }
+  iconImage->SetSprite(std::move(sprite));
+}
+
+void ResolvedItemInfoExtensions::ApplyAmountToUI(const ResolvedItemInfo& resolved, eng::Text& amountText) {
+  amountText.SetText(AlphabeticNotationExtension::ToAlphabet(resolved.DisplayAmount));
+}

@@ -1,0 +1,5 @@
+#include "game/raids/BotHelper.h"
+
+#include "game/core/Const.h"
+
+std::string BotHelper::GenerateUserTag(bool randomLocale) { return Const::GenerateUserTag(randomLocale); }

@@ -1,0 +1,102 @@
+#include "game/services/OvPlatformLoginProp.h"
+
+#include "engine/config/Environment.h"
+#include "engine/core/Log.h"
+#include "game/core/LocalPreferences.h"
+#include "sdk/credentials/Credentials.h"
+#include "sdk/signin/SignIn.h"
+
+void OvPlatformLoginProp::Init() {
+  // The Apple sign-in manager exists on iPhone only, and the social network's SDK is not part of
+  // this build: a stored "Apple" or "Facebook" platform signs in nowhere.
+  configuration.webClientId = eng::Environment::Get().GetSettings().GetString("signin.google_web_client_id");
+  configuration.requestEmail = true;
+  configuration.requestIdToken = true;
+
+  eng::Preferences& preferences = LocalPreferences::Get();
+  if (preferences.HasKey(LoginPlatformKey)) {
+    const std::string stored = preferences.GetString(LoginPlatformKey, "None");
+    eng::Log::Info("LoginPlatformKey : " + stored);
+    if (std::optional<LoginPlatformType> platform = EnumTryParse<LoginPlatformType>(stored)) {
+      switch (*platform) {
+        case LoginPlatformType::Google: SignInGoogleSilently(); break;
+        case LoginPlatformType::Apple: eng::Log::Info("[OvPlatformLoginProp] Apple sign-in is not available here"); break;
+        case LoginPlatformType::Facebook:
+          eng::Log::Info("[OvPlatformLoginProp] The social network SDK is not initialised");
+          break;
+        case LoginPlatformType::None: break;
+      }
+    }
+  }
+  fUser = sdk::SignIn::CurrentAuth().CurrentUser();
+}
+
+void OvPlatformLoginProp::SignInGoogleSilently() {
+  sdk::GoogleSignInConfiguration config = configuration;
+  config.useGameSignIn = false;
+  config.requestIdToken = true;
+  std::weak_ptr<bool> alive = alive_;
+  sdk::SignIn::CurrentGoogle().SignInSilently(config, [this, alive](const sdk::GoogleSignInResult& result) {
+    if (alive.expired()) return;
+    switch (result.status) {
+      case sdk::GoogleSignInResult::Status::Failed:
+        if (!result.errorStatus.empty())
+          eng::Log::Error("Got Error: " + result.errorStatus + " " + result.errorMessage);
+        else
+          eng::Log::Error("Got Unexpected Exception?!?" + result.errorMessage);
+        return;
+      case sdk::GoogleSignInResult::Status::Canceled: eng::Log::Error("Canceled"); return;
+      case sdk::GoogleSignInResult::Status::Success: break;
+    }
+    const std::string token = result.idToken;
+    SignInFirebase(LoginPlatformType::Google, [](const std::optional<sdk::AuthUser>&) {}, {token});
+    LoginPlatform = LoginPlatformType::Google;
+    platformToken = token;
+    IsLogin = true;
+    _actionQueue.push_back([token] { sdk::Credentials::Current().Set(GoogleTokenKey, token); });
+  });
+}
+
+void OvPlatformLoginProp::Update() {
+  while (!_actionQueue.empty()) {
+    std::function<void()> action = std::move(_actionQueue.front());
+    _actionQueue.pop_front();
+    if (action) action();
+  }
+}
+
+void OvPlatformLoginProp::SignInFirebase(LoginPlatformType loginType, UserCallback callback,
+                                         std::vector<std::string> args) {
+  sdk::AuthCredential credential;
+  switch (loginType) {
+    case LoginPlatformType::Google: credential.provider = sdk::AuthCredential::Provider::Google; break;
+    case LoginPlatformType::Apple:
+      credential.provider = sdk::AuthCredential::Provider::Apple;
+      if (args.size() > 1) credential.rawNonce = args[1];
+      if (args.size() > 2) credential.authorizationCode = args[2];
+      break;
+    case LoginPlatformType::Facebook: credential.provider = sdk::AuthCredential::Provider::Facebook; break;
+    case LoginPlatformType::None:
+      eng::Log::Warning("[OvPlatformLoginProp] No credential for the platform None");
+      HandleSignInWithUser(sdk::AuthResult{}, callback);
+      return;
+  }
+  if (!args.empty()) credential.token = args[0];
+  sdk::SignIn::CurrentAuth().SignInWithCredential(
+      credential, [callback = std::move(callback)](const sdk::AuthResult& result) { HandleSignInWithUser(result, callback); });
+}
+
+void OvPlatformLoginProp::HandleSignInWithUser(const sdk::AuthResult& result, const UserCallback& callback) {
+  fUser.reset();
+  if (result.status == sdk::AuthResult::Status::Canceled) {
+    eng::Log::Info("[OvPlatformLoginProp] Sign-in was canceled");
+    if (callback) callback(std::nullopt);
+  } else if (result.status == sdk::AuthResult::Status::Failed) {
+    eng::Log::Info("[OvPlatformLoginProp] Sign-in failed: " + result.error);
+    if (callback) callback(std::nullopt);
+  } else {
+    fUser = result.user;
+    if (fUser && callback) callback(fUser);
+  }
+  state = LoginState::None;
+}

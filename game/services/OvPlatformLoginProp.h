@@ -1,0 +1,72 @@
+#pragma once
+// The platform sign-in facade: signs the player in again, without asking, with the platform used
+// last time (the local preference "LoginPlatform"), and then into the cloud backend's
+// authentication with that account's credential. Owned by the game root for the life of the
+// process (GameRoot::PLP). Tokens go only to the secure credential storage, never to a log or
+// the preferences. Main thread only.
+#include "game/core/EnumTable.h"
+#include "sdk/signin/IAuthService.h"
+#include "sdk/signin/IGoogleSignIn.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class OvPlatformLoginProp {
+ public:
+  enum class LoginPlatformType { None = 0, Google = 1, Facebook = 2, Apple = 3 };
+  enum class LoginState { None = 0, Login = 1 };
+  using UserCallback = std::function<void(const std::optional<sdk::AuthUser>&)>;
+
+  static constexpr const char* AppleUserIdKey = "AppleUserId";
+  static constexpr const char* LoginPlatformKey = "LoginPlatform";
+  static constexpr const char* GoogleTokenKey = "GoogleTokenKey";
+  static constexpr const char* AppleTokenKey = "AppleTokenKey";
+
+  // The authentication service's signed-in user, or none.
+  static inline std::optional<sdk::AuthUser> fUser;
+  static inline LoginState state = LoginState::None;
+
+  OvPlatformLoginProp() = default;
+  OvPlatformLoginProp(const OvPlatformLoginProp&) = delete;
+  OvPlatformLoginProp& operator=(const OvPlatformLoginProp&) = delete;
+
+  // A platform account is signed in, and which.
+  bool IsLogin = false;
+  LoginPlatformType LoginPlatform = LoginPlatformType::None;
+
+  // Prepares the sign-in, signs in quietly with the stored platform and takes the
+  // authentication service's current user.
+  void Init();
+  // Every frame: runs the queued main-thread actions, oldest first.
+  void Update();
+  // Signs into the authentication service with a platform credential: args[0] is the platform
+  // token (for Apple also args[1] the raw nonce and args[2] the authorization code).
+  void SignInFirebase(LoginPlatformType loginType, UserCallback callback, std::vector<std::string> args);
+  // The authentication service's answer: fUser, then the callback with the user (none on a
+  // failure).
+  static void HandleSignInWithUser(const sdk::AuthResult& result, const UserCallback& callback);
+
+ private:
+  void SignInGoogleSilently();
+
+  sdk::GoogleSignInConfiguration configuration;
+  // The id token of the last platform sign-in (memory only).
+  std::string platformToken;
+  std::deque<std::function<void()>> _actionQueue;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+template <>
+struct EnumTable<OvPlatformLoginProp::LoginPlatformType> {
+  static constexpr std::string_view kTypeName = "LoginPlatformType";
+  static constexpr std::array<EnumEntry<OvPlatformLoginProp::LoginPlatformType>, 4> kEntries{{
+      {OvPlatformLoginProp::LoginPlatformType::None, "None"},
+      {OvPlatformLoginProp::LoginPlatformType::Google, "Google"},
+      {OvPlatformLoginProp::LoginPlatformType::Facebook, "Facebook"},
+      {OvPlatformLoginProp::LoginPlatformType::Apple, "Apple"},
+  }};
+};

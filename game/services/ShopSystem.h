@@ -1,0 +1,43 @@
+#pragma once
+// The purchase dispatch of store rows priced with real money: the loading spinner, the purchasing
+// state, the save and the cloud copy of the save around one store purchase. Owned by the game
+// root for the life of the process (GameRoot::SHS). Main thread only.
+#include "game/data/StoreData.h"
+
+#include <functional>
+#include <memory>
+
+class ShopSystem {
+ public:
+  enum class InAppPurchaseLocation { none = -1, shop = 0, popup = 1, hud = 2, banner = 3, oth_prod = 4 };
+  enum class ShopState { None = 0, Purchasing = 1 };
+
+  // The product that switches the ads off.
+  static constexpr const char* NoAds_productID = "quillfen_s_no_ads";
+
+  // Uploads the save to the cloud. Connected by the cloud backend (FirebaseManager::UploadUserData);
+  // called after a successful purchase while a cloud user is signed in.
+  static inline std::function<void()> UploadUserData;
+
+  ShopSystem() = default;
+  ShopSystem(const ShopSystem&) = delete;
+  ShopSystem& operator=(const ShopSystem&) = delete;
+
+  // Whether the no-ads product had been bought when the last successful purchase ended (read
+  // before the caller records the new purchase).
+  bool NoAds = false;
+  // Where the running purchase was started (reported by the purchase analytics).
+  InAppPurchaseLocation curLocation = InAppPurchaseLocation::none;
+  ShopState state = ShopState::None;
+
+  // The purchase state back to none.
+  void Init();
+  // Buys the row's platform product: spinner and Purchasing until the store answers; on success
+  // the no-ads state, onSuccess, a save with the file and, when signed in, the cloud upload; on
+  // failure onFailed.
+  void InappPurchase(const GameData::StoreData& storeData, std::function<void()> onSuccess,
+                     std::function<void()> onFailed);
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

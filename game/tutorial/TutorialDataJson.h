@@ -1,0 +1,19 @@
+#pragma once
+// The tutorial data file: the display configuration of the UI steps and the onboarding script.
+// Read from JSON (members by exact name; unknown members ignored; a missing member keeps its
+// default). A member of the wrong type is an error naming it.
+#include "game/tutorial/OnboardingActionJson.h"
+#include "game/tutorial/TutorialStepDataJson.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <vector>
+
+class TutorialDataJson {
+ public:
+  int version = 1;
+  std::vector<TutorialStepDataJson> tutorialSteps;
+  std::vector<OnboardingActionJson> onboardingSequence;
+};
+
+void from_json(const nlohmann::json& j, TutorialDataJson& r);

@@ -1,0 +1,24 @@
+#pragma once
+// One step entry of the tutorial data file: the display configuration of one UI step. Members
+// missing from the file keep the defaults here.
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <vector>
+
+class TutorialStepDataJson {
+ public:
+  std::string step;
+  bool needsTarget = true;
+  std::string targetPath;
+  std::string messageKey;
+  float pointerOffsetX = 0;
+  float pointerOffsetY = 0;
+  bool pause = false;
+  int delayFrames = 0;
+  bool showPointer = true;
+  float autoHideDuration = 0;
+  std::vector<std::string> prerequisites;
+};
+
+void from_json(const nlohmann::json& j, TutorialStepDataJson& r);

@@ -1,0 +1,103 @@
+#include "game/ui/SceneStackManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/Transition_Overlay.h"
+
+#include <exception>
+#include <stdexcept>
+
+void SceneStackManager::Begin(const std::string& sceneName, bool saveScene) {
+  (void)sceneName;
+  beforeSceneName = eng::Engine::Get().ActiveScene().Name();
+  if (saveScene) sceneStack.push_back(beforeSceneName);
+}
+
+void SceneStackManager::PushScene(const std::string& sceneName, bool saveScene, Callback onTransitionShow,
+                                  Callback onTransitionHide) {
+  Begin(sceneName, saveScene);
+  switch_ = SwitchAsync(sceneName, "", saveScene, std::move(onTransitionShow), std::move(onTransitionHide));
+  switch_.Forget();
+}
+
+void SceneStackManager::PushSceneWithOverlay(const std::string& sceneName, const std::string& overlayName,
+                                             bool saveScene, Callback onTransitionShow, Callback onTransitionHide) {
+  Begin(sceneName, saveScene);
+  switch_ = SwitchAsync(sceneName, overlayName, saveScene, std::move(onTransitionShow), std::move(onTransitionHide));
+  switch_.Forget();
+}
+
+void SceneStackManager::PopScene(Callback onTransitionHide) {
+  if (sceneStack.empty()) throw std::logic_error("SceneStackManager: the scene stack is empty, there is no scene to return to");
+  const std::string name = sceneStack.back();
+  sceneStack.pop_back();
+  PushScene(name, false, nullptr, std::move(onTransitionHide));
+}
+
+E_GameMode SceneStackManager::GetBeforeGameMode() const {
+  if (beforeSceneName == "2_UserAttackScene") return E_GameMode::AttackPlayer;
+  if (beforeSceneName == "3_UserStealScene") return E_GameMode::StealPlayer;
+  return E_GameMode::None;
+}
+
+eng::Task<void> SceneStackManager::SwitchAsync(std::string sceneName, std::string overlayName, bool pushed,
+                                               Callback onTransitionShow, Callback onTransitionHide) {
+  const std::string pushedName = pushed ? sceneStack.back() : std::string();
+  const size_t pushedDepth = sceneStack.size();
+  try {
+    co_await LoadBehindCurtain(sceneName, overlayName, std::move(onTransitionShow));
+    if (onTransitionHide) onTransitionHide();
+    co_return;
+  } catch (const std::exception& e) {
+    eng::Log::Error("[SceneStackManager] The switch to '{}' failed: {}", sceneName, e.what());
+  }
+  // Recovery: the entry this switch pushed goes, and the curtain opens again.
+  if (pushed && sceneStack.size() == pushedDepth && !sceneStack.empty() && sceneStack.back() == pushedName)
+    sceneStack.pop_back();
+  try {
+    PopupManager* layer = PopupManager::Instance();
+    if (layer->IsShowTransition()) co_await layer->HideTransitionAsync();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[SceneStackManager] The curtain could not be opened after the failed switch: {}", e.what());
+  }
+}
+
+eng::Task<void> SceneStackManager::LoadBehindCurtain(std::string sceneName, std::string overlayName,
+                                                     Callback onTransitionShow) {
+  PopupManager* layer = PopupManager::Instance();
+  co_await layer->ShowTransitionAsync("", 0.f, 0);
+  if (onTransitionShow) onTransitionShow();
+
+  eng::Ref<Transition_Overlay> overlay;
+  if (!overlayName.empty()) {
+    Transition_Overlay* opened = co_await layer->AddTransitionOverlay(overlayName);
+    if (!opened) throw std::runtime_error("the overlay '" + overlayName + "' has no Transition_Overlay");
+    overlay = opened;
+  }
+
+  eng::Engine& engine = eng::Engine::Get();
+  std::shared_ptr<eng::AsyncOperation> load = engine.LoadSceneAsync(sceneName, eng::LoadSceneMode::Single);
+  load->SetAllowSceneActivation(false);
+
+  if (!overlayName.empty()) {
+    const double start = engine.RealtimeSinceStartup();
+    std::function<bool()> videoEnded = [overlay, start] {
+      return !overlay || !overlay->isVideoPlaying ||
+             eng::Engine::Get().RealtimeSinceStartup() - start > OVERLAY_VIDEO_WAIT_SECONDS;
+    };
+    co_await eng::WaitUntil(std::move(videoEnded));
+    if (overlay && overlay->isVideoPlaying)
+      eng::Log::Warning("[SceneStackManager] The intro video of '{}' did not end within {} s; the switch goes on",
+                        overlayName, OVERLAY_VIDEO_WAIT_SECONDS);
+  }
+  std::function<bool()> loaded = [load] { return load->Progress() >= 0.9f || load->IsDone(); };
+  co_await eng::WaitUntil(std::move(loaded));
+  load->SetAllowSceneActivation(true);
+  if (auto* o = overlay.TryGet()) o->OnClickClose();
+  eng::Task<void> activation = load->Completion();
+  co_await layer->HideTransitionAsync();
+  co_await activation;
+}

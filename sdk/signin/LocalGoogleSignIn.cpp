@@ -1,0 +1,33 @@
+#include "sdk/signin/LocalGoogleSignIn.h"
+
+#include "engine/core/Scheduler.h"
+#include "engine/storage/Crypto.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace sdk {
+
+LocalGoogleSignIn::Outcome LocalGoogleSignIn::ParseOutcome(std::string_view text) {
+  if (text == "success") return Outcome::Success;
+  if (text == "failed") return Outcome::Failed;
+  if (text == "canceled") return Outcome::Canceled;
+  throw std::invalid_argument("signin.google_result must be \"success\", \"failed\" or \"canceled\", not \"" +
+                              std::string(text) + "\"");
+}
+
+void LocalGoogleSignIn::SignInSilently(const GoogleSignInConfiguration&, ResultHandler onResult) {
+  GoogleSignInResult result;
+  result.status = outcome_;
+  if (outcome_ == Outcome::Success) {
+    result.idToken = eng::Crypto::NewGuid().ToString('N');
+  } else if (outcome_ == Outcome::Failed) {
+    result.errorStatus = "SIGN_IN_REQUIRED";
+    result.errorMessage = "no account is signed in on this device";
+  }
+  eng::Scheduler::Current().AtNextFrame([onResult = std::move(onResult), result] {
+    if (onResult) onResult(result);
+  });
+}
+
+}  // namespace sdk

@@ -1,0 +1,26 @@
+#include "sdk/signin/SignIn.h"
+
+#include "engine/config/Environment.h"
+#include "engine/core/Engine.h"
+#include "sdk/signin/LocalAuthService.h"
+#include "sdk/signin/LocalGoogleSignIn.h"
+
+namespace sdk {
+
+IGoogleSignIn& SignIn::CurrentGoogle() { return eng::Engine::Get().Service<SignIn>().Google(); }
+IAuthService& SignIn::CurrentAuth() { return eng::Engine::Get().Service<SignIn>().Auth(); }
+
+IGoogleSignIn& SignIn::Google() {
+  if (!google_) {
+    google_ = std::make_shared<LocalGoogleSignIn>(
+        LocalGoogleSignIn::ParseOutcome(eng::Environment::Get().GetSettings().GetString("signin.google_result")));
+  }
+  return *google_;
+}
+
+IAuthService& SignIn::Auth() {
+  if (!auth_) auth_ = std::make_shared<LocalAuthService>();
+  return *auth_;
+}
+
+}  // namespace sdk

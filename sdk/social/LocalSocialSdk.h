@@ -1,0 +1,27 @@
+#pragma once
+// The social network SDK for play: Init completes after the setting
+// "social.init_delay_seconds" of real time, on the main thread; activations are logged. It never
+// hides the game.
+#include "sdk/social/ISocialSdk.h"
+
+#include <memory>
+
+namespace sdk {
+
+class LocalSocialSdk : public ISocialSdk {
+ public:
+  explicit LocalSocialSdk(double initDelaySeconds);
+  bool IsInitialized() const override { return state_->initialized; }
+  void Init(InitCallback onInitComplete, HideUnityCallback onHideUnity) override;
+  void ActivateApp() override;
+
+ private:
+  struct State {
+    bool initialized = false;
+    bool initializing = false;
+  };
+  double initDelaySeconds_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace sdk

@@ -1,0 +1,13 @@
+# Fails when any of FILES ("|"-separated executables) loads a window, graphics, font or sound library.
+string(REPLACE "|" ";" FILES "${FILES}")
+foreach(file IN LISTS FILES)
+  execute_process(COMMAND ldd ${file} OUTPUT_VARIABLE libs RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ldd failed on ${file}")
+  endif()
+  string(REGEX MATCHALL "lib(SDL2[^ ]*|GL[^ ]*|EGL[^ ]*|epoxy|freetype|fontconfig|png16)\\.so[^ ]*" found "${libs}")
+  if(found)
+    message(FATAL_ERROR "${file} links window libraries: ${found}")
+  endif()
+  message(STATUS "${file}: no window libraries")
+endforeach()

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+using eng::Camera;
+using eng::CameraPass;
+using eng::Color;
+using eng::DrawItem;
+using eng::GameObject;
+using eng::RectTransform;
+using eng::RenderPlan;
+using eng::Vector2;
+using eng::Vector3;
+
+class FakeImages : public eng::IImageSource {
+ public:
+  std::set<std::string> files;
+  bool HasImage(const std::string& path) const override { return files.count(path) != 0; }
+};
+
+class SceneCollectorTest : public testing_support::EngineTest {
+ protected:
+  FakeImages images;
+  RenderPlan Collect() { return eng::SceneCollector(images).Collect(Engine()); }
+
+  static Camera& MakeCamera(const std::string& name, float depth, Vector3 position = {0, 0, -10}) {
+    auto& cam = GameObject::Create(name).AddComponent<Camera>();
+    cam.GetTransform().SetPosition(position);
+    cam.SetDepth(depth);
+    return cam;
+  }
+  static GameObject& MakeBox(const std::string& name, Vector3 position, Color color = Color::White(), int layer = 0) {
+    GameObject& go = eng::Primitives::CreateObject(eng::PrimitiveType::Box, name);
+    go.GetTransform().SetPosition(position);
+    go.SetLayer(layer);
+    go.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(color);
+    return go;
+  }
+  static eng::Canvas& MakeCanvas(const std::string& name, int order, eng::Transform* parent = nullptr) {
+    auto& canvas = RectTransform::Create(name, parent).GetGameObject().AddComponent<eng::Canvas>();
+    canvas.SetSortingOrder(order);
+    return canvas;
+  }
+  static eng::Image& MakeImage(eng::Transform& parent, const std::string& name, Vector2 pos, Vector2 size,
+                               Color color = Color::White()) {
+    RectTransform& rt = RectTransform::Create(name, &parent);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(pos);
+    auto& image = rt.GetGameObject().AddComponent<eng::Image>();
+    image.SetColor(color);
+    return image;
+  }
+  static int Id(const std::string& name) { return GameObject::FindIncludingInactive(name)->InstanceId(); }
+  // Names of the objects behind a canvas's items, in draw order.
+  static std::vector<int> ItemIds(const eng::CanvasDraw& c) {
+    std::vector<int> ids;
+    for (const DrawItem& item : c.items) ids.push_back(item.objectId);
+    return ids;
+  }
+};
+
+TEST_F(SceneCollectorTest, CamerasDrawByDepthEachFollowedByItsStack) {
+  Camera& front = MakeCamera("Front", 1);
+  front.SetClearFlags(eng::CameraClearFlags::SolidColor);
+  front.SetBackgroundColor(Color::Blue());
+  front.SetViewportRect({0.5f, 0, 0.5f, 1});
+  Camera& back = MakeCamera("Back", -1);
+  back.SetClearFlags(eng::CameraClearFlags::Depth);
+  Camera& overlay = MakeCamera("Overlay", -5);
+  overlay.SetRenderType(eng::CameraRenderType::Overlay);
+  front.AddToStack(overlay);
+  Camera& loose = MakeCamera("LooseOverlay", 0);  // an overlay in no stack draws nowhere
+  loose.SetRenderType(eng::CameraRenderType::Overlay);
+  MakeCamera("Off", 0).SetEnabled(false);
+
+  const RenderPlan plan = Collect();
+  ASSERT_EQ(plan.passes.size(), 3u);
+  EXPECT_EQ(plan.passes[0].camera, &back);
+  EXPECT_FALSE(plan.passes[0].clearColor);
+  EXPECT_TRUE(plan.passes[0].clearDepth);
+  EXPECT_EQ(plan.passes[1].camera, &front);
+  EXPECT_TRUE(plan.passes[1].clearColor);
+  EXPECT_EQ(plan.passes[1].background, Color::Blue());
+  EXPECT_EQ(plan.passes[1].viewport, eng::Rect(540, 0, 540, 1920));
+  EXPECT_EQ(plan.passes[2].camera, &overlay);
+  EXPECT_TRUE(plan.passes[2].stacked);
+  EXPECT_FALSE(plan.passes[2].clearColor);
+  EXPECT_TRUE(plan.passes[2].clearDepth);
+  EXPECT_EQ(plan.passes[2].viewport, plan.passes[1].viewport);
+}
+
+TEST_F(SceneCollectorTest, CamerasDrawTheirLayersOpaqueFirstThenBlendedBackToFront) {
+  Camera& cam = MakeCamera("Cam", 0);
+  const int hidden = 9;
+  cam.SetCullingMask(~(1 << hidden));
+  MakeBox("Solid", {0, 0, 0});
+  MakeBox("OnHiddenLayer", {0, 0, 0}, Color::White(), hidden);
+  MakeBox("NearGlass", {0, 0, 0}, {1, 1, 1, 0.5f});
+  MakeBox("FarGlass", {0, 0, 20}, {1, 1, 1, 0.5f});
+  MakeBox("Inactive", {0, 0, 0}).SetActive(false);
+  MakeBox("Disabled", {0, 0, 0}).GetComponent<eng::MeshRenderer>()->SetEnabled(false);
+  MakeBox("NoMaterial", {0, 0, 0}).GetComponent<eng::MeshRenderer>()->SetSharedMaterial(nullptr);
+  GameObject::Create("NoMesh").AddComponent<eng::MeshRenderer>();
+  // A sprite with a higher sorting order draws over the glass even though it is farther away.
+  auto& sprite = GameObject::Create("Sprite").AddComponent<eng::SpriteRenderer>();
+  sprite.GetTransform().SetPosition({0, 0, 50});
+  sprite.SetSpriteKey("Dot");
+  sprite.SetSortingOrder(1);
+
+  const RenderPlan plan = Collect();
+  ASSERT_EQ(plan.passes.size(), 1u);
+  const CameraPass& pass = plan.passes[0];
+  std::vector<int> opaque;
+  for (const auto& m : pass.opaque) opaque.push_back(m.objectId);
+  EXPECT_EQ(opaque, (std::vector<int>{Id("Solid"), Id("NoMaterial")}));
+  EXPECT_TRUE(pass.opaque[1].missingMaterial);
+  std::vector<int> blended;
+  for (const auto& b : pass.blended)
+    blended.push_back(b.kind == CameraPass::Blended::Kind::Mesh ? pass.transparentMeshes[b.index].objectId
+                                                                : plan.world[b.index].item.objectId);
+  ASSERT_GE(blended.size(), 3u);
+  EXPECT_EQ(blended[0], Id("FarGlass"));
+  EXPECT_EQ(blended[1], Id("NearGlass"));
+  for (size_t i = 2; i < blended.size(); ++i) EXPECT_EQ(blended[i], Id("Sprite"));  // placeholder and its label
+}
+
+TEST_F(SceneCollectorTest, OverlayCanvasesDrawBySortingOrderThenHierarchy) {
+  auto& back = MakeCanvas("Back", 0);
+  MakeImage(back.GetTransform(), "BackImage", {0, 0}, {100, 100});
+  auto& popup = MakeCanvas("Popup", 0, &back.GetTransform());  // sorts on its own
+  popup.SetOverrideSorting(true);
+  popup.SetSortingOrder(10);
+  MakeImage(popup.GetTransform(), "PopupImage", {0, 0}, {50, 50});
+  auto& front = MakeCanvas("Front", 5);
+  auto& inner = MakeCanvas("Inner", 99, &front.GetTransform());  // no override: part of Front
+  MakeImage(inner.GetTransform(), "InnerImage", {0, 0}, {10, 10});
+  auto& equal = MakeCanvas("Equal", 0);
+  MakeImage(equal.GetTransform(), "EqualImage", {0, 0}, {10, 10});
+  Camera& cam = MakeCamera("Cam", 0);
+  auto& onCamera = MakeCanvas("OnCamera", 50);
+  onCamera.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
+  onCamera.SetWorldCamera(&cam);
+  MakeImage(onCamera.GetTransform(), "CameraImage", {0, 0}, {10, 10});
+
+  const RenderPlan plan = Collect();
+  std::vector<int> order;
+  for (size_t i : plan.overlays) order.push_back(plan.canvases[i].objectId);
+  EXPECT_EQ(order, (std::vector<int>{Id("Back"), Id("Equal"), Id("Front"), Id("Popup")}));
+  EXPECT_EQ(ItemIds(plan.canvases[plan.overlays[0]]), (std::vector<int>{Id("BackImage")}));
+  EXPECT_EQ(ItemIds(plan.canvases[plan.overlays[2]]), (std::vector<int>{Id("InnerImage")}));
+  EXPECT_EQ(ItemIds(plan.canvases[plan.overlays[3]]), (std::vector<int>{Id("PopupImage")}));
+  // The camera canvas draws in its camera's pass, in the camera's plane.
+  ASSERT_EQ(plan.passes.size(), 1u);
+  ASSERT_EQ(plan.passes[0].blended.size(), 1u);
+  const auto& c = plan.canvases[plan.passes[0].blended[0].index];
+  EXPECT_EQ(c.objectId, Id("OnCamera"));
+  EXPECT_NEAR(c.items[0].vertices[0].position.z, -10 + 100, 1e-3f);
+}
+
+TEST_F(SceneCollectorTest, GroupsFadeAndMasksClipWhatIsBelowThem) {
+  auto& canvas = MakeCanvas("Canvas", 0);
+  auto& half = RectTransform::Create("Half", &canvas.GetTransform()).GetGameObject().AddComponent<eng::CanvasGroup>();
+  half.SetAlpha(0.5f);
+  MakeImage(half.GetTransform(), "Faded", {0, 0}, {10, 10}, {1, 0, 0, 0.8f});
+  auto& own = RectTransform::Create("Own", &half.GetTransform()).GetGameObject().AddComponent<eng::CanvasGroup>();
+  own.SetIgnoreParentGroups(true);
+  MakeImage(own.GetTransform(), "Unfaded", {0, 0}, {10, 10});
+  auto& gone = RectTransform::Create("Gone", &canvas.GetTransform()).GetGameObject().AddComponent<eng::CanvasGroup>();
+  gone.SetAlpha(0);
+  MakeImage(gone.GetTransform(), "Invisible", {0, 0}, {10, 10});
+
+  // A 200 x 100 mask at the screen centre (540, 960), a 100 x 100 one inside it 80 px to the right.
+  auto& outer = MakeImage(canvas.GetTransform(), "Outer", {0, 0}, {200, 100});
+  outer.GetGameObject().AddComponent<eng::Mask>().SetShowMaskGraphic(false);
+  MakeImage(outer.GetTransform(), "InOuter", {0, 0}, {400, 400});
+  auto& inner = MakeImage(outer.GetTransform(), "Inner", {80, 0}, {100, 100});
+  inner.GetGameObject().AddComponent<eng::Mask>();
+  MakeImage(inner.GetTransform(), "InBoth", {0, 0}, {400, 400});
+
+  const RenderPlan plan = Collect();
+  ASSERT_EQ(plan.overlays.size(), 1u);
+  const auto& items = plan.canvases[plan.overlays[0]].items;
+  auto item = [&](const std::string& name) -> const DrawItem* {
+    for (const DrawItem& i : items)
+      if (i.objectId == Id(name)) return &i;
+    return nullptr;
+  };
+  ASSERT_NE(item("Faded"), nullptr);
+  EXPECT_FLOAT_EQ(item("Faded")->vertices[0].color.a, 0.4f);
+  EXPECT_FLOAT_EQ(item("Unfaded")->vertices[0].color.a, 1.f);
+  EXPECT_EQ(item("Invisible"), nullptr);
+  EXPECT_EQ(item("Outer"), nullptr);  // its graphic is hidden
+  EXPECT_FALSE(item("Inner")->clip->width <= 0);
+  EXPECT_EQ(*item("InOuter")->clip, eng::Rect(440, 910, 200, 100));
+  EXPECT_EQ(*item("Inner")->clip, eng::Rect(440, 910, 200, 100));
+  EXPECT_EQ(*item("InBoth")->clip, eng::Rect(570, 910, 70, 100));
+  EXPECT_FALSE(item("Faded")->clip.has_value());
+}
+
+TEST_F(SceneCollectorTest, SpritesWithoutArtAreLabelledPlaceholdersInTheirKeysColour) {
+  auto& registry = eng::SpriteRegistry::Get();
+  registry.Register(eng::Sprite::Make("Art", {64, 64}, {0.5f, 0.5f}, 100.f, "Sprites/art.png"));
+  registry.Register(eng::Sprite::Make("Unreadable", {64, 64}, {0.5f, 0.5f}, 100.f, "Sprites/broken.png"));
+  images.files = {"Sprites/art.png"};
+  auto& canvas = MakeCanvas("Canvas", 0);
+  MakeImage(canvas.GetTransform(), "Coin", {0, 0}, {200, 100}, {1, 1, 1, 0.5f}).SetSpriteKey("Icons/coin");
+  MakeImage(canvas.GetTransform(), "WithArt", {0, 0}, {10, 10}).SetSpriteKey("Art");
+  MakeImage(canvas.GetTransform(), "Broken", {0, 0}, {200, 100}).SetSpriteKey("Unreadable");
+
+  const RenderPlan plan = Collect();
+  const auto& items = plan.canvases[plan.overlays[0]].items;
+  ASSERT_EQ(items.size(), 5u);  // coin: rectangle and label; art; broken: rectangle and label
+  EXPECT_EQ(items[0].texture.kind, eng::TextureKind::RoundedRect);
+  Color expected = eng::PlaceholderArt::ColorFor("Icons/coin");
+  expected.a = 0.5f;
+  EXPECT_EQ(items[0].vertices[0].color, expected);
+  ASSERT_EQ(items[1].kind, DrawItem::Kind::Text);
+  std::u32string label;
+  for (const auto& g : items[1].text.glyphs) label += g.codePoint;
+  EXPECT_EQ(label, U"coin");
+  EXPECT_EQ(items[2].texture, (eng::TextureRef{eng::TextureKind::File, "Sprites/art.png"}));
+  EXPECT_EQ(items[3].texture.kind, eng::TextureKind::RoundedRect);
+  EXPECT_EQ(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/coin"));
+  EXPECT_NE(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/gem"));
+}
+
+TEST_F(SceneCollectorTest, MaterialImagesLightsTextsAndParticles) {
+  MakeCamera("Cam", 0);
+  images.files = {"Textures/stone.png"};
+  MakeBox("Stone", {0, 0, 0}).GetComponent<eng::MeshRenderer>()->GetMaterial().SetTexture("Textures/stone.png");
+  MakeBox("Plain", {0, 0, 0}).GetComponent<eng::MeshRenderer>()->GetMaterial().SetTexture("Textures/none.png");
+  auto& label = GameObject::Create("Label").AddComponent<eng::WorldText>();
+  label.SetText("Hi there");
+  eng::ParticleSystemSettings s;
+  s.rateOverTime = 10;
+  auto& sparks = GameObject::Create("Sparks").AddComponent<eng::ParticleSystem>(s);
+  sparks.Simulate(1.0);
+
+  RenderPlan plan = Collect();
+  ASSERT_EQ(plan.lights.size(), 1u);  // the default light of a scene without lights
+  ASSERT_EQ(plan.passes[0].opaque.size(), 2u);
+  EXPECT_EQ(plan.passes[0].opaque[0].texture.kind, eng::TextureKind::File);
+  EXPECT_EQ(plan.passes[0].opaque[1].texture.kind, eng::TextureKind::White);
+  size_t glyphs = 0, points = 0;
+  for (const auto& w : plan.world) {
+    if (w.item.kind == DrawItem::Kind::Text) glyphs += w.item.text.glyphs.size();
+    if (w.item.kind == DrawItem::Kind::Points) points += w.item.vertices.size();
+  }
+  EXPECT_EQ(glyphs, 7u);
+  EXPECT_EQ(points, static_cast<size_t>(sparks.ParticleCount()));
+  EXPECT_GT(points, 0u);
+
+  auto& sun = GameObject::Create("Sun").AddComponent<eng::Light>();
+  sun.GetTransform().SetEulerAngles({90, 0, 0});
+  sun.SetColor({1, 0.5f, 0, 1});
+  sun.SetIntensity(2);
+  plan = Collect();
+  ASSERT_EQ(plan.lights.size(), 1u);
+  EXPECT_NEAR(plan.lights[0].direction.y, -1.f, 1e-5f);
+  EXPECT_EQ(plan.lights[0].color, Color(2, 1, 0, 1));
+  EXPECT_THROW(sun.SetIntensity(-1), std::invalid_argument);
+}
+
+}  // namespace

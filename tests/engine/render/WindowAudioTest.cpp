@@ -1,0 +1,106 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/render/SdlAudioBackend.h"
+#include "engine/render/WindowHost.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+// A mono 16-bit WAV file of a 440 Hz tone.
+void WriteTone(const std::filesystem::path& file, double seconds) {
+  const std::uint32_t rate = 22050, samples = static_cast<std::uint32_t>(rate * seconds);
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1254))));
+}
+
+// Sound through SDL2_mixer on SDL's dummy sound device (no sound card needed).
+class WindowAudioTest : public testing_support::EngineTest {
+ protected:
+  testing_support::TempFolder content;
+  std::unique_ptr<eng::WindowHost> host;
+  std::vector<std::string> warnings;
+  eng::Log::Sink previous;
+
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::filesystem::create_directories(content.Path() / "Audio");
+    WriteTone(content.Path() / "Audio" / "sfx_tap.wav", 2.0);
+    std::ofstream(content.Path() / "Audio" / "sfx_bad.wav") << "not a sound";
+    Engine().Service<eng::Assets>().SetContentPath(content.Path());
+    previous = eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
+      if (level == eng::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    eng::WindowOptions options;
+    options.width = 64;
+    options.height = 64;
+    options.vsync = false;
+    options.hidden = true;
+    host = eng::WindowHost::TryOpen(Engine(), options);
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->HasSound());
+  }
+  void TearDown() override {
+    host.reset();
+    eng::Log::SetSink(previous);
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
+  static std::shared_ptr<const eng::AudioClipAsset> Clip(const std::string& key) {
+    return std::make_shared<eng::AudioClipAsset>(eng::AudioClipAsset{key, 2.0, {}});
+  }
+};
+
+TEST_F(WindowAudioTest, ClipsWithFilesSoundAtTheMixersVolumeOthersAreSilent) {
+  auto& mixer = Engine().Service<eng::AudioMixer>();
+  auto& backend = dynamic_cast<eng::SdlAudioBackend&>(mixer.Backend());
+  const auto tap = Clip("sfx_tap");
+  const eng::AudioEffectHandle handle = mixer.PlayEffect(tap, 1.f, true, false, 0);
+  EXPECT_TRUE(backend.IsSounding(handle.voice));
+  EXPECT_EQ(backend.ChannelVolume(handle.voice), MIX_MAX_VOLUME);
+  mixer.SetEffectVolume(0.5f);
+  Frames(1);
+  EXPECT_EQ(backend.ChannelVolume(handle.voice), MIX_MAX_VOLUME / 2);
+
+  // No file, or a file that is not a sound: silent, while the mixer keeps the clip's time.
+  const eng::VoiceId hush = mixer.PlayOnce(Clip("sfx_hush"), 1.f);
+  const eng::VoiceId bad = mixer.PlayOnce(Clip("sfx_bad"), 1.f);
+  EXPECT_EQ(mixer.OneShotCount(), 2);
+  EXPECT_FALSE(backend.IsSounding(hush));
+  EXPECT_FALSE(backend.IsSounding(bad));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], testing::HasSubstr("sfx_bad.wav"));
+
+  mixer.StopEffect(*tap, 0);
+  EXPECT_FALSE(backend.IsSounding(handle.voice));
+  mixer.PlayMusic(tap, 1.f, true, 0);
+  host.reset();  // closing the window ends its sound and brings back the silent output
+  EXPECT_NE(mixer.NullBackend(), nullptr);
+  EXPECT_FALSE(mixer.IsMusicPlaying("sfx_tap"));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <SDL.h>
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/WindowTestSupport.h"
+
+namespace {
+using eng::Color;
+using testing::HasSubstr;
+
+class WindowHostTest : public windowtest::WindowTest {};
+
+TEST_F(WindowHostTest, ScreenshotWritesTheLastFrameShown) {
+  MakeCamera(Color::Blue());
+  MakeImage(MakeCanvas("Canvas", 0).GetTransform(), "Red", {0, 0}, {50, 50}, Color::Red());
+  Show();
+  testing_support::TempFolder folder;
+  const auto file = folder.Path() / "shot.png";
+  host->Screenshot(file);
+  const eng::RgbaImage read = eng::PngFile::Read(file);
+  EXPECT_EQ(read.width, kWidth);
+  EXPECT_EQ(read.height, kHeight);
+  EXPECT_EQ(read.pixels, frame.pixels);
+  EXPECT_EQ(read.At(135, 240)[0], 255);
+
+  try {
+    host->Screenshot(folder.Path() / "missing" / "shot.png");
+    ADD_FAILURE() << "wrote into a missing folder";
+  } catch (const eng::ImageFileError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("missing/shot.png"));
+  }
+}
+
+TEST_F(WindowHostTest, ResizingTheWindowResizesTheScreen) {
+  SDL_SetWindowSize(host->Window(), 300, 200);
+  const bool resized = RunUntil([&] { return Engine().ScreenWidth() == 300 && Engine().ScreenHeight() == 200; }, 5);
+  ASSERT_TRUE(resized) << "the screen stayed " << Engine().ScreenWidth() << " x " << Engine().ScreenHeight();
+  Show();
+  EXPECT_EQ(frame.width, 300);
+  EXPECT_EQ(frame.height, 200);
+}
+
+TEST(ImageFileTest, UnreadableFilesAreReportedByName) {
+  testing_support::TempFolder folder;
+  std::ofstream(folder.Path() / "text.png") << "hello";
+  struct Case {
+    std::filesystem::path file;
+    const char* message;
+  };
+  const Case cases[] = {{folder.Path() / "none.png", "does not exist"},
+                        {folder.Path() / "text.png", "is not a readable PNG file"}};
+  for (const Case& c : cases) {
+    try {
+      eng::PngFile::Read(c.file);
+      ADD_FAILURE() << c.file;
+    } catch (const eng::ImageFileError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.file.string()));
+      EXPECT_THAT(e.what(), HasSubstr(c.message));
+    }
+  }
+  eng::RgbaImage wrong;
+  wrong.width = 2;
+  wrong.height = 2;
+  wrong.pixels.resize(3);
+  EXPECT_THROW(eng::PngFile::Write(folder.Path() / "wrong.png", wrong), eng::ImageFileError);
+}
+
+TEST(FontLibraryTest, SystemFontCoversHangulAndNamedFontsFallBack) {
+  auto fonts = eng::FontLibrary::Open("");
+  EXPECT_TRUE(fonts->CoversHangul()) << fonts->DefaultFile();
+  EXPECT_FLOAT_EQ(fonts->Advance(U'W', 40, ""), 2 * fonts->Advance(U'W', 20, ""));
+  EXPECT_GT(fonts->Advance(U'W', 20, ""), fonts->Advance(U'i', 20, ""));
+  EXPECT_GT(fonts->LineHeight(20, ""), 20 * 0.9f);
+
+  std::vector<std::string> warnings;
+  auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view line) {
+    if (level == eng::LogLevel::Warning) warnings.emplace_back(line);
+  });
+  EXPECT_EQ(fonts->Find(U'A', "No Such Font 123").face, fonts->Find(U'A', "").face);
+  fonts->Find(U'B', "No Such Font 123");
+  eng::Log::SetSink(previous);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("No Such Font 123"));
+
+  try {
+    eng::FontLibrary::Open("No Such Font 123");
+    ADD_FAILURE();
+  } catch (const eng::FontError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("No Such Font 123"));
+  }
+}
+
+// Where no display can be opened the game runs headless, saying so in one log line. (SDL would
+// draw into memory with its offscreen driver where it finds no display: that is no window either.)
+TEST(WindowFallbackTest, NoDisplayMeansHeadlessWithOneLogLine) {
+  std::optional<std::string> display;
+  if (const char* d = std::getenv("DISPLAY")) display = d;
+  for (const char* broken : {static_cast<const char*>(nullptr), ":987"}) {
+    SCOPED_TRACE(broken ? broken : "no DISPLAY");
+    testing_support::EngineHarness harness;
+    broken ? ::setenv("DISPLAY", broken, 1) : ::unsetenv("DISPLAY");
+    std::vector<std::string> lines;
+    auto previous = eng::Log::SetSink([&](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    auto host = eng::WindowHost::TryOpen(harness.Engine(), eng::WindowOptions{});
+    eng::Log::SetSink(previous);
+    display ? ::setenv("DISPLAY", display->c_str(), 1) : ::unsetenv("DISPLAY");
+    EXPECT_EQ(host, nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("running headless"));
+    harness.Frames(2);  // and the engine goes on
+  }
+}
+
+}  // namespace

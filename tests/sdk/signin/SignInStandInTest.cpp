@@ -1,0 +1,52 @@
+#include "sdk/credentials/MemoryCredentialStore.h"
+#include "sdk/signin/LocalAuthService.h"
+#include "sdk/signin/LocalGoogleSignIn.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SignInStandInTest : public testing_support::EngineTest {};
+
+TEST_F(SignInStandInTest, TheLocalGoogleSignInAnswersInTheNextFrame) {
+  std::vector<sdk::GoogleSignInResult> results;
+  sdk::LocalGoogleSignIn success(sdk::LocalGoogleSignIn::ParseOutcome("success"));
+  sdk::LocalGoogleSignIn failed(sdk::LocalGoogleSignIn::ParseOutcome("failed"));
+  success.SignInSilently({}, [&](const sdk::GoogleSignInResult& r) { results.push_back(r); });
+  failed.SignInSilently({}, [&](const sdk::GoogleSignInResult& r) { results.push_back(r); });
+  EXPECT_TRUE(results.empty());
+  Frames(1);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].status, sdk::GoogleSignInResult::Status::Success);
+  EXPECT_EQ(results[0].idToken.size(), 32u);
+  EXPECT_EQ(results[1].status, sdk::GoogleSignInResult::Status::Failed);
+  EXPECT_FALSE(results[1].errorStatus.empty());
+  EXPECT_THROW(sdk::LocalGoogleSignIn::ParseOutcome("yes"), std::invalid_argument);
+}
+
+TEST_F(SignInStandInTest, TheLocalAuthenticationSignsInAnyCredentialWithAToken) {
+  sdk::LocalAuthService auth;
+  std::vector<sdk::AuthResult> results;
+  auth.SignInWithCredential({sdk::AuthCredential::Provider::Google, "token", "", ""},
+                            [&](const sdk::AuthResult& r) { results.push_back(r); });
+  auth.SignInWithCredential({sdk::AuthCredential::Provider::Apple, "", "", ""},
+                            [&](const sdk::AuthResult& r) { results.push_back(r); });
+  EXPECT_FALSE(auth.CurrentUser());
+  Frames(1);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].user->userId, "local-google");
+  EXPECT_EQ(results[1].status, sdk::AuthResult::Status::Failed);
+  ASSERT_TRUE(auth.CurrentUser());
+  EXPECT_EQ(auth.CurrentUser()->userId, "local-google");
+  auth.SignOut();
+  EXPECT_FALSE(auth.CurrentUser());
+
+  sdk::MemoryCredentialStore secrets;
+  secrets.Set("GoogleTokenKey", "t");
+  EXPECT_EQ(secrets.Get("GoogleTokenKey"), std::optional<std::string>("t"));
+  secrets.Delete("GoogleTokenKey");
+  EXPECT_FALSE(secrets.Get("GoogleTokenKey"));
+}
+
+}  // namespace
