@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/time/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -68,6 +69,20 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
       needArg();
       c.kind = verb == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Expect;
       c.target = arg;
+    } else if (verb == "await") {
+      needArg();
+      const auto sp = arg.find_first_of(" \t");
+      c.kind = ScriptCommand::Kind::Await;
+      c.target = arg.substr(0, sp);
+      c.seconds = 30;
+      if (sp != std::string::npos) {
+        const std::string limit = Trim(arg.substr(sp));
+        double v = 0;
+        auto [p, ec] = std::from_chars(limit.data(), limit.data() + limit.size(), v);
+        if (ec != std::errc() || p != limit.data() + limit.size() || !(v > 0) || !std::isfinite(v))
+          throw ScriptError(Where(fileName, line) + "await expects seconds after the path, got \"" + limit + "\"");
+        c.seconds = v;
+      }
     } else if (verb == "back" || verb == "quit") {
       noArg();
       c.kind = verb == "back" ? ScriptCommand::Kind::Back : ScriptCommand::Kind::Quit;
@@ -121,6 +136,18 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "expected an active object \"" + c.target + "\"");
         eng::Log::Info("[Script] found {}", c.target);
         break;
+      case ScriptCommand::Kind::Await: {
+        const double until = engine.RealtimeSinceStartup() + c.seconds;
+        const std::string target = c.target;
+        // Named first: GCC 12 destroys a capturing lambda built inside a co_await expression twice.
+        eng::WaitUntil arrived([target, until, &engine] {
+          return eng::GameObject::Find(target) != nullptr || engine.RealtimeSinceStartup() >= until;
+        });
+        co_await arrived;
+        if (!eng::GameObject::Find(c.target))
+          throw ScriptError(at + "no active object \"" + c.target + "\" within " + eng::FormatNumber(c.seconds, "0.###") + " s");
+        break;
+      }
       case ScriptCommand::Kind::Quit:
         engine.Quit();
         co_return;

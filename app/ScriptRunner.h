@@ -6,6 +6,7 @@
 //   back              press the back key
 //   pause [SECONDS]   send the application to the background for that long (default 1), then back
 //   expect PATH       fail unless an active object has that name or path
+//   await PATH [S]    wait until an active object has that name or path; fail after S seconds (30)
 //   quit              ask the game to quit
 // Blank lines and lines starting with '#' are ignored.
 #include "engine/core/Task.h"
@@ -23,7 +24,7 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Tap, Back, Pause, Expect, Quit };
+  enum class Kind { Wait, Frames, Tap, Back, Pause, Expect, Await, Quit };
   Kind kind;
   double seconds = 0;
   long frames = 0;

@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "game/core/GameStartup.h"
+#include "game/core/SplashScene.h"
+#include "engine/ui/EventSystem.h"
 
 #include <atomic>
 #include <csignal>
@@ -65,11 +68,14 @@ int main(int argc, char** argv) {
   auto& environment = eng::Environment::Get();
   environment.SetSettings(std::move(*settings));
   environment.SetFolders(std::move(*folders));
-  engine.RegisterScene("Boot", [](eng::Scene&) { eng::GameObject::Create("Boot"); });
-  engine.LoadScene("Boot");
+  GameStartup::Start(engine);
 
   eng::Task<void> scriptRun;
-  if (options.scriptFile) scriptRun = app::ScriptRunner::Run(std::move(script), app::ScriptInput{});
+  if (options.scriptFile) {
+    app::ScriptInput input{[](const std::string& path) { eng::EventSystem::Get().TapObject(path); },
+                           [] { eng::EventSystem::Get().InjectBackKey(); }};
+    scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
+  }
 
   const double start = engine.GetClock().Now();
   engine.Run([&] {
@@ -81,6 +87,10 @@ int main(int argc, char** argv) {
   });
   if (!engine.QuitRequested()) engine.Quit();
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
+  if (SplashScene::HasStartupFailed()) {
+    std::fprintf(stderr, "quillfen: the game could not start: %s\n", SplashScene::StartupFailure().c_str());
+    return 1;
+  }
   if (scriptRun.IsFaulted()) {
     try {
       scriptRun.Result();

@@ -1,17 +1,17 @@
 // Frame costs of the windowed renderer on the stage-like showcase scene: a whole frame with the
 // window (needs a display: run under `xvfb-run -a`), and the scene collection alone.
 //   bench_render --screenshot FILE.png   writes the showcase's 60th frame instead of measuring.
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
 #include "bench/render/ShowcaseScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/WindowHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 

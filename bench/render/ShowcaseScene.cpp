@@ -1,7 +1,5 @@
 #include "bench/render/ShowcaseScene.h"
 
-#include <string>
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -18,6 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
+
+#include <string>
 
 namespace showcase {
 namespace {

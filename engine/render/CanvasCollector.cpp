@@ -1,9 +1,5 @@
 #include "engine/render/CanvasCollector.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +12,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace eng {
 namespace {

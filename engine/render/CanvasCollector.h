@@ -2,10 +2,10 @@
 // Collects what one canvas draws: its images, texts and particles in hierarchy order, with the
 // alpha of the canvas groups above them and the clip rectangles of the masks above them. Nested
 // canvases that sort on their own (override sorting) are left out: they are collected separately.
-#include <optional>
-
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/RenderPlan.h"
+
+#include <optional>
 
 namespace eng {
 

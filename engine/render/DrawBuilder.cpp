@@ -1,12 +1,12 @@
 #include "engine/render/DrawBuilder.h"
 
-#include <algorithm>
-
 #include "engine/render/ImageGeometry.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/TextMetrics.h"
+
+#include <algorithm>
 
 namespace eng {
 

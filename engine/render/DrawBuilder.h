@@ -1,10 +1,6 @@
 #pragma once
 // Turns sprites, placeholders and texts into draw items (the shared part of drawing UI images
 // and texts, world sprites and world texts).
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/camera/Rect.h"
 #include "engine/core/Math.h"
 #include "engine/render/IImageSource.h"
@@ -12,6 +8,10 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextAnchor.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace eng {
 

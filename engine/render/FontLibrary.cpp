@@ -1,10 +1,10 @@
 #include "engine/render/FontLibrary.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include "engine/core/Log.h"
+
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>

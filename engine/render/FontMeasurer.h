@@ -1,11 +1,11 @@
 #pragma once
 // Text metrics from the real fonts, installed into the engine's TextMetrics while a window is
 // open, so that layouts measure texts as they are drawn.
-#include <memory>
-
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/TextMetrics.h"
+
+#include <memory>
 
 namespace eng {
 

@@ -1,13 +1,13 @@
 #include "engine/render/GlRenderer.h"
 
-#include <fmt/format.h>
+#include "engine/render/FontLibrary.h"
 
-#include <algorithm>
-#include <cmath>
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/render/FontLibrary.h"
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {

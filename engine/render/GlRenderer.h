@@ -4,19 +4,19 @@
 // Meshes are lit by the plan's directional lights and ambient light; 2D items are blended in the
 // plan's order, clipped by scissor; particles are round point sprites. Needs the window's GL
 // context to be current for its whole life.
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <span>
-#include <vector>
-
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderPlan.h"
 #include "engine/render/TextureCache.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace eng {
 

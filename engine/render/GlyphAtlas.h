@@ -2,6 +2,9 @@
 // Rasterised glyphs packed into texture pages (white with the glyph's coverage as alpha), by
 // face, glyph, pixel size and weight. When every page is full the atlas starts over at the next
 // frame. Needs the window's GL context to be current.
+#include "engine/core/Math.h"
+#include "engine/render/FontLibrary.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -10,9 +13,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include "engine/core/Math.h"
-#include "engine/render/FontLibrary.h"
 
 namespace eng {
 

@@ -2,12 +2,12 @@
 // Triangles of the engine's images: a plain rectangle, a nine-sliced one, a filled part (along an
 // axis or around a point) and a rectangle fitted to a sprite's aspect. Rectangles are in an
 // object's local space; `toWorld` maps them into world space.
-#include <vector>
-
 #include "engine/camera/Rect.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderPlan.h"
 #include "engine/ui/Image.h"
+
+#include <vector>
 
 namespace eng {
 

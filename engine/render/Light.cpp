@@ -1,11 +1,11 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/Transform.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
 #include <stdexcept>
-
-#include "engine/core/Transform.h"
 
 namespace eng {
 

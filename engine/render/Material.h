@@ -2,10 +2,10 @@
 // How a mesh looks: a colour (its alpha included) and, optionally, an image. Materials are shared
 // between renderers by pointer; a renderer that changes its own material works on a copy (see
 // MeshRenderer::GetMaterial).
+#include "engine/core/Math.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/core/Math.h"
 
 namespace eng {
 

@@ -5,13 +5,13 @@
 //
 // Winding: a triangle (a, b, c) faces the side that cross(b - a, c - a) points to (clockwise seen
 // from that side, the engine's convention); the renderer culls triangles seen from behind.
+#include "engine/camera/Bounds.h"
+#include "engine/core/Math.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/camera/Bounds.h"
-#include "engine/core/Math.h"
 
 namespace eng {
 

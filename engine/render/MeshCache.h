@@ -1,12 +1,12 @@
 #pragma once
 // GPU copies of meshes (vertex array, vertex and index buffers), made on first draw and dropped
 // when the mesh is gone. Needs the window's GL context to be current.
+#include "engine/render/Mesh.h"
+
 #include <epoxy/gl.h>
 
 #include <memory>
 #include <unordered_map>
-
-#include "engine/render/Mesh.h"
 
 namespace eng {
 

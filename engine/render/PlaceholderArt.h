@@ -1,10 +1,10 @@
 #pragma once
 // How a sprite without art is drawn: a rounded rectangle in a colour derived from its key, with
 // the key's short name on it. The same key always gives the same colour.
+#include "engine/core/Math.h"
+
 #include <string>
 #include <string_view>
-
-#include "engine/core/Math.h"
 
 namespace eng {
 

@@ -1,14 +1,14 @@
 #include "engine/render/Primitives.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
 #include <fmt/format.h>
 
 #include <array>
 #include <cmath>
 #include <stdexcept>
-
-#include "engine/core/GameObject.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
 
 namespace eng {
 namespace {

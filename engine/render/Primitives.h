@@ -5,10 +5,10 @@
 //
 // The die is a unit cube with its faces' pips as dark discs: 1 on +Y, 6 on -Y, 2 on -Z, 5 on +Z,
 // 3 on +X and 4 on -X (opposite faces add up to 7); DieFaceDirection gives the same table.
-#include <string>
-
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
+
+#include <string>
 
 namespace eng {
 

@@ -3,15 +3,15 @@
 // its opaque meshes and its blended items (transparent meshes, sprites, world texts, particles,
 // camera and world canvases) sorted back to front, then the overlay canvases over everything.
 // A renderer turns it into pixels. Everything in it is valid only during the frame it was made in.
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "engine/camera/Rect.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/Canvas.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace eng {
 

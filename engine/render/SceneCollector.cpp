@@ -1,8 +1,5 @@
 #include "engine/render/SceneCollector.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -22,6 +19,9 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/WorldText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {

@@ -1,12 +1,12 @@
 #include "engine/render/SdlAudioBackend.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <set>
-
-#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

@@ -2,6 +2,8 @@
 // The engine's sound output over SDL2_mixer: each voice plays on a mixer channel of its own. A
 // clip's sound is its file (the clip's path, else content/Audio/<key>.ogg, .wav, .mp3 or .flac);
 // a clip without a readable file is silent, and the mixer still keeps its length.
+#include "engine/audio/IAudioBackend.h"
+
 #include <SDL_mixer.h>
 
 #include <filesystem>
@@ -9,8 +11,6 @@
 #include <map>
 #include <stdexcept>
 #include <string>
-
-#include "engine/audio/IAudioBackend.h"
 
 namespace eng {
 

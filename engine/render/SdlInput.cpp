@@ -1,10 +1,10 @@
 #include "engine/render/SdlInput.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+
+#include <algorithm>
 
 namespace eng {
 

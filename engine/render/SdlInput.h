@@ -5,14 +5,14 @@
 // event system, closing the window asks the engine to quit, and minimising (or losing focus, when
 // asked) pauses the engine until the window is back. Pointer moves are merged within one batch
 // of events.
+#include "engine/core/Math.h"
+
 #include <SDL.h>
 
 #include <map>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "engine/core/Math.h"
 
 namespace eng {
 

@@ -2,14 +2,14 @@
 // Lays styled text runs out into lines of positioned glyphs, with exactly the line breaking of
 // TextMetrics::LayoutLines (so that what is drawn has the size that layouts measured), and places
 // the lines in a rectangle by an alignment.
-#include <string>
-#include <vector>
-
 #include "engine/camera/Rect.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/TextMetrics.h"
+
+#include <string>
+#include <vector>
 
 namespace eng {
 

@@ -1,12 +1,12 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include "engine/core/Log.h"
-#include "engine/render/PngFile.h"
 
 namespace eng {
 namespace {

@@ -2,15 +2,15 @@
 // OpenGL textures of image files (PNG, loaded on first use and kept), plus a plain white texture
 // and the rounded rectangle of placeholders. A file that cannot be read is reported once and
 // counts as having no image. Needs the window's GL context to be current.
+#include "engine/render/IImageSource.h"
+#include "engine/render/RenderPlan.h"
+
 #include <epoxy/gl.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <unordered_map>
-
-#include "engine/render/IImageSource.h"
-#include "engine/render/RenderPlan.h"
 
 namespace eng {
 

@@ -1,8 +1,5 @@
 #include "engine/render/WindowHost.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -17,6 +14,9 @@
 #include "engine/render/SdlInput.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/TextMetrics.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace eng {
 
@@ -47,7 +47,7 @@ std::unique_ptr<WindowHost> WindowHost::TryOpen(Engine& engine, const WindowOpti
   return nullptr;
 }
 
-WindowHost::WindowHost(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {
+WindowHost::WindowHost(Engine& engine, const WindowOptions& options) : engine_(engine) {
   if (options.width <= 0 || options.height <= 0)
     throw OpenFailed{"the window size " + std::to_string(options.width) + " x " + std::to_string(options.height) +
                      " is not positive"};

@@ -4,15 +4,16 @@
 //
 // Opening it hooks it into the frame loop: its events are read at the Input hook and the scene is
 // drawn at the Render hook. Open it before the game makes its event system, so that input is
-// routed in the frame it arrives in (else one frame later). While the engine is paused (minimised window) no frames
-// run: call PumpEvents() from the run loop so that the window can bring the engine back. Closing it (its destruction)
-// restores the headless state: the simple text metrics and the silent sound output. One window per engine; main thread
-// only.
-#include <filesystem>
-#include <memory>
-
+// routed in the frame it arrives in (else one frame later). While the engine is paused (minimised
+// window) no frames run: call PumpEvents() from the run loop so that the window can bring the
+// engine back. Closing it (its destruction) restores the headless state: the simple text metrics
+// and the silent sound output. One window per engine, closed before the engine is destroyed;
+// main thread only.
 #include "engine/render/PngFile.h"
 #include "engine/render/WindowOptions.h"
+
+#include <filesystem>
+#include <memory>
 
 struct SDL_Window;
 
@@ -55,7 +56,6 @@ class WindowHost {
   WindowHost(Engine& engine, const WindowOptions& options);
 
   Engine& engine_;
-  WindowOptions options_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::shared_ptr<FontLibrary> fonts_;

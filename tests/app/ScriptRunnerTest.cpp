@@ -44,6 +44,19 @@ TEST_F(ScriptRunnerTest, RunsCommandsInOrderOnTheFrameLoop) {
   EXPECT_TRUE(Engine().QuitRequested());
 }
 
+TEST_F(ScriptRunnerTest, AwaitWaitsForAnObjectUpToItsLimit) {
+  auto run = ScriptRunner::Run(ScriptRunner::Parse("await Late 2\nawait Never 1\n", "t"), {});
+  Advance(0.5);
+  eng::GameObject::Create("Late");
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
+  try {
+    run.Result();
+    ADD_FAILURE() << "an object that never comes must fail the script";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(ScriptRunnerTest, FailsOnAMissingTarget) {
   auto run = ScriptRunner::Run(ScriptRunner::Parse("expect Nowhere\n", "t"), {});
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 1));

@@ -1,9 +1,9 @@
+#include "engine/render/ImageGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "engine/render/ImageGeometry.h"
 
 namespace {
 using eng::Image;

@@ -1,3 +1,10 @@
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "tests/support/EngineFixture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,13 +12,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-
-#include "engine/core/GameObject.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 using eng::Mesh;

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-#include <vector>
-
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +17,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 #include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 using eng::Camera;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
 #include "engine/render/TextLayout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextMetrics.h"
 #include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 using eng::Color;

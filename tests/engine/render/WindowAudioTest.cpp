@@ -1,3 +1,11 @@
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/render/SdlAudioBackend.h"
+#include "engine/render/WindowHost.h"
+#include "tests/support/EngineFixture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,14 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#include "engine/assets/Assets.h"
-#include "engine/audio/AudioMixer.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Log.h"
-#include "engine/render/SdlAudioBackend.h"
-#include "engine/render/WindowHost.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 

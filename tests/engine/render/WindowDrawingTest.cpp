@@ -1,8 +1,3 @@
-#include <gmock/gmock.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,6 +8,11 @@
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/WindowTestSupport.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 using eng::Color;
@@ -115,8 +115,9 @@ TEST_F(WindowDrawingTest, SpriteImagesKeepTheirOrientationAndMissingArtIsAPlaceh
   EXPECT_THAT(warnings[0], testing::HasSubstr("broken.png"));
 }
 
-// A camera at (0, 6, -6) looks down at the top of a box: a green plane on the ground, a red box before a
-// blue one; a second camera draws only layer 8 (a larger yellow box around the red one) over it.
+// A camera at (0, 6, -6) looks down at the top of a box: a green plane on the ground, a red box
+// before a blue one; a second camera draws only layer 8 (a larger yellow box around the red one)
+// over it.
 TEST_F(WindowDrawingTest, MeshesAreLitDepthSortedAndDrawnByTheirCameras) {
   auto& cam = MakeCamera({0.2f, 0.2f, 0.2f, 1});
   cam.GetTransform().SetPosition({0, 6, -6});

@@ -1,14 +1,14 @@
+#include "engine/core/Log.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/render/WindowTestSupport.h"
+
 #include <SDL.h>
 #include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-
-#include "engine/core/Log.h"
-#include "engine/render/FontLibrary.h"
-#include "engine/ui/Text.h"
-#include "tests/engine/render/WindowTestSupport.h"
 
 namespace {
 using eng::Color;

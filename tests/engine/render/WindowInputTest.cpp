@@ -1,13 +1,13 @@
-#include <SDL.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/render/SdlInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "tests/engine/render/WindowTestSupport.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 using eng::Color;

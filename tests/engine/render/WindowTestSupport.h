@@ -1,12 +1,6 @@
 #pragma once
 // A headless-clock engine with a real window (under Xvfb in CI), and helpers to build scenes and
 // read the pixels of the frame shown.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/PngFile.h"
@@ -16,6 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace windowtest {
 

@@ -115,8 +115,8 @@ class StartupTest : public player_test::PlayerDataTest {
             released_ = true;
           }
           if (clock_ != ClockAnswer::Late || released_) Engine().Workers().WaitIdle();
-          if (cloudCheck->checks > 0) cloudCheck->Answer(sdk::DependencyStatus::Available);
-          if (social->initCalls > 0 && !social->initialized) social->CompleteInit();
+          if (answerCloud_ && cloudCheck->checks > 0) cloudCheck->Answer(sdk::DependencyStatus::Available);
+          if (answerSocial_ && social->initCalls > 0 && !social->initialized) social->CompleteInit();
           if (!canvasShownAt_ && eng::GameObject::Find("SplashCanvas")) canvasShownAt_ = Engine().RealtimeSinceStartup();
           return SplashScene::IsStartupComplete() || SplashScene::HasStartupFailed();
         },
@@ -125,6 +125,8 @@ class StartupTest : public player_test::PlayerDataTest {
 
   DateServer server_;
   ClockAnswer clock_ = ClockAnswer::Answers;
+  bool answerCloud_ = true;
+  bool answerSocial_ = true;
   bool released_ = false;
   std::optional<double> canvasShownAt_;
   std::shared_ptr<sdk::FakeSocialSdk> social = std::make_shared<sdk::FakeSocialSdk>();
@@ -195,6 +197,21 @@ TEST_F(StartupTest, AFailingClockFallsBackToTheDeviceClock) {
   EXPECT_TRUE(TimeSystem::IsLocalTime());
   ASSERT_TRUE(canvasShownAt_.has_value());
   EXPECT_LT(*canvasShownAt_, 0.7);
+}
+
+TEST_F(StartupTest, SilentCloudAndSocialSdksAreWaitedForAtMostOneSecondEach) {
+  answerCloud_ = false;
+  answerSocial_ = false;
+  bool backendStarted = false;
+  SplashScene::SetCloudBackendStarter([&] { backendStarted = true; });
+  StartWith(ClockAnswer::Fails);
+  ASSERT_TRUE(RunStartup());
+  SplashScene::SetCloudBackendStarter({});
+  EXPECT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
+  EXPECT_FALSE(backendStarted);
+  EXPECT_TRUE(logs.HasWarning("[SplashScene] The cloud backend's initialisation timed out"));
+  EXPECT_TRUE(logs.HasWarning("[SplashScene] The social network SDK's initialisation timed out"));
+  EXPECT_EQ(social->activations, 0);
 }
 
 TEST_F(StartupTest, ADamagedDataFileStopsOnTheSplashWithAnAlertAndSavesNothing) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the UI-framework tests: log capture and an engine fixture with the game's
+// What the UI-framework tests share: log capture and an engine fixture with the game's
 // settings, the popup prefabs and the "UI" sorting layer.
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
