@@ -4,6 +4,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/ThreadPool.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <thread>
 
@@ -35,14 +36,6 @@ class Worker : public Component {
   }
 };
 
-struct LogCapture {
-  std::vector<std::string> lines;
-  Log::Sink previous;
-  LogCapture() {
-    previous = Log::SetSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { Log::SetSink(previous); }
-};
 
 }  // namespace
 
@@ -243,7 +236,7 @@ TEST_F(TaskTest, ExceptionsTravelToTheAwaiter) {
 }
 
 TEST_F(TaskTest, ForgetLogsAFailureButNotACancellation) {
-  LogCapture capture;
+  testing_support::LogCapture capture;
   []() -> Task<void> {
     co_await NextFrame();
     throw std::runtime_error("lost flow");
@@ -253,7 +246,7 @@ TEST_F(TaskTest, ForgetLogsAFailureButNotACancellation) {
   cts.Cancel();
   Frames(1);
   ASSERT_EQ(capture.lines.size(), 1u);
-  EXPECT_NE(capture.lines[0].find("lost flow"), std::string::npos);
+  EXPECT_NE(capture.lines[0].text.find("lost flow"), std::string::npos);
 }
 
 TEST_F(TaskTest, WorkerHopResumesOnTheMainThread) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "tests/support/LogCapture.h"
 // Shared pieces of the player-data tests (used by the core, data, hud, tutorial and services
 // tests): an engine with the game's settings and a temporary data folder, tables filled from rows
 // in the test, the game clock set by the test, fakes for analytics, and log capture.
@@ -52,38 +53,7 @@ inline eng::Settings GameSettings(std::string_view userToml = {}) {
 // Unencrypted saves keep the tests fast; the end-to-end test keeps the shipped setting.
 inline constexpr const char* kPlainSaves = "[save]\nencrypt = false\n";
 
-struct LogCapture {
-  struct Line {
-    eng::LogLevel level;
-    std::string text;
-  };
-  std::vector<Line> lines;
-  eng::Log::Sink previous;
-  bool wasEnabled;
-  LogCapture() : wasEnabled(eng::Log::Enabled()) {
-    eng::Log::SetEnabled(true);
-    previous = eng::Log::SetSink([this](eng::LogLevel level, std::string_view m) { lines.push_back({level, std::string(m)}); });
-  }
-  ~LogCapture() {
-    eng::Log::SetSink(previous);
-    eng::Log::SetEnabled(wasEnabled);
-  }
-  int Count(std::string_view part, std::optional<eng::LogLevel> level = std::nullopt) const {
-    int n = 0;
-    for (const auto& l : lines)
-      if ((!level || l.level == *level) && l.text.find(part) != std::string::npos) ++n;
-    return n;
-  }
-  bool Contains(std::string_view part) const { return Count(part) > 0; }
-  bool HasWarning(std::string_view part) const { return Count(part, eng::LogLevel::Warning) > 0; }
-  bool HasError(std::string_view part) const { return Count(part, eng::LogLevel::Error) > 0; }
-  std::vector<std::string> Texts(eng::LogLevel level) const {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-      if (l.level == level) out.push_back(l.text);
-    return out;
-  }
-};
+using LogCapture = testing_support::LogCapture;
 
 // A sheet of the data file from headers ("field:type") and rows of cells.
 inline nlohmann::ordered_json Sheet(const std::vector<std::string>& headers,
