@@ -51,10 +51,14 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
       const int h = Number<int>(a, v.substr(x + 1));
       if (w < 64 || h < 64 || w > 16384 || h > 16384) throw OptionError("--window size out of range: " + v);
       o.window = std::make_pair(w, h);
+    } else if (a == "--screenshot") {
+      o.screenshotFile = value();
     } else {
       throw OptionError("unknown option \"" + a + "\" (see --help)");
     }
   }
+  if (o.screenshotFile && o.headless) throw OptionError("--screenshot needs a window: it cannot go with --headless");
+  if (o.screenshotFile && !o.frames && !o.seconds) throw OptionError("--screenshot needs --frames or --seconds");
   return o;
 }
 
@@ -67,6 +71,7 @@ std::string AppOptions::Usage() {
          "  --data-dir DIR     where the save file and preferences live\n"
          "  --settings FILE    settings file (TOML) that overrides the defaults\n"
          "  --script FILE      drive the game with scripted input\n"
+         "  --screenshot FILE  write the last frame to a PNG file (with --frames or --seconds)\n"
          "  --verbose          write the log\n"
          "  --help             show this text\n";
 }

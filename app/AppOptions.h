@@ -22,6 +22,7 @@ struct AppOptions {
   std::optional<std::string> settingsFile;
   std::optional<std::string> scriptFile;
   std::optional<std::pair<int, int>> window;
+  std::optional<std::string> screenshotFile;
 
   // Throws OptionError with a one-line message naming the bad option.
   static AppOptions Parse(const std::vector<std::string>& args);

@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#ifdef QUILLFEN_WINDOW
+#include "engine/render/WindowHost.h"
+#endif
 #include "game/core/GameStartup.h"
 #include "game/core/SplashScene.h"
 #include "engine/ui/EventSystem.h"
@@ -17,7 +20,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -68,6 +73,26 @@ int main(int argc, char** argv) {
   auto& environment = eng::Environment::Get();
   environment.SetSettings(std::move(*settings));
   environment.SetFolders(std::move(*folders));
+
+  // A window where a display can be opened (one log line and headless where none can). Opened
+  // before the game makes its event system, so that window input is routed in the frame it comes.
+#ifdef QUILLFEN_WINDOW
+  std::unique_ptr<eng::WindowHost> window;
+  if (!options.headless) {
+    eng::WindowOptions windowOptions = eng::WindowOptions::FromSettings(environment.GetSettings());
+    if (options.window) std::tie(windowOptions.width, windowOptions.height) = *options.window;
+    window = eng::WindowHost::TryOpen(engine, windowOptions);
+  }
+  if (options.screenshotFile && !window) {
+    std::fprintf(stderr, "quillfen: --screenshot needs a window, and no display could be opened\n");
+    return 1;
+  }
+#else
+  if (options.screenshotFile) {
+    std::fprintf(stderr, "quillfen: --screenshot needs a window: this build has none (configure with -DQUILLFEN_WINDOW=ON)\n");
+    return 2;
+  }
+#endif
   GameStartup::Start(engine);
 
   eng::Task<void> scriptRun;
@@ -80,11 +105,26 @@ int main(int argc, char** argv) {
   const double start = engine.GetClock().Now();
   engine.Run([&] {
     if (g_stop) return false;
+#ifdef QUILLFEN_WINDOW
+    if (window && engine.IsPaused()) window->PumpEvents();  // no frames run while paused: the window wakes it
+#endif
     if (scriptRun.IsFaulted()) return false;
     if (options.frames && engine.FrameCount() >= *options.frames) return false;
     if (options.seconds && engine.GetClock().Now() - start >= *options.seconds) return false;
     return true;
   });
+  bool screenshotFailed = false;
+#ifdef QUILLFEN_WINDOW
+  if (options.screenshotFile) {
+    try {
+      window->Screenshot(*options.screenshotFile);
+      eng::Log::Info("[Quillfen] Wrote the last frame to {}", *options.screenshotFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillfen: %s\n", e.what());
+      screenshotFailed = true;  // still quits properly below
+    }
+  }
+#endif
   if (!engine.QuitRequested()) engine.Quit();
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
   if (SplashScene::HasStartupFailed()) {
@@ -99,5 +139,5 @@ int main(int argc, char** argv) {
     }
     return 1;
   }
-  return 0;
+  return screenshotFailed ? 1 : 0;
 }

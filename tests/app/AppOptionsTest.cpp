@@ -16,6 +16,7 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o.settingsFile, "s.toml");
   EXPECT_EQ(o.scriptFile, "play.txt");
   EXPECT_EQ(o.window, std::make_pair(540, 960));
+  EXPECT_EQ(AppOptions::Parse({"--seconds", "1", "--screenshot", "shot.png"}).screenshotFile, "shot.png");
 }
 
 TEST(AppOptionsTest, RejectsBadInputWithAMessageNamingIt) {
@@ -29,6 +30,9 @@ TEST(AppOptionsTest, RejectsBadInputWithAMessageNamingIt) {
                                          {{"--seconds", "0"}, "--seconds"},
                                          {{"--window", "540"}, "540"},
                                          {{"--window", "10x10"}, "10x10"},
+                                         {{"--screenshot"}, "--screenshot"},
+                                         {{"--screenshot", "a.png"}, "--frames or --seconds"},
+                                         {{"--screenshot", "a.png", "--frames", "5", "--headless"}, "--headless"},
                                          {{"--bogus"}, "--bogus"}}) {
     try {
       AppOptions::Parse(c.args);

@@ -5,6 +5,7 @@
 #include "engine/render/SdlAudioBackend.h"
 #include "engine/render/WindowHost.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,8 +45,7 @@ class WindowAudioTest : public testing_support::EngineTest {
  protected:
   testing_support::TempFolder content;
   std::unique_ptr<eng::WindowHost> host;
-  std::vector<std::string> warnings;
-  eng::Log::Sink previous;
+  testing_support::LogCapture log;
 
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -53,9 +53,6 @@ class WindowAudioTest : public testing_support::EngineTest {
     WriteTone(content.Path() / "Audio" / "sfx_tap.wav", 2.0);
     std::ofstream(content.Path() / "Audio" / "sfx_bad.wav") << "not a sound";
     Engine().Service<eng::Assets>().SetContentPath(content.Path());
-    previous = eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
-      if (level == eng::LogLevel::Warning) warnings.emplace_back(line);
-    });
     eng::WindowOptions options;
     options.width = 64;
     options.height = 64;
@@ -67,7 +64,6 @@ class WindowAudioTest : public testing_support::EngineTest {
   }
   void TearDown() override {
     host.reset();
-    eng::Log::SetSink(previous);
     ::unsetenv("SDL_AUDIODRIVER");
   }
   static std::shared_ptr<const eng::AudioClipAsset> Clip(const std::string& key) {
@@ -92,6 +88,7 @@ TEST_F(WindowAudioTest, ClipsWithFilesSoundAtTheMixersVolumeOthersAreSilent) {
   EXPECT_EQ(mixer.OneShotCount(), 2);
   EXPECT_FALSE(backend.IsSounding(hush));
   EXPECT_FALSE(backend.IsSounding(bad));
+  const auto warnings = log.Texts(eng::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], testing::HasSubstr("sfx_bad.wav"));
 

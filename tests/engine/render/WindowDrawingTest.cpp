@@ -8,6 +8,7 @@
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/WindowTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
@@ -91,17 +92,13 @@ TEST_F(WindowDrawingTest, SpriteImagesKeepTheirOrientationAndMissingArtIsAPlaceh
   auto& registry = eng::SpriteRegistry::Get();
   registry.Register(eng::Sprite::Make("Quads", {2, 2}, {0.5f, 0.5f}, 100.f, file.string()));
   registry.Register(eng::Sprite::Make("Broken", {2, 2}, {0.5f, 0.5f}, 100.f, (folder.Path() / "broken.png").string()));
-  std::vector<std::string> warnings;
-  auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view line) {
-    if (level == eng::LogLevel::Warning) warnings.emplace_back(line);
-  });
+  testing_support::LogCapture log;
 
   MakeCamera(Color::Black());
   auto& canvas = MakeCanvas("Canvas", 0);
   MakeImage(canvas.GetTransform(), "Quads", {0, 100}, {100, 100}, Color::White()).SetSpriteKey("Quads");
   MakeImage(canvas.GetTransform(), "Broken", {0, -100}, {100, 100}, Color::White()).SetSpriteKey("Broken");
   Show(2);
-  eng::Log::SetSink(previous);
   // Quadrant centres of the image at x 85..185, y 290..390.
   EXPECT_PRED2(Near, At(110, 365), kRed);
   EXPECT_PRED2(Near, At(160, 365), kGreen);
@@ -111,6 +108,7 @@ TEST_F(WindowDrawingTest, SpriteImagesKeepTheirOrientationAndMissingArtIsAPlaceh
   const Color expected = eng::PlaceholderArt::ColorFor("Broken");
   EXPECT_PRED2(Near, At(100, 180),
                (Rgb{int(expected.r * 255 + .5f), int(expected.g * 255 + .5f), int(expected.b * 255 + .5f)}));
+  const auto warnings = log.Texts(eng::LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_THAT(warnings[0], testing::HasSubstr("broken.png"));
 }

@@ -2,10 +2,12 @@
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/WindowTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -39,8 +41,14 @@ TEST_F(WindowHostTest, ScreenshotWritesTheLastFrameShown) {
 
 TEST_F(WindowHostTest, ResizingTheWindowResizesTheScreen) {
   SDL_SetWindowSize(host->Window(), 300, 200);
-  const bool resized = RunUntil([&] { return Engine().ScreenWidth() == 300 && Engine().ScreenHeight() == 200; }, 5);
-  ASSERT_TRUE(resized) << "the screen stayed " << Engine().ScreenWidth() << " x " << Engine().ScreenHeight();
+  // The X server answers in its own time: wait for it in real time, not in frames.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto resized = [&] { return Engine().ScreenWidth() == 300 && Engine().ScreenHeight() == 200; };
+  while (!resized() && std::chrono::steady_clock::now() < deadline) {
+    Frames(1);
+    SDL_Delay(2);
+  }
+  ASSERT_TRUE(resized()) << "the screen stayed " << Engine().ScreenWidth() << " x " << Engine().ScreenHeight();
   Show();
   EXPECT_EQ(frame.width, 300);
   EXPECT_EQ(frame.height, 200);
@@ -78,15 +86,13 @@ TEST(FontLibraryTest, SystemFontCoversHangulAndNamedFontsFallBack) {
   EXPECT_GT(fonts->Advance(U'W', 20, ""), fonts->Advance(U'i', 20, ""));
   EXPECT_GT(fonts->LineHeight(20, ""), 20 * 0.9f);
 
-  std::vector<std::string> warnings;
-  auto previous = eng::Log::SetSink([&](eng::LogLevel level, std::string_view line) {
-    if (level == eng::LogLevel::Warning) warnings.emplace_back(line);
-  });
-  EXPECT_EQ(fonts->Find(U'A', "No Such Font 123").face, fonts->Find(U'A', "").face);
-  fonts->Find(U'B', "No Such Font 123");
-  eng::Log::SetSink(previous);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_THAT(warnings[0], HasSubstr("No Such Font 123"));
+  {
+    testing_support::LogCapture log;
+    EXPECT_EQ(fonts->Find(U'A', "No Such Font 123").face, fonts->Find(U'A', "").face);
+    fonts->Find(U'B', "No Such Font 123");
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.HasWarning("No Such Font 123"));
+  }
 
   try {
     eng::FontLibrary::Open("No Such Font 123");
@@ -105,14 +111,13 @@ TEST(WindowFallbackTest, NoDisplayMeansHeadlessWithOneLogLine) {
     SCOPED_TRACE(broken ? broken : "no DISPLAY");
     testing_support::EngineHarness harness;
     broken ? ::setenv("DISPLAY", broken, 1) : ::unsetenv("DISPLAY");
-    std::vector<std::string> lines;
-    auto previous = eng::Log::SetSink([&](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    auto host = eng::WindowHost::TryOpen(harness.Engine(), eng::WindowOptions{});
-    eng::Log::SetSink(previous);
+    std::unique_ptr<eng::WindowHost> host;
+    testing_support::LogCapture log;
+    host = eng::WindowHost::TryOpen(harness.Engine(), eng::WindowOptions{});
     display ? ::setenv("DISPLAY", display->c_str(), 1) : ::unsetenv("DISPLAY");
     EXPECT_EQ(host, nullptr);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], HasSubstr("running headless"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_THAT(log.lines[0].text, HasSubstr("running headless"));
     harness.Frames(2);  // and the engine goes on
   }
 }
