@@ -1,5 +1,7 @@
 #include "engine/render/TextLayout.h"
 
+#include "engine/ui/LineWrapper.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -11,6 +13,8 @@ struct Pending {
   float ascent;
   bool space;
   bool filler;
+  float Advance() const { return glyph.advance; }
+  bool IsSpace() const { return space; }
 };
 
 }  // namespace
@@ -22,8 +26,6 @@ std::vector<LaidLine> TextLayout::Layout(const std::vector<RichTextRun>& runs, c
   const auto* baseline = dynamic_cast<const ITextBaseline*>(&m);
   auto ascentOf = [&](float size) { return baseline ? baseline->Ascent(size, font) : size; };
 
-  std::vector<Pending> current;
-  float currentWidth = 0;
   auto emit = [&](std::vector<Pending>::const_iterator begin, std::vector<Pending>::const_iterator end) {
     LaidLine line;
     auto last = end;
@@ -47,33 +49,7 @@ std::vector<LaidLine> TextLayout::Layout(const std::vector<RichTextRun>& runs, c
     line.height *= lineSpacing;
     lines.push_back(std::move(line));
   };
-  auto add = [&](Pending p) {
-    current.push_back(std::move(p));
-    currentWidth += current.back().glyph.advance;
-    if (wrapWidth <= 0 || current.size() < 2) return;
-    float visible = currentWidth;
-    for (auto it = current.rbegin(); it != current.rend() && it->space; ++it) visible -= it->glyph.advance;
-    if (visible <= wrapWidth + 1e-4f) return;
-    size_t breakAt = current.size() - 1;  // before the glyph that overflowed
-    bool atSpace = false;
-    for (size_t k = current.size() - 1; k-- > 0;) {
-      if (current[k].space) {
-        breakAt = k;
-        atSpace = true;
-        break;
-      }
-    }
-    if (atSpace && breakAt == 0) {
-      breakAt = current.size() - 1;
-      atSpace = false;
-    }
-    emit(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(breakAt));
-    std::vector<Pending> rest(current.begin() + static_cast<std::ptrdiff_t>(breakAt + (atSpace ? 1 : 0)),
-                              current.end());
-    current.swap(rest);
-    currentWidth = 0;
-    for (const auto& r : current) currentWidth += r.glyph.advance;
-  };
+  LineWrapper<Pending, decltype(emit)> wrap(wrapWidth, emit);
 
   for (const RichTextRun& run : runs) {
     const float lineHeight = m.LineHeight(run.size, font);
@@ -88,26 +64,23 @@ std::vector<LaidLine> TextLayout::Layout(const std::vector<RichTextRun>& runs, c
       LaidGlyph g = style;
       g.sprite = run.sprite;
       g.advance = m.SpriteAdvance(run.sprite, run.size);
-      add({std::move(g), lineHeight, ascent, false, false});
+      wrap.Add({std::move(g), lineHeight, ascent, false, false});
       continue;
     }
     for (size_t i = 0; i < run.text.size();) {
       const char32_t cp = DecodeUtf8(run.text, i);
       if (cp == U'\n') {
-        if (current.empty()) current.push_back({style, lineHeight, ascent, false, true});
-        emit(current.begin(), current.end());
-        current.clear();
-        currentWidth = 0;
+        wrap.BreakLine({style, lineHeight, ascent, false, true});
         continue;
       }
       if (cp == U'\r') continue;
       LaidGlyph g = style;
       g.codePoint = cp;
       g.advance = m.Advance(cp, run.size, font);
-      add({std::move(g), lineHeight, ascent, cp == U' ' || cp == U'\t', false});
+      wrap.Add({std::move(g), lineHeight, ascent, cp == U' ' || cp == U'\t', false});
     }
   }
-  if (!current.empty()) emit(current.begin(), current.end());
+  wrap.Flush();
   return lines;
 }
 

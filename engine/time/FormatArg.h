@@ -1,6 +1,6 @@
 #pragma once
 // One argument of a composite format: a number, truth value, character, text, DateTime or
-// TimeSpan, formatted by the spec after the ':' of its format item.
+// TimeSpan, formatted by the format specifier after the ':' of its format item.
 #include "engine/time/DateTime.h"
 #include "engine/time/NumberFormat.h"
 #include "engine/time/TimeSpan.h"

@@ -4,7 +4,7 @@
 //
 // A positive alignment right-aligns the text in that many characters (code points), a
 // negative one left-aligns it. Numeric specs go to FormatNumber, date-time and span specs
-// to their ToString. An index without an argument, a brace out of place or a bad spec
+// to their ToString. An index without an argument, a brace out of place or a bad format specifier
 // throws eng::FormatError naming the format text.
 #include "engine/time/FormatArg.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/TextMetrics.h"
 
+#include "engine/ui/LineWrapper.h"
+
 #include "engine/core/Engine.h"
 
 #include <algorithm>
@@ -17,6 +19,8 @@ struct Glyph {
   float advance;
   float height;
   bool space;
+  float Advance() const { return advance; }
+  bool IsSpace() const { return space; }
 };
 }  // namespace
 
@@ -25,8 +29,6 @@ std::vector<TextMetrics::Line> TextMetrics::LayoutLines(const std::vector<RichTe
   std::vector<Line> lines;
   if (runs.empty()) return lines;
   const ITextMeasurer& m = *measurer_;
-  std::vector<Glyph> current;
-  float currentWidth = 0;
   auto emit = [&](std::vector<Glyph>::const_iterator begin, std::vector<Glyph>::const_iterator end) {
     Line line;
     auto last = end;
@@ -37,54 +39,24 @@ std::vector<TextMetrics::Line> TextMetrics::LayoutLines(const std::vector<RichTe
     line.height *= lineSpacing;
     lines.push_back(line);
   };
-  auto add = [&](const Glyph& g) {
-    current.push_back(g);
-    currentWidth += g.advance;
-    if (wrapWidth <= 0 || current.size() < 2) return;
-    // Width without trailing spaces decides whether the line overflows.
-    float visible = currentWidth;
-    for (auto it = current.rbegin(); it != current.rend() && it->space; ++it) visible -= it->advance;
-    if (visible <= wrapWidth + 1e-4f) return;
-    size_t breakAt = current.size() - 1;  // default: before the glyph that overflowed
-    bool atSpace = false;
-    for (size_t k = current.size() - 1; k-- > 0;) {
-      if (current[k].space) {
-        breakAt = k;
-        atSpace = true;
-        break;
-      }
-    }
-    if (atSpace && breakAt == 0) {
-      breakAt = current.size() - 1;
-      atSpace = false;
-    }
-    emit(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(breakAt));
-    std::vector<Glyph> rest(current.begin() + static_cast<std::ptrdiff_t>(breakAt + (atSpace ? 1 : 0)),
-                            current.end());
-    current.swap(rest);
-    currentWidth = 0;
-    for (const auto& r : current) currentWidth += r.advance;
-  };
+  LineWrapper<Glyph, decltype(emit)> wrap(wrapWidth, emit);
   for (const RichTextRun& run : runs) {
     const float lineHeight = m.LineHeight(run.size, font);
     if (run.IsSprite()) {
-      add({m.SpriteAdvance(run.sprite, run.size), lineHeight, false});
+      wrap.Add({m.SpriteAdvance(run.sprite, run.size), lineHeight, false});
       continue;
     }
     for (size_t i = 0; i < run.text.size();) {
       const char32_t cp = DecodeUtf8(run.text, i);
       if (cp == U'\n') {
-        if (current.empty()) current.push_back({0.f, lineHeight, false});
-        emit(current.begin(), current.end());
-        current.clear();
-        currentWidth = 0;
+        wrap.BreakLine({0.f, lineHeight, false});
         continue;
       }
       if (cp == U'\r') continue;
-      add({m.Advance(cp, run.size, font), lineHeight, cp == U' ' || cp == U'\t'});
+      wrap.Add({m.Advance(cp, run.size, font), lineHeight, cp == U' ' || cp == U'\t'});
     }
   }
-  if (!current.empty()) emit(current.begin(), current.end());
+  wrap.Flush();
   return lines;
 }
 
