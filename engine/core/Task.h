@@ -7,6 +7,10 @@
 // is destroyed and its awaiters see OperationCanceled. A coroutine that is a member
 // of an engine object (its first parameter is the object) is bound to it: it is
 // never resumed once the object is destroyed.
+//
+// Two rules for GCC 12: a capturing lambda coroutine must outlive its task (name the lambda,
+// then call it: a temporary closure dies while the coroutine still reads its captures), and a
+// lambda whose captures own memory must be built before a co_await expression, not inside it.
 #include "engine/core/Object.h"
 
 #include <coroutine>

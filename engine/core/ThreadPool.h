@@ -79,6 +79,9 @@ class WorkerAwaiter {
 
 // Runs `fn` on a worker thread; the awaiting coroutine resumes on the main thread with its
 // result (or its exception). `fn` must not touch engine objects.
+// Build a lambda with captures that own memory before the co_await, not inside it
+// (`auto work = [path] {...}; co_await RunOnWorker(std::move(work));`): GCC 12 destroys a
+// capturing lambda made inside a co_await expression twice.
 template <class F>
 auto RunOnWorker(F fn) {
   return detail::WorkerAwaiter<F>(std::move(fn));
