@@ -38,6 +38,12 @@ struct LogCapture {
   bool Contains(std::string_view part) const { return Count(part) > 0; }
   bool HasWarning(std::string_view part) const { return Count(part, eng::LogLevel::Warning) > 0; }
   bool HasError(std::string_view part) const { return Count(part, eng::LogLevel::Error) > 0; }
+  // A line of that level with exactly this text.
+  bool Has(eng::LogLevel level, std::string_view text) const {
+    for (const auto& l : lines)
+      if (l.level == level && l.text == text) return true;
+    return false;
+  }
   std::vector<std::string> Texts(eng::LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& l : lines)
