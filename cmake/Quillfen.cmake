@@ -1,6 +1,7 @@
 # Shared build settings for every target of the project.
 add_library(quillfen_options INTERFACE)
-target_compile_options(quillfen_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_options(quillfen_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+  -Wshadow -Wconversion -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor)
 target_compile_definitions(quillfen_options INTERFACE
   QUILLFEN_VERSION="${PROJECT_VERSION}"
   QUILLFEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
