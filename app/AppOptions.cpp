@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <cmath>
 
@@ -17,45 +19,39 @@ T Number(const std::string& option, const std::string& text) {
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
   AppOptions o;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string& {
-      if (i + 1 >= args.size()) throw OptionError(a + " needs a value");
-      return args[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else if (a == "--frames") {
-      const long n = Number<long>(a, value());
-      if (n <= 0) throw OptionError("--frames must be positive");
-      o.frames = n;
-    } else if (a == "--seconds") {
-      const double s = Number<double>(a, value());
-      if (!(s > 0) || !std::isfinite(s)) throw OptionError("--seconds must be positive");
-      o.seconds = s;
-    } else if (a == "--data-dir") {
-      o.dataDir = value();
-    } else if (a == "--settings") {
-      o.settingsFile = value();
-    } else if (a == "--script") {
-      o.scriptFile = value();
-    } else if (a == "--window") {
-      const std::string& v = value();
-      const auto x = v.find('x');
-      if (x == std::string::npos) throw OptionError("--window expects WIDTHxHEIGHT, got \"" + v + "\"");
-      const int w = Number<int>(a, v.substr(0, x));
-      const int h = Number<int>(a, v.substr(x + 1));
-      if (w < 64 || h < 64 || w > 16384 || h > 16384) throw OptionError("--window size out of range: " + v);
-      o.window = std::make_pair(w, h);
-    } else if (a == "--screenshot") {
-      o.screenshotFile = value();
-    } else {
-      throw OptionError("unknown option \"" + a + "\" (see --help)");
-    }
+  std::optional<std::string> frames, seconds, window;
+  CLI::App parser("", "quillfen");
+  CommandLine::Configure(parser, o.help);
+  parser.add_flag("--headless", o.headless);
+  parser.add_flag("--verbose", o.verbose);
+  parser.add_option("--frames", frames);
+  parser.add_option("--seconds", seconds);
+  parser.add_option("--data-dir", o.dataDir);
+  parser.add_option("--settings", o.settingsFile);
+  parser.add_option("--script", o.scriptFile);
+  parser.add_option("--window", window);
+  parser.add_option("--screenshot", o.screenshotFile);
+  CommandLine::Parse(parser, args);
+  if (o.help) return o;
+
+  if (frames) {
+    const long n = Number<long>("--frames", *frames);
+    if (n <= 0) throw OptionError("--frames must be positive");
+    o.frames = n;
+  }
+  if (seconds) {
+    const double s = Number<double>("--seconds", *seconds);
+    if (!(s > 0) || !std::isfinite(s)) throw OptionError("--seconds must be positive");
+    o.seconds = s;
+  }
+  if (window) {
+    const std::string& v = *window;
+    const auto x = v.find('x');
+    if (x == std::string::npos) throw OptionError("--window expects WIDTHxHEIGHT, got \"" + v + "\"");
+    const int w = Number<int>("--window", v.substr(0, x));
+    const int h = Number<int>("--window", v.substr(x + 1));
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) throw OptionError("--window size out of range: " + v);
+    o.window = std::make_pair(w, h);
   }
   if (o.screenshotFile && o.headless) throw OptionError("--screenshot needs a window: it cannot go with --headless");
   if (o.screenshotFile && !o.frames && !o.seconds) throw OptionError("--screenshot needs --frames or --seconds");

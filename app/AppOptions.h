@@ -1,16 +1,15 @@
 #pragma once
 // Command-line options of the game executable.
+#include "app/CommandLine.h"
+
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace app {
 
-class OptionError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A wrong option of the game's command line.
+using OptionError = UsageError;
 
 struct AppOptions {
   bool help = false;

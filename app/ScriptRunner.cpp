@@ -65,6 +65,10 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
         throw ScriptError(Where(fileName, line) + "frames expects a count, got \"" + arg + "\"");
       c.kind = ScriptCommand::Kind::Frames;
       c.frames = n;
+    } else if (verb == "tap-if") {
+      needArg();
+      c.kind = ScriptCommand::Kind::TapIf;
+      c.target = arg;
     } else if (verb == "tap" || verb == "expect") {
       needArg();
       c.kind = verb == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Expect;
@@ -118,6 +122,11 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         if (!input.tap) throw ScriptError(at + "taps are not available in this run");
         if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "no active object \"" + c.target + "\" to tap");
         input.tap(c.target);
+        co_await eng::NextFrame();
+        break;
+      case ScriptCommand::Kind::TapIf:
+        if (!input.tap) throw ScriptError(at + "taps are not available in this run");
+        if (eng::GameObject::Find(c.target)) input.tap(c.target);
         co_await eng::NextFrame();
         break;
       case ScriptCommand::Kind::Back:

@@ -3,6 +3,7 @@
 //   wait SECONDS      wait that much real frame time
 //   frames N          wait N frames
 //   tap PATH          tap the centre of the named object ("Canvas/Panel/Button")
+//   tap-if PATH       tap it when an active object has that name or path, else do nothing
 //   back              press the back key
 //   pause [SECONDS]   send the application to the background for that long (default 1), then back
 //   expect PATH       fail unless an active object has that name or path
@@ -24,7 +25,7 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Tap, Back, Pause, Expect, Await, Quit };
+  enum class Kind { Wait, Frames, Tap, TapIf, Back, Pause, Expect, Await, Quit };
   Kind kind;
   double seconds = 0;
   long frames = 0;

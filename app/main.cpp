@@ -11,8 +11,10 @@
 #ifdef QUILLFEN_WINDOW
 #include "engine/render/WindowHost.h"
 #endif
-#include "game/core/GameStartup.h"
-#include "game/core/SplashScene.h"
+#include "game/boot/EtcManager.h"
+#include "game/boot/GameStartup.h"
+#include "game/boot/SplashScene.h"
+#include "game/core/SaveSettings.h"
 #include "engine/ui/EventSystem.h"
 
 #include <atomic>
@@ -34,8 +36,8 @@ int main(int argc, char** argv) {
   try {
     options = app::AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const app::OptionError& e) {
-    std::fprintf(stderr, "quillfen: %s\n", e.what());
-    return 2;
+    app::CommandLine::Report("quillfen", e.what());
+    return app::CommandLine::kUsageExitCode;
   }
   if (options.help) {
     std::cout << app::AppOptions::Usage();
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> userSettings;
     if (options.settingsFile) userSettings = *options.settingsFile;
     settings = eng::Settings::Load(folders->ContentPath() / "Settings" / "defaults.toml", userSettings);
+    SaveSettings::Check(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
     return 2;
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
     }
   }
   if (options.verbose || settings->GetBool("log.verbose")) eng::Log::SetEnabled(true);
+  folders->CheckWritable();
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -129,6 +133,10 @@ int main(int argc, char** argv) {
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
   if (SplashScene::HasStartupFailed()) {
     std::fprintf(stderr, "quillfen: the game could not start: %s\n", SplashScene::StartupFailure().c_str());
+    return 1;
+  }
+  if (const EtcManager* etc = EtcManager::GetInstance(); etc && etc->FinalSaveFailed()) {
+    std::fprintf(stderr, "quillfen: the final save failed; the save file keeps its last good content\n");
     return 1;
   }
   if (scriptRun.IsFaulted()) {

@@ -2,6 +2,9 @@
 add_library(quillfen_options INTERFACE)
 target_compile_options(quillfen_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers
   -Wshadow -Wconversion -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor)
+if(QUILLFEN_WERROR)
+  target_compile_options(quillfen_options INTERFACE -Werror)
+endif()
 target_compile_definitions(quillfen_options INTERFACE
   QUILLFEN_VERSION="${PROJECT_VERSION}"
   QUILLFEN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
@@ -17,6 +20,7 @@ endif()
 find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 2 REQUIRED)
 find_package(glm REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(CURL REQUIRED)
@@ -49,10 +53,21 @@ endfunction()
 function(quillfen_game_tests)
   get_filename_component(subsystem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT TARGET PkgConfig::HTTPLIB)
-    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
-  endif()
   quillfen_test(test_game_${subsystem} SOURCES ${sources}
-    DEPS test_support game PkgConfig::HTTPLIB Threads::Threads
+    DEPS test_support test_date_server game
     LABELS "game;${subsystem}")
+endfunction()
+
+# quillfen_failure_test(NAME name EXIT_CODE n LINE regex COMMAND program args...): a test that the
+# program fails with that exit code and writes exactly one line, matching the regular expression
+# from start to end, on its standard error (a crash or a sanitizer report does not pass).
+function(quillfen_failure_test)
+  cmake_parse_arguments(F "" "NAME;EXIT_CODE;LINE" "COMMAND" ${ARGN})
+  list(POP_FRONT F_COMMAND program)
+  if(TARGET ${program})
+    set(program $<TARGET_FILE:${program}>)
+  endif()
+  add_test(NAME ${F_NAME}
+    COMMAND ${CMAKE_COMMAND} -DEXIT_CODE=${F_EXIT_CODE} "-DLINE=${F_LINE}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/ExpectFailure.cmake -- ${program} ${F_COMMAND})
 endfunction()

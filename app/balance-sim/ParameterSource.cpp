@@ -176,7 +176,10 @@ std::string ParameterSource::Get(const BalancingParameters& p, std::string_view 
   if (name == "useCardMultipliers") return b(p.useCardMultipliers);
   if (name == "cardCostMultipliers") {
     std::string out = "[";
-    for (size_t k = 0; k < p.cardCostMultipliers.size(); ++k) out += (k ? "," : "") + Text(p.cardCostMultipliers[k]);
+    for (size_t k = 0; k < p.cardCostMultipliers.size(); ++k) {
+      if (k) out += ',';
+      out += Text(p.cardCostMultipliers[k]);
+    }
     return out + "]";
   }
   if (name == "unlimitedCostFlat") return Text(p.unlimitedCostFlat);

@@ -9,6 +9,7 @@
 // the file given with --settings (a user settings file over the defaults). Problems are reported
 // one per line, naming the file, the line or row and the column; the exit code is 1 for bad data
 // and 2 for a wrong command line.
+#include "app/CommandLine.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "game/data/TableCommon.h"
 #include "game/data/TableLoader.h"
 
+#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <cstdio>
@@ -48,9 +50,7 @@ constexpr const char* kUsage =
     "headers, then one row per line, cells separated by tabs. The cipher key is the setting\n"
     "data.key of the content folder's Settings/defaults.toml, overridden by --settings FILE.\n";
 
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using app::UsageError;
 
 // Sheets read from a folder, with where each sheet's rows stand in its file.
 struct SheetSource {
@@ -148,7 +148,8 @@ int Pack(const fs::path& folder, const fs::path& out, const std::optional<fs::pa
   const auto bytes = eng::DataFileCipher::Encipher(document.dump(), key);
   std::error_code ec;
   if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
-  eng::AtomicFile::WriteAtomic(out, bytes);
+  // The data file ships with the game: every user of the machine reads it.
+  eng::AtomicFile::WriteAtomic(out, bytes, std::filesystem::perms(0644));
   std::printf("gamedata: packed %zu sheets of %s into %s\n", source.files.size(), folder.string().c_str(),
               out.string().c_str());
   return 0;
@@ -171,22 +172,20 @@ int Validate(const fs::path& input, const std::optional<fs::path>& settings) {
 }
 
 int Run(const std::vector<std::string>& args) {
+  bool help = false;
   std::vector<std::string> positional;
-  std::optional<fs::path> settings;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (args[i] == "--settings") {
-      if (i + 1 >= args.size()) throw UsageError("--settings needs a file");
-      settings = args[++i];
-    } else if (args[i].rfind("--", 0) == 0) {
-      throw UsageError(fmt::format("unknown option {}", args[i]));
-    } else {
-      positional.push_back(args[i]);
-    }
+  std::optional<std::string> settingsFile;
+  CLI::App parser("", "gamedata");
+  app::CommandLine::Configure(parser, help);
+  parser.add_option("--settings", settingsFile);
+  parser.add_option("command", positional);
+  app::CommandLine::Parse(parser, args);
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  std::optional<fs::path> settings;
+  if (settingsFile) settings = *settingsFile;
   if (positional.empty()) throw UsageError("no command given");
   const std::string& command = positional[0];
   auto need = [&](size_t count) {
@@ -213,13 +212,5 @@ int Run(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   // Only the tool's own report goes out (errors of the engine's log still do).
   eng::Log::SetEnabled(false);
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "gamedata: %s\n%s", e.what(), kUsage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "gamedata: %s\n", e.what());
-    return 1;
-  }
+  return app::CommandLine::Run("gamedata", argc, argv, Run);
 }

@@ -1,6 +1,7 @@
 // The start-up's data phase: LoadAllTables over the shipped content (content/GameData packed
 // with the setting data.key), one pass per iteration on an engine stepped frame by frame (the
-// pass waits one frame after each table). Also a single table's fill from the parsed sheets.
+// pass waits one frame after each table). Also a single table's fill from the parsed sheets (the
+// part that runs on a worker thread).
 #include "engine/config/Settings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -75,12 +76,24 @@ BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
 
 void BM_FillRewardData(benchmark::State& state) {
   ShippedDataFile file;
+  size_t rows = 0;
   for (auto _ : state) {
-    auto result = GameData::RewardData::CommonLoad(file.Sheets(), true);
+    auto result = GameData::RewardData::Parse(file.Sheets());
+    rows = result.list->size();
     benchmark::DoNotOptimize(result);
   }
-  state.counters["rows"] = static_cast<double>(GameData::RewardData::RewardDataList->size());
+  state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_FillRewardData)->Unit(benchmark::kMicrosecond);
+
+// A reader's lookup of one row through the table's map (the game's readers do this per use).
+void BM_RowLookup(benchmark::State& state) {
+  ShippedDataFile file;
+  eng::Engine engine(std::make_unique<eng::ManualClock>());
+  GameData::RewardData::CommonLoad(file.Sheets(), true);
+  const int index = GameData::RewardData::RewardDataList->back()->index;
+  for (auto _ : state) benchmark::DoNotOptimize(GameData::RewardData::RewardDataMap->at(index).get());
+}
+BENCHMARK(BM_RowLookup);
 
 }  // namespace

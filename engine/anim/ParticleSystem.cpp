@@ -31,7 +31,7 @@ void ParticleSystem::Validate(const ParticleSystemSettings& s) {
 ParticleSystem::ParticleSystem(ParticleSystemSettings settings) : settings_(settings) { Validate(settings_); }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), FrameAnimated(other), settings_(other.settings_) {}
+    : Component(other), FrameAnimated(other), settings_(other.settings_), rendererSortingOrder_(other.rendererSortingOrder_) {}
 
 void ParticleSystem::SetSettings(const ParticleSystemSettings& settings) {
   Validate(settings);

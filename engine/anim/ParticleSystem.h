@@ -30,13 +30,18 @@ class ParticleSystem : public Component, public FrameAnimated {
   ENG_CLONEABLE(ParticleSystem)
   // Throws std::invalid_argument for settings out of range, naming the setting.
   explicit ParticleSystem(ParticleSystemSettings settings = {});
-  // A copy has the same settings, no listeners and no particles.
+  // A copy has the same settings and renderer sorting order, no listeners and no particles.
   ParticleSystem(const ParticleSystem& other);
 
   const ParticleSystemSettings& Settings() const { return settings_; }
   void SetSettings(const ParticleSystemSettings& settings);
   double Duration() const { return settings_.duration; }
   double StartLifetime() const { return settings_.startLifetime; }
+
+  // Draw order of the particle renderer among the world's transparent draws of its sorting
+  // layer (higher draws later). 0 by default; kept by copies.
+  int RendererSortingOrder() const { return rendererSortingOrder_; }
+  void SetRendererSortingOrder(int order) { rendererSortingOrder_ = order; }
 
   // Starts playing (a system that is already playing goes on). Live particles of an earlier run stay.
   void Play();
@@ -80,6 +85,7 @@ class ParticleSystem : public Component, public FrameAnimated {
   void CheckStopped();
 
   ParticleSystemSettings settings_;
+  int rendererSortingOrder_ = 0;
   bool playing_ = false;
   bool stopPending_ = false;  // the run ended; its listeners wait for the last particle
   bool stopped_ = false;      // Stop was called: no more emission this run

@@ -258,6 +258,15 @@ Task<std::shared_ptr<const void>> Assets::LoadAny(std::string key, AssetKind kin
   co_return asset;
 }
 
+std::shared_ptr<const void> Assets::LoadAnyNow(const std::string& key, AssetKind kind) {
+  ValidateAssetKey(key);
+  ++loadsStarted_[key];
+  std::shared_ptr<const void> asset = Resolve(key, kind);
+  ThrowIfFailing(key);
+  ++references_[key];
+  return asset;
+}
+
 Task<GameObject*> Assets::InstantiateAsync(std::string key, Transform* parent) {
   ValidateAssetKey(key);
   ++loadsStarted_[key];

@@ -113,6 +113,13 @@ class Assets {
     co_return std::static_pointer_cast<const T>(any);
   }
 
+  // Loads one asset at once, blocking the caller (no load latency applies): the synchronous form
+  // of LoadAssetAsync, with its reference and its failures.
+  template <class T>
+  std::shared_ptr<const T> LoadAsset(const std::string& key) {
+    return std::static_pointer_cast<const T>(LoadAnyNow(key, AssetTraits<T>::kind));
+  }
+
   // Loads every asset of kind T that carries the label, calling `perAsset` as each one arrives
   // (in arrival order). Completes when all have settled; fails with the first failure, after the
   // assets that did arrive have been handed to `perAsset`. AssetNotFound when no key with the label
@@ -172,6 +179,7 @@ class Assets {
   };
 
   Task<std::shared_ptr<const void>> LoadAny(std::string key, AssetKind kind);
+  std::shared_ptr<const void> LoadAnyNow(const std::string& key, AssetKind kind);
   std::shared_ptr<const void> Resolve(const std::string& key, AssetKind kind);
   std::shared_ptr<const TextAsset> FindText(const std::string& name, std::vector<std::filesystem::path>* tried);
   std::vector<std::string> MembersOf(const std::string& label, AssetKind kind) const;

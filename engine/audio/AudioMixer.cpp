@@ -290,6 +290,35 @@ int AudioMixer::OneShotCount() {
                                         [](const auto& e) { return e.second.active && e.second.oneShot; }));
 }
 
+VoiceId AudioMixer::PlayVoice(AudioBus bus, std::shared_ptr<const AudioClipAsset> clip, float volume, bool loop) {
+  CheckClip(clip, "PlayVoice");
+  const float level = Level(volume, "PlayVoice");
+  Settle();
+  Voice& v = NewVoice(bus, std::move(clip));
+  Start(v, level, loop, 0);
+  return v.id;
+}
+
+void AudioMixer::SetVoiceVolume(VoiceId voice, float volume) {
+  const float level = Level(volume, "SetVoiceVolume");
+  Settle();
+  if (Voice* v = Find(voice); v && v->active) v->level = level;
+  PushVolumes();
+}
+
+void AudioMixer::StopVoice(VoiceId voice, double fadeOutSeconds) {
+  const double fade = Fade(fadeOutSeconds, "StopVoice");
+  Settle();
+  if (Voice* v = Find(voice); v && v->active) FadeOut(*v, fade, After::Stop);
+  RemoveFinished();
+}
+
+bool AudioMixer::IsVoicePlaying(VoiceId voice) {
+  Settle();
+  const Voice* v = Find(voice);
+  return v && v->active && !v->paused;
+}
+
 void AudioMixer::StopAll() {
   Settle();
   for (auto& [id, v] : voices_)

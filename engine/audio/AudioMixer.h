@@ -75,6 +75,17 @@ class AudioMixer {
   VoiceId PlayOnce(std::shared_ptr<const AudioClipAsset> clip, float volume);
   int OneShotCount();
 
+  // ---- Own voices: a clip on a voice that only its caller stops or turns up and down (a
+  // component's own sound source), looping or not; released when it stops or its clip ends. It is
+  // never the current music track nor a clip's effect channel, and not counted as a one-shot.
+  VoiceId PlayVoice(AudioBus bus, std::shared_ptr<const AudioClipAsset> clip, float volume, bool loop);
+  // Nothing for a voice that has ended.
+  void SetVoiceVolume(VoiceId voice, float volume);
+  // Fades out (0: at once) and stops the voice; nothing for a voice that has ended.
+  void StopVoice(VoiceId voice, double fadeOutSeconds);
+  // Sounding (started, neither stopped, ended nor paused).
+  bool IsVoicePlaying(VoiceId voice);
+
   // ---- Everything
   void StopAll();
   // Effect channels and one-shots.

@@ -1,10 +1,13 @@
 #include "engine/config/DataFolders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -47,6 +50,36 @@ fs::path HomeFolder() {
     return entry->pw_dir;
   }
   throw std::runtime_error("cannot find the home folder for the data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+}
+
+// Creates folder and its missing parents, each readable only by its owner (0700).
+void CreatePrivateFolders(const fs::path& folder, std::error_code& ec) {
+  std::vector<fs::path> missing;
+  for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+    if (ec) return;
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  if (ec) return;
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+      ec = std::error_code(errno, std::generic_category());
+      return;
+    }
+  }
+}
+
+// Why no file can be made in folder, or nothing when one can.
+std::optional<std::string> WriteProblem(const fs::path& folder) {
+  const fs::path probe = folder / fmt::format(".write-check-{}", ::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return std::nullopt;
+    return std::error_code(errno, std::generic_category()).message();
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return std::nullopt;
 }
 
 fs::path ExecutablePath(const DataFolderOptions& options) {
@@ -99,13 +132,23 @@ DataFolders DataFolders::Resolve(const DataFolderOptions& options) {
   DataFolders folders;
   folders.persistent_ = FindPersistentDataFolder(options);
   std::error_code ec;
-  fs::create_directories(folders.persistent_, ec);
+  CreatePrivateFolders(folders.persistent_, ec);
   if (ec || !IsFolder(folders.persistent_)) {
     throw std::runtime_error(fmt::format("cannot create data folder {}: {}", folders.persistent_.string(),
                                          ec ? ec.message() : std::string("not a folder")));
   }
+
   folders.content_ = FindContentFolder(options);
   return folders;
+}
+
+bool DataFolders::CheckWritable() const {
+  const auto problem = WriteProblem(persistent_);
+  if (problem) {
+    Log::Warning("[DataFolders] The data folder {} cannot be written ({}): the game's progress will not be saved",
+                 persistent_.string(), *problem);
+  }
+  return !problem;
 }
 
 }  // namespace eng

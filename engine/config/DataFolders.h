@@ -17,8 +17,9 @@ struct DataFolderOptions {
 
 class DataFolders {
  public:
-  // Finds every folder and creates the persistent data folder. Throws std::runtime_error naming
-  // the folder (and where its path came from) when one cannot be found or created.
+  // Finds every folder and creates the persistent data folder (and its missing parents) readable
+  // only by its owner (0700). Throws std::runtime_error naming the folder (and where its path
+  // came from) when one cannot be found or created.
   static DataFolders Resolve(const DataFolderOptions& options = {});
 
   // The persistent data folder: --data-dir, else $XDG_DATA_HOME/quillfen (an absolute
@@ -29,6 +30,10 @@ class DataFolders {
   // first existing of <exe dir>/../share/quillfen/content (installed) and <exe dir>/../../../content
   // (a build tree's build/<preset>/bin), else the source tree's content folder.
   static std::filesystem::path FindContentFolder(const DataFolderOptions& options);
+
+  // Whether a file can be made in the persistent data folder; when not, logs one warning naming
+  // the folder and why. The program asks once at start, after the log is set up.
+  bool CheckWritable() const;
 
   const std::filesystem::path& PersistentDataPath() const { return persistent_; }
   const std::filesystem::path& ContentPath() const { return content_; }

@@ -162,11 +162,12 @@ void GameObject::SetParentInternal(GameObject* parent, int index) {
 
 // ---- Cloning ----------------------------------------------------------------
 
-GameObject& GameObject::CloneTree(Transform* parent, ObjectRemap& remap, std::vector<Component*>& clones) const {
-  Engine& e = Engine::Get();
+std::unique_ptr<GameObject> GameObject::CloneTree(Scene& scene, ObjectRemap& remap,
+                                                  std::vector<Component*>& clones) const {
   std::unique_ptr<GameObject> owned(new GameObject(Name()));
   GameObject& go = *owned;
   remap.Add(*this, go);
+  go.scene_ = &scene;
   go.activeSelf_ = activeSelf_;
   go.activeInHierarchy_ = false;  // woken once the whole tree exists
   go.layer_ = layer_;
@@ -178,27 +179,34 @@ GameObject& GameObject::CloneTree(Transform* parent, ObjectRemap& remap, std::ve
     clones.push_back(copy.get());
     copy->gameObject_ = &go;
     copy->SetName(go.Name());
-    e.Register(*copy);
     go.components_.push_back(std::move(copy));
   }
-  if (parent) {
-    GameObject& p = parent->GetGameObject();
-    go.scene_ = p.scene_;
-    go.parent_ = &p;
-    p.children_.push_back(std::move(owned));
-  } else {
-    go.scene_ = &e.ActiveScene();
-    go.scene_->roots_.push_back(std::move(owned));
+  for (const auto& child : children_) {
+    if (child->destroying_) continue;
+    std::unique_ptr<GameObject> copy = child->CloneTree(scene, remap, clones);
+    copy->parent_ = &go;
+    go.children_.push_back(std::move(copy));
   }
-  for (const auto& child : children_)
-    if (!child->destroying_) child->CloneTree(&go.GetTransform(), remap, clones);
-  return go;
+  return owned;
 }
 
 GameObject& GameObject::InstantiateImpl(const GameObject& original, Transform* parent) {
+  Engine& e = Engine::Get();
+  GameObject* p = parent ? &parent->GetGameObject() : nullptr;
+  Scene& scene = p ? *p->scene_ : e.ActiveScene();
   ObjectRemap remap;
   std::vector<Component*> clones;
-  GameObject& clone = original.CloneTree(parent, remap, clones);
+  // The whole copy is made before it is attached, so a parent inside the original's own tree
+  // gets a copy of that tree as it was (not one that goes on copying the copy).
+  std::unique_ptr<GameObject> owned = original.CloneTree(scene, remap, clones);
+  GameObject& clone = *owned;
+  if (p) {
+    clone.parent_ = p;
+    p->children_.push_back(std::move(owned));
+  } else {
+    scene.roots_.push_back(std::move(owned));
+  }
+  for (Component* c : clones) e.Register(*c);
   for (Component* c : clones) c->RemapReferences(remap);
   clone.SetName(original.Name() + "(Clone)");
   for (auto& c : clone.components_) c->SetName(clone.Name());

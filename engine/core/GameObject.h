@@ -20,6 +20,7 @@ class GameObject final : public Object {
   // A new active object: a root of the active scene, or a child of `parent`.
   static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
   // Clones an object with its components and children. The clone is named "<name>(Clone)".
+  // A parent inside the original's own tree gets a copy of the tree as it was before the call.
   static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   static GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent = nullptr);
@@ -151,7 +152,9 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component);
   void UpdateActivation(bool parentActive);
   void RunActivation(bool becameActive);
-  GameObject& CloneTree(Transform* parent, ObjectRemap& remap, std::vector<Component*>& clones) const;
+  // A detached copy of this object's tree in `scene`; its components are listed in `clones`
+  // (depth first) and not yet registered with the engine.
+  std::unique_ptr<GameObject> CloneTree(Scene& scene, ObjectRemap& remap, std::vector<Component*>& clones) const;
   static GameObject& InstantiateImpl(const GameObject& original, Transform* parent);
   void SetParentInternal(GameObject* parent, int index = -1);
   std::unique_ptr<GameObject> DetachSelf();

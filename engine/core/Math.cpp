@@ -59,7 +59,8 @@ bool TryParseHtmlColor(std::string_view text, Color& out) {
   } else {
     return false;
   }
-  out = {ch[0] / 255.f, ch[1] / 255.f, ch[2] / 255.f, ch[3] / 255.f};
+  out = {static_cast<float>(ch[0]) / 255.f, static_cast<float>(ch[1]) / 255.f, static_cast<float>(ch[2]) / 255.f,
+         static_cast<float>(ch[3]) / 255.f};
   return true;
 }
 
@@ -93,6 +94,27 @@ Vector3 EulerAngles(const Quaternion& q) {
     return deg;
   };
   return {wrap(x * kRad2Deg), wrap(y * kRad2Deg), wrap(z * kRad2Deg)};
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+  if (!(deltaTime > 0.f)) return current;
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float goal = target;
+  const float maxChange = std::max(0.f, maxSpeed) * smoothTime;
+  const float change = std::clamp(current - target, -maxChange, maxChange);
+  const float pulledTarget = current - change;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  float output = pulledTarget + (change + temp) * decay;
+  // Never past the target.
+  if ((goal - current > 0.f) == (output > goal)) {
+    output = goal;
+    velocity = (output - goal) / deltaTime;
+  }
+  return output;
 }
 }  // namespace math
 }  // namespace eng

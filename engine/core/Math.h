@@ -58,6 +58,12 @@ Quaternion Euler(const Vector3& degrees);
 inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
 // Euler angles in degrees, each in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
+// One step of a critically damped spring from `current` towards `target`: `velocity` carries the
+// speed between steps (and is updated), `smoothTime` is roughly the time to reach the target
+// (at least 0.0001), the target is never overshot, and the distance the spring pulls over is
+// capped so that the speed stays near `maxSpeed` at most. A `deltaTime` of 0 or less returns
+// `current` and leaves the velocity alone.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 }  // namespace math
 
 }  // namespace eng

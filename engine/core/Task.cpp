@@ -1,5 +1,6 @@
 #include "engine/core/Task.h"
 
+#include "engine/core/DescribeException.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 
@@ -26,15 +27,6 @@ bool IsCanceled(const std::exception_ptr& e) {
     return true;
   } catch (...) {
     return false;
-  }
-}
-std::string Describe(const std::exception_ptr& e) {
-  try {
-    std::rethrow_exception(e);
-  } catch (const std::exception& ex) {
-    return ex.what();
-  } catch (...) {
-    return "unknown exception";
   }
 }
 std::exception_ptr OwnerCanceled() {
@@ -84,14 +76,14 @@ void FrameNode::Cancel() {
 
 TaskStateBase::~TaskStateBase() {
   if (error && !observed && !forgotten && !IsCanceled(error))
-    Log::Error("[Task] A task failed and nobody observed it: {}", Describe(error));
+    Log::Error("[Task] A task failed and nobody observed it: {}", DescribeException(error));
 }
 
 bool TaskStateBase::Canceled() const { return IsCanceled(error); }
 
 void TaskStateBase::Finish() {
   done = true;
-  if (forgotten && error && !IsCanceled(error)) Log::Error("[Task] {}", Describe(error));
+  if (forgotten && error && !IsCanceled(error)) Log::Error("[Task] {}", DescribeException(error));
   auto conts = std::move(continuations);
   continuations.clear();
   auto cbs = std::move(callbacks);
@@ -111,7 +103,7 @@ void ForgetState(const std::shared_ptr<TaskStateBase>& state) {
   state->forgotten = true;
   if (state->done && state->error && !IsCanceled(state->error)) {
     state->observed = true;
-    Log::Error("[Task] {}", Describe(state->error));
+    Log::Error("[Task] {}", DescribeException(state->error));
   }
 }
 

@@ -1,9 +1,9 @@
 #include "engine/datafile/SheetFiles.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/datafile/DataFileError.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StorageError.h"
-#include "engine/storage/Utf8.h"
 
 #include <fmt/format.h>
 
@@ -13,6 +13,10 @@
 
 namespace eng {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool StartsWithMark(std::string_view text) { return text.substr(0, kByteOrderMark.size()) == kByteOrderMark; }
 
 std::vector<std::string_view> SplitCells(std::string_view line) {
   std::vector<std::string_view> cells;
@@ -32,7 +36,7 @@ std::vector<std::string_view> SplitCells(std::string_view line) {
 
 nlohmann::ordered_json SheetFiles::ParseSheet(std::string_view text, const std::string& fileName, Lines* lines) {
   Lines found;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (StartsWithMark(text)) text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string> headers;
   std::vector<std::vector<std::string>> columns;
   int lineNumber = 0;
@@ -48,8 +52,17 @@ nlohmann::ordered_json SheetFiles::ParseSheet(std::string_view text, const std::
     for (size_t c = 0; c < cells.size(); ++c) {
       if (!IsValidUtf8(cells[c]))
         throw DataFileError(fmt::format("{}: line {}, column {}: the text is not UTF-8", fileName, lineNumber, c + 1));
+      // Only "\r\n" ends a line; a carriage return elsewhere could not be written back.
+      if (cells[c].find('\r') != std::string_view::npos)
+        throw DataFileError(fmt::format("{}: line {}, column {}: the cell holds a carriage return", fileName,
+                                        lineNumber, c + 1));
     }
     if (headers.empty()) {
+      // Written back, the header would begin the file and be read as its byte-order mark.
+      if (StartsWithMark(cells[0]))
+        throw DataFileError(fmt::format(
+            "{}: line {}, column 1: the header starts with U+FEFF (a byte-order mark), which a sheet file cannot keep",
+            fileName, lineNumber));
       std::map<std::string, size_t> seen;
       for (size_t c = 0; c < cells.size(); ++c) {
         std::string header(cells[c]);
@@ -115,6 +128,10 @@ std::string SheetFiles::FormatSheet(const nlohmann::ordered_json& sheet, const s
     columns.push_back(&it.value());
   }
   if (headers.empty()) throw DataFileError(fmt::format("sheet \"{}\" has no columns", sheetName));
+  if (StartsWithMark(headers[0]))
+    throw DataFileError(fmt::format(
+        "sheet \"{}\": the header \"{}\" starts with U+FEFF (a byte-order mark), which a sheet file cannot keep at its start",
+        sheetName, headers[0]));
   std::string out;
   for (size_t c = 0; c < headers.size(); ++c) {
     if (c) out += '\t';
@@ -129,6 +146,10 @@ std::string SheetFiles::FormatSheet(const nlohmann::ordered_json& sheet, const s
             fmt::format("sheet \"{}\": column \"{}\", row {}: the cell is not a text", sheetName, headers[c], r + 1));
       const auto& text = cell.get_ref<const std::string&>();
       checkText(text, fmt::format("column \"{}\", row {}", headers[c], r + 1));
+      if (columns.size() == 1 && text.empty())
+        throw DataFileError(fmt::format("sheet \"{}\": column \"{}\", row {} is empty, which a sheet of one column "
+                                        "cannot keep (the row's line would be blank)",
+                                        sheetName, headers[c], r + 1));
       if (c) out += '\t';
       out += text;
     }

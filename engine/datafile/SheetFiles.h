@@ -8,7 +8,9 @@
 // ignored, a row with fewer cells than headers has empty texts in the missing trailing cells, and
 // empty cells past the last column are dropped.
 // Every problem (no header line, an empty or repeated header, a row with more cells than headers,
-// text that is not UTF-8) is a DataFileError naming the file, the line and the column.
+// text that is not UTF-8, a carriage return that does not end its line, a first header that
+// starts with U+FEFF) is a DataFileError naming the file, the line and the column. So what the
+// reader gives, the writer writes, and a write then read gives back the same sheet.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -32,7 +34,8 @@ class SheetFiles {
   static nlohmann::ordered_json ReadSheet(const std::filesystem::path& file, Lines* lines = nullptr);
 
   // The sheet as file text. DataFileError naming the sheet when it is not an object of equally
-  // long arrays of texts, or a header or cell holds a tab or a line break.
+  // long arrays of texts, a header or cell holds a tab or a line break, the first header starts
+  // with U+FEFF, or a sheet of one column has an empty cell (it would be a blank line).
   static std::string FormatSheet(const nlohmann::ordered_json& sheet, const std::string& sheetName);
   static void WriteSheet(const std::filesystem::path& file, const nlohmann::ordered_json& sheet);
 

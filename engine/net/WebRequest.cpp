@@ -83,12 +83,22 @@ struct Transfer {
   WebResponse response;
   HeaderMap::iterator lastHeader;
   bool haveLastHeader = false;
+  std::size_t maxBodyBytes = std::numeric_limits<std::size_t>::max();
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
-  transfer->response.body.append(data, size * count);
-  return size * count;
+  std::string& body = transfer->response.body;
+  const size_t n = size * count;
+  const size_t room = transfer->maxBodyBytes - std::min(body.size(), transfer->maxBodyBytes);
+  if (n <= room) {
+    body.append(data, n);
+    return n;
+  }
+  // Beyond the limit: keep what fits and end the transfer (curl reports a write error).
+  body.append(data, room);
+  transfer->response.bodyTruncated = true;
+  return 0;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -157,6 +167,7 @@ std::vector<std::string> WebResponse::HeaderValues(std::string_view name) const 
 WebResponse WebRequest::Send(const WebRequestOptions& options) {
   Validate(options);
   Transfer transfer;
+  transfer.maxBodyBytes = options.maxBodyBytes;
   auto fail = [&](std::string error) {
     transfer.response = WebResponse{};
     transfer.response.error = std::move(error);
@@ -218,7 +229,8 @@ WebResponse WebRequest::Send(const WebRequestOptions& options) {
   }
 
   const CURLcode code = curl_easy_perform(h);
-  if (code != CURLE_OK) {
+  const bool stoppedAtLimit = code == CURLE_WRITE_ERROR && transfer.response.bodyTruncated;
+  if (code != CURLE_OK && !stoppedAtLimit) {
     // A partial response is no response: drop what arrived.
     return fail(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code)));
   }

@@ -3,6 +3,8 @@
 // may run on any thread and is what an asynchronous request runs on a worker.
 #include "engine/core/Task.h"
 
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,6 +30,10 @@ struct WebRequestOptions {
   double timeoutSeconds = 5;  // the whole request, connection included; must be above 0
   std::string body;
   bool followRedirects = false;
+  // The most body bytes kept. A longer body ends the transfer there: the response still counts
+  // as complete, with its status, its headers, the body up to the limit and bodyTruncated set.
+  // 0 keeps only the headers.
+  std::size_t maxBodyBytes = std::numeric_limits<std::size_t>::max();
 };
 
 struct WebResponse {
@@ -35,6 +41,7 @@ struct WebResponse {
   std::string body;
   HeaderMap headers;  // of the final response only
   std::string error;  // empty unless the request failed on the way (no connection, time-out, ...)
+  bool bodyTruncated = false;  // the body went on beyond WebRequestOptions::maxBodyBytes
 
   // A complete response with a 2xx status.
   bool Ok() const;

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 
 namespace eng::detail {
@@ -228,10 +230,26 @@ bool PhysicsService::Ignores(const Collider& a, const Collider& b) const {
 
 // ---- Sync
 
-Rigidbody* PhysicsService::FindBody(const Collider& collider) {
-  for (const GameObject* go = &collider.GetGameObject(); go; go = go->Parent())
+void PhysicsService::IndexBodies() {
+  bodyObjects_.clear();
+  for (auto& ref : bodies_)
+    if (Rigidbody* b = ref.TryGet(); b && b->state_->registered) bodyObjects_.emplace_back(&b->GetGameObject(), b);
+  std::sort(bodyObjects_.begin(), bodyObjects_.end(),
+            [](const auto& a, const auto& b) { return std::less<const GameObject*>()(a.first, b.first); });
+}
+
+Rigidbody* PhysicsService::FindBody(const Collider& collider) const {
+  const auto before = [](const std::pair<const GameObject*, Rigidbody*>& entry, const GameObject* go) {
+    return std::less<const GameObject*>()(entry.first, go);
+  };
+  for (const GameObject* go = &collider.GetGameObject(); go; go = go->Parent()) {
+    auto it = std::lower_bound(bodyObjects_.begin(), bodyObjects_.end(), go, before);
+    if (it == bodyObjects_.end() || it->first != go) continue;
+    if (std::next(it) == bodyObjects_.end() || std::next(it)->first != go) return it->second;
+    // Several bodies on one object: the first in component order.
     for (Rigidbody* body : go->GetComponents<Rigidbody>())
       if (body->state_->registered) return body;
+  }
   return nullptr;
 }
 
@@ -240,6 +258,7 @@ void PhysicsService::Sync() {
   DropUnloadedWorlds();
   std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
   std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
+  IndexBodies();
 
   // 1. Bodies that changed scene, or switched between kinematic and dynamic, leave their world.
   std::vector<const Rigidbody*> readded;
@@ -302,6 +321,7 @@ void PhysicsService::Sync() {
     else if (signature != s.signature)
       Teleport(b);
   }
+  bodyObjects_.clear();  // its pointers hold only for this sync
 }
 
 // ---- Bodies

@@ -94,7 +94,10 @@ class PhysicsService {
   int WorldIdFor(const GameObject& go) const;
   void DropUnloadedWorlds();
   void Deliver(const std::vector<ContactEvent>& events);
-  static Rigidbody* FindBody(const Collider& collider);
+  // The registered body a collider belongs to: the first on its object or nearest parent.
+  // Uses the index that IndexBodies builds.
+  Rigidbody* FindBody(const Collider& collider) const;
+  void IndexBodies();
 
   void EnterWorld(Rigidbody& body, int worldId);
   void LeaveWorld(Rigidbody& body);
@@ -114,6 +117,8 @@ class PhysicsService {
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<Ref<Collider>> colliders_;
   std::vector<Ref<PhysicsRaycaster>> raycasters_;
+  // The registered bodies by object (sorted by object): built and used inside Sync only.
+  std::vector<std::pair<const GameObject*, Rigidbody*>> bodyObjects_;
   bool dirty_ = true;
 
   Vector3 gravity_{0, -9.81f, 0};

@@ -2,13 +2,10 @@
 // What a stream calls: a value, an error that ends it, or its completion.
 #include <exception>
 #include <functional>
-#include <string>
 
 namespace eng {
 
 namespace detail {
-// The message of an exception held by `error` ("unknown error" when it is not a std::exception).
-std::string DescribeError(const std::exception_ptr& error);
 // Logs an error that reached a subscriber without an error handler.
 void LogUnhandledError(const std::exception_ptr& error);
 }  // namespace detail

@@ -197,6 +197,7 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
     const GameObject& go = p->GetGameObject();
     WorldDraw w;
     w.layer = go.Layer();
+    w.sortingOrder = p->RendererSortingOrder();
     w.center = go.GetTransform().Position();
     w.item.kind = DrawItem::Kind::Points;
     w.item.objectId = go.InstanceId();

@@ -1,5 +1,6 @@
 #include "engine/render/TextLayout.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/LineWrapper.h"
 
 #include <algorithm>

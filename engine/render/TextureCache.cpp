@@ -33,11 +33,13 @@ GLuint Upload(int width, int height, const std::vector<std::uint8_t>& rgbaTopFir
 // A white rounded rectangle, its corner circles filling the outer quarter on each side.
 std::vector<std::uint8_t> RoundedRect(int size) {
   std::vector<std::uint8_t> px(static_cast<size_t>(size) * size * 4, 255);
-  const float r = size * 0.25f;
+  const float side = static_cast<float>(size);
+  const float r = side * 0.25f;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
-      const float cx = std::clamp(x + 0.5f, r, size - r), cy = std::clamp(y + 0.5f, r, size - r);
-      const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      const float px0 = static_cast<float>(x) + 0.5f, py0 = static_cast<float>(y) + 0.5f;
+      const float cx = std::clamp(px0, r, side - r), cy = std::clamp(py0, r, side - r);
+      const float d = std::hypot(px0 - cx, py0 - cy);
       px[(static_cast<size_t>(y) * size + x) * 4 + 3] =
           static_cast<std::uint8_t>(std::lround(255.f * std::clamp(r - d + 0.5f, 0.f, 1.f)));
     }

@@ -2,7 +2,9 @@
 
 #include "engine/storage/StorageError.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +12,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -28,6 +33,7 @@ namespace {
 struct InjectedFailure {
   AtomicFile::FailPoint point;
   std::size_t afterBytes;
+  bool kill = false;  // the process dies there instead of seeing an I/O error
 };
 
 std::mutex g_failureMutex;
@@ -55,6 +61,14 @@ std::optional<InjectedFailure> TakeInjectedFailure(const fs::path& path) {
 }
 
 bool Injected(const std::optional<InjectedFailure>& failure, AtomicFile::FailPoint point) {
+  return failure && !failure->kill && failure->point == point;
+}
+
+void KillIfInjected(const std::optional<InjectedFailure>& failure, AtomicFile::FailPoint point) {
+  if (failure && failure->kill && failure->point == point) ::kill(::getpid(), SIGKILL);
+}
+
+bool InjectedAt(const std::optional<InjectedFailure>& failure, AtomicFile::FailPoint point) {
   return failure && failure->point == point;
 }
 
@@ -110,14 +124,17 @@ class FileDescriptor {
   int fd_;
 };
 
-// Writes bytes to a new file at temp and flushes it to disk.
-void WriteDurable(const fs::path& target, const fs::path& temp, ByteView bytes,
+// Writes bytes to a new file at temp with exactly the given permissions and flushes it to disk.
+void WriteDurable(const fs::path& target, const fs::path& temp, ByteView bytes, fs::perms mode,
                   const std::optional<InjectedFailure>& failure) {
   FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.Get() < 0) ThrowWriteError(target, "cannot create a temporary file", errno);
+  if (::fchmod(fd.Get(), static_cast<mode_t>(mode & fs::perms::mask)) != 0) {
+    ThrowWriteError(target, "setting the temporary file's permissions failed", errno);
+  }
 
   std::size_t limit = bytes.size();
-  if (Injected(failure, AtomicFile::FailPoint::Write)) limit = std::min(limit, failure->afterBytes);
+  if (InjectedAt(failure, AtomicFile::FailPoint::Write)) limit = std::min(limit, failure->afterBytes);
   std::size_t done = 0;
   while (done < limit) {
     ssize_t n = ::write(fd.Get(), bytes.data() + done, limit - done);
@@ -127,8 +144,10 @@ void WriteDurable(const fs::path& target, const fs::path& temp, ByteView bytes,
     }
     done += static_cast<std::size_t>(n);
   }
+  KillIfInjected(failure, AtomicFile::FailPoint::Write);
   if (Injected(failure, AtomicFile::FailPoint::Write)) ThrowWriteError(target, "writing the temporary file failed", EIO);
 
+  KillIfInjected(failure, AtomicFile::FailPoint::Sync);
   if (Injected(failure, AtomicFile::FailPoint::Sync) || ::fsync(fd.Get()) != 0) {
     ThrowWriteError(target, "flushing the temporary file failed", Injected(failure, AtomicFile::FailPoint::Sync) ? EIO : errno);
   }
@@ -160,6 +179,43 @@ bool PathExists(const fs::path& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+// The process id in a temporary file's name "<prefix><pid>-<n>", or 0 when fileName is not one.
+pid_t TemporaryOwner(std::string_view fileName, std::string_view prefix) {
+  if (fileName.size() <= prefix.size() || fileName.substr(0, prefix.size()) != prefix) return 0;
+  std::string_view rest = fileName.substr(prefix.size());
+  const auto dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9) return 0;
+  auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
+  if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) return 0;
+  return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+// Deletes the temporary files of path that writers killed mid-write have left behind. A file of
+// this process or of one that still runs may belong to a write in progress and stays. Best
+// effort: what cannot be listed or deleted stays too.
+void RemoveLeftoverTemporaries(const fs::path& path, const fs::path& folder) {
+  const std::string name = path.filename().string();
+  const std::string prefixes[] = {name + ".tmp-", name + ".bak.tmp-"};
+  struct CloseDir {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  std::unique_ptr<DIR, CloseDir> dir(::opendir(folder.c_str()));
+  if (!dir) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view entryName = entry->d_name;
+    for (const std::string& prefix : prefixes) {
+      const pid_t owner = TemporaryOwner(entryName, prefix);
+      if (owner > 0 && owner != ::getpid() && !ProcessRuns(owner)) leftovers.emplace_back(entryName);
+    }
+  }
+  for (const std::string& leftover : leftovers) ::unlink((folder / leftover).c_str());
+}
+
 }  // namespace
 
 fs::path AtomicFile::BackupPath(const fs::path& path) {
@@ -168,17 +224,18 @@ fs::path AtomicFile::BackupPath(const fs::path& path) {
   return backup;
 }
 
-void AtomicFile::WriteAtomic(const fs::path& path, ByteView bytes) {
+void AtomicFile::WriteAtomic(const fs::path& path, ByteView bytes, fs::perms mode) {
   const std::optional<InjectedFailure> failure = TakeInjectedFailure(path);
   const fs::path folder = FolderOf(path);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) ThrowWriteError(path, "cannot create its folder", ec.value());
+  RemoveLeftoverTemporaries(path, folder);
 
   TempFiles temps;
   const fs::path temp = UniqueSibling(path, ".tmp");
   temps.Add(temp);
-  WriteDurable(path, temp, bytes, failure);
+  WriteDurable(path, temp, bytes, mode, failure);
 
   // Keep the current content as the backup: a hard link costs no copy, and the target itself
   // stays in place until the rename below replaces it in one step.
@@ -188,13 +245,18 @@ void AtomicFile::WriteAtomic(const fs::path& path, ByteView bytes) {
     temps.Add(backupTemp);
     if (::link(path.c_str(), backupTemp.c_str()) != 0) {
       if (!HardLinksUnsupported(errno)) ThrowWriteError(path, "keeping the previous copy failed", errno);
-      WriteDurable(path, backupTemp, ReadAll(path), std::nullopt);
+      WriteDurable(path, backupTemp, ReadAll(path), mode, std::nullopt);
     }
+    KillIfInjected(failure, FailPoint::Backup);
     if (::rename(backupTemp.c_str(), BackupPath(path).c_str()) != 0) {
       ThrowWriteError(path, "keeping the previous copy failed", errno);
     }
+    // When the backup already is the current file (a writer was killed after keeping it), the
+    // rename does nothing and the temporary name stays: drop it.
+    ::unlink(backupTemp.c_str());
   }
 
+  KillIfInjected(failure, FailPoint::Replace);
   if (Injected(failure, FailPoint::Replace)) ThrowWriteError(path, "replacing the file failed", EIO);
   if (::rename(temp.c_str(), path.c_str()) != 0) ThrowWriteError(path, "replacing the file failed", errno);
   temps.Release();
@@ -253,6 +315,11 @@ fs::path AtomicFile::SetAside(const fs::path& path, std::string_view tag) {
 void AtomicFile::FailNextWrite(const fs::path& path, FailPoint point, std::size_t afterBytes) {
   std::lock_guard lock(g_failureMutex);
   InjectedFailures()[FailureKey(path)] = InjectedFailure{point, afterBytes};
+}
+
+void AtomicFile::KillAtNextWrite(const fs::path& path, FailPoint point, std::size_t afterBytes) {
+  std::lock_guard lock(g_failureMutex);
+  InjectedFailures()[FailureKey(path)] = InjectedFailure{point, afterBytes, true};
 }
 
 void AtomicFile::ClearInjectedFailures() {

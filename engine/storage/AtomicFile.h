@@ -6,6 +6,10 @@
 // current target is kept as "<name>.bak" (the previous good copy), so at every instant the
 // target holds either its old or its new content. Any failure throws StorageError naming the
 // file and the OS error, and leaves the target (and its backup) as they were.
+//
+// Temporary files are named "<name>.tmp-<pid>-<n>" and "<name>.bak.tmp-<pid>-<n>". A process that
+// dies mid-write leaves its own behind; every write to a path first deletes the ones of that path
+// whose process no longer runs.
 #include "engine/storage/Bytes.h"
 
 #include <cstddef>
@@ -16,7 +20,11 @@ namespace eng {
 
 class AtomicFile {
  public:
-  static void WriteAtomic(const std::filesystem::path& path, ByteView bytes);
+  static constexpr std::filesystem::perms kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+  // The file gets exactly the given permissions (whatever the umask): by default only its owner
+  // reads and writes it.
+  static void WriteAtomic(const std::filesystem::path& path, ByteView bytes, std::filesystem::perms mode = kPrivate);
 
   // The whole file; throws StorageError naming the file (also when it does not exist).
   static Bytes ReadAll(const std::filesystem::path& path);
@@ -41,6 +49,10 @@ class AtomicFile {
     Replace,  // renaming the temporary file over the target
   };
   static void FailNextWrite(const std::filesystem::path& path, FailPoint point, std::size_t afterBytes = 0);
+  // Test hook: the process kills itself (SIGKILL) at that step of the next WriteAtomic to path,
+  // leaving the files as a crash there would; for a test's child process only. At Backup the kill
+  // comes after the current file is linked under its temporary backup name.
+  static void KillAtNextWrite(const std::filesystem::path& path, FailPoint point, std::size_t afterBytes = 0);
   static void ClearInjectedFailures();
 };
 

@@ -103,16 +103,13 @@ void UpdateInChunks(EVP_CIPHER_CTX* ctx, Update update, ByteView input, std::uin
   }
 }
 
-constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+bool IsBase64Digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
+
+// EVP_EncodeBlock and EVP_DecodeBlock take int lengths: larger inputs go through in chunks of this
+// many groups (3 bytes, 4 characters).
+constexpr std::size_t kBase64Groups = std::size_t{1} << 28;
 
 }  // namespace
 
@@ -157,24 +154,18 @@ std::string Crypto::Sha256Hex(ByteView bytes) {
 }
 
 std::string Crypto::Base64Encode(ByteView bytes) {
-  std::string text;
-  text.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    text += kBase64Alphabet[(v >> 18) & 63];
-    text += kBase64Alphabet[(v >> 12) & 63];
-    text += kBase64Alphabet[(v >> 6) & 63];
-    text += kBase64Alphabet[v & 63];
+  // EVP_EncodeBlock ends its text with a NUL: one byte of room past the text, dropped at the end.
+  std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
+  std::size_t out = 0;
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t length = std::min(kBase64Groups * 3, bytes.size() - done);
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + out), bytes.data() + done,
+                                        static_cast<int>(length));
+    if (written < 0) ThrowLibraryError("encode Base64");
+    out += static_cast<std::size_t>(written);
+    done += length;
   }
-  const std::size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    const std::uint32_t v = (bytes[i] << 16) | (rest == 2 ? bytes[i + 1] << 8 : 0);
-    text += kBase64Alphabet[(v >> 18) & 63];
-    text += kBase64Alphabet[(v >> 12) & 63];
-    text += rest == 2 ? kBase64Alphabet[(v >> 6) & 63] : '=';
-    text += '=';
-  }
+  text.resize(out);
   return text;
 }
 
@@ -182,26 +173,26 @@ Bytes Crypto::Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) {
     throw CryptoError(fmt::format("invalid Base64 text: its length {} is not a multiple of 4", text.size()));
   }
+  // OpenSSL trims white space and reports no position: the text is checked here first.
   std::size_t padding = 0;
   if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  const std::size_t dataChars = text.size() - padding;
-  Bytes bytes;
-  bytes.reserve(text.size() / 4 * 3);
-  std::uint32_t accumulator = 0;
-  int bits = 0;
-  for (std::size_t i = 0; i < dataChars; ++i) {
-    const int value = Base64Value(text[i]);
-    if (value < 0) {
-      if (text[i] == '=') throw CryptoError(fmt::format("invalid Base64 text: misplaced padding at position {}", i));
-      throw CryptoError(fmt::format("invalid Base64 text: invalid character at position {}", i));
-    }
-    accumulator = (accumulator << 6) | static_cast<std::uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      bytes.push_back(static_cast<std::uint8_t>((accumulator >> bits) & 0xFF));
-    }
+  for (std::size_t i = 0; i < text.size() - padding; ++i) {
+    if (IsBase64Digit(text[i])) continue;
+    if (text[i] == '=') throw CryptoError(fmt::format("invalid Base64 text: misplaced padding at position {}", i));
+    throw CryptoError(fmt::format("invalid Base64 text: invalid character at position {}", i));
   }
+  Bytes bytes(text.size() / 4 * 3);
+  std::size_t out = 0;
+  for (std::size_t done = 0; done < text.size();) {
+    const std::size_t length = std::min(kBase64Groups * 4, text.size() - done);
+    const int written = EVP_DecodeBlock(bytes.data() + out, reinterpret_cast<const unsigned char*>(text.data() + done),
+                                        static_cast<int>(length));
+    if (written < 0) throw CryptoError("invalid Base64 text: the cryptographic library refused it");
+    out += static_cast<std::size_t>(written);
+    done += length;
+  }
+  // EVP_DecodeBlock counts every group as three bytes, the padded last one too.
+  bytes.resize(out - padding);
   return bytes;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/storage/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StorageError.h"
-#include "engine/storage/Utf8.h"
 
 #include <nlohmann/json.hpp>
 

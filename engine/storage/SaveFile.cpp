@@ -1,11 +1,11 @@
 #include "engine/storage/SaveFile.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Crypto.h"
 #include "engine/storage/CryptoError.h"
 #include "engine/storage/UnreadableFileError.h"
-#include "engine/storage/Utf8.h"
 
 #include <cmath>
 #include <map>

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -20,10 +19,10 @@ constexpr std::int64_t kTicksPerDay = TimeSpan::TicksPerDay;
 constexpr std::int64_t kTicksPerSecond = TimeSpan::TicksPerSecond;
 constexpr std::int64_t kTicksPerMillisecond = TimeSpan::TicksPerMillisecond;
 
-constexpr std::array<int, 13> kDaysToMonth365 = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-constexpr std::array<int, 13> kDaysToMonth366 = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
+namespace chr = std::chrono;
 
-constexpr bool Leap(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+// Day 0 of the tick scale.
+constexpr chr::sys_days kFirstDay{chr::year{1} / chr::January / 1};
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
@@ -31,11 +30,13 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return q;
 }
 
+chr::sys_days DayOf(std::int64_t ticks) { return kFirstDay + chr::days{ticks / kTicksPerDay}; }
+
 // Days from 0001-01-01 to the given (valid) date.
 std::int64_t DaysFromCivil(int year, int month, int day) {
-  const auto& table = Leap(year) ? kDaysToMonth366 : kDaysToMonth365;
-  const std::int64_t y = year - 1;
-  return y * 365 + y / 4 - y / 100 + y / 400 + table[month - 1] + day - 1;
+  const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
+                                 chr::day{static_cast<unsigned>(day)}};
+  return (chr::sys_days{date} - kFirstDay).count();
 }
 
 struct Civil {
@@ -43,22 +44,11 @@ struct Civil {
 };
 
 Civil CivilFromTicks(std::int64_t ticks) {
-  int n = static_cast<int>(ticks / kTicksPerDay);
-  const int y400 = n / 146097;
-  n -= y400 * 146097;
-  int y100 = n / 36524;
-  if (y100 == 4) y100 = 3;
-  n -= y100 * 36524;
-  const int y4 = n / 1461;
-  n -= y4 * 1461;
-  int y1 = n / 365;
-  if (y1 == 4) y1 = 3;
-  n -= y1 * 365;
-  const int year = y400 * 400 + y100 * 100 + y4 * 4 + y1 + 1;
-  const auto& table = Leap(year) ? kDaysToMonth366 : kDaysToMonth365;
-  int month = 1;
-  while (n >= table[month]) ++month;
-  return Civil{year, month, n - table[month - 1] + 1, n + 1};
+  const chr::sys_days day = DayOf(ticks);
+  const chr::year_month_day date{day};
+  const chr::sys_days newYear{date.year() / chr::January / 1};
+  return Civil{static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+               static_cast<int>(static_cast<unsigned>(date.day())), static_cast<int>((day - newYear).count()) + 1};
 }
 
 void CheckRange(const char* field, int value, int low, int high) {
@@ -99,6 +89,16 @@ std::int64_t UnitTicks(double value, std::int64_t ticksPerUnit, const char* oper
   return static_cast<std::int64_t>(whole) * ticksPerUnit + fraction;
 }
 
+// Ticks of a Unix time counted in units of `ticksPerUnit`; std::out_of_range outside the DateTime range.
+std::int64_t UnixTicks(std::int64_t value, std::int64_t ticksPerUnit, const char* operation) {
+  const std::int64_t low = -DateTime::UnixEpochTicks / ticksPerUnit;
+  const std::int64_t high = (DateTime::MaxTicks - DateTime::UnixEpochTicks) / ticksPerUnit;
+  if (value < low || value > high) {
+    throw std::out_of_range(fmt::format("DateTime::{}: {} is out of range {}..{}", operation, value, low, high));
+  }
+  return DateTime::UnixEpochTicks + value * ticksPerUnit;
+}
+
 }  // namespace
 
 DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : ticks_(ticks), kind_(kind) {
@@ -127,8 +127,7 @@ int DateTime::Day() const noexcept { return CivilFromTicks(ticks_).day; }
 int DateTime::DayOfYear() const noexcept { return CivilFromTicks(ticks_).dayOfYear; }
 
 eng::DayOfWeek DateTime::DayOfWeek() const noexcept {
-  // 0001-01-01 was a Monday.
-  return static_cast<eng::DayOfWeek>((ticks_ / kTicksPerDay + 1) % 7);
+  return static_cast<eng::DayOfWeek>(chr::weekday{DayOf(ticks_)}.c_encoding());
 }
 
 DateTime DateTime::Date() const noexcept { return DateTime(ticks_ - ticks_ % kTicksPerDay, kind_, 0); }
@@ -158,17 +157,13 @@ DateTime DateTime::AddMonths(int months) const {
     throw std::out_of_range(fmt::format("DateTime::AddMonths: {} months is out of range -120000..120000", months));
   }
   const Civil c = CivilFromTicks(ticks_);
-  const int index = c.month - 1 + months;  // months since January of c.year
-  int year = c.year + index / 12;
-  int month = index % 12;
-  if (month < 0) {
-    month += 12;
-    --year;
-  }
-  ++month;
+  const chr::year_month target =
+      chr::year{c.year} / chr::month{static_cast<unsigned>(c.month)} + chr::months{months};
+  const int year = static_cast<int>(target.year());
   if (year < 1 || year > 9999) {
     throw std::out_of_range(fmt::format("DateTime::AddMonths: the result year {} is out of range 1..9999", year));
   }
+  const int month = static_cast<int>(static_cast<unsigned>(target.month()));
   const int day = std::min(c.day, DaysInMonth(year, month));
   return DateTime(DaysFromCivil(year, month, day) * kTicksPerDay + ticks_ % kTicksPerDay, kind_, 0);
 }
@@ -188,13 +183,13 @@ DateTime DateTime::Subtract(TimeSpan span) const {
 int DateTime::DaysInMonth(int year, int month) {
   CheckRange("year", year, 1, 9999);
   CheckRange("month", month, 1, 12);
-  const auto& table = Leap(year) ? kDaysToMonth366 : kDaysToMonth365;
-  return table[month] - table[month - 1];
+  const chr::year_month_day_last last{chr::year{year}, chr::month_day_last{chr::month{static_cast<unsigned>(month)}}};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool DateTime::IsLeapYear(int year) {
   CheckRange("year", year, 1, 9999);
-  return Leap(year);
+  return chr::year{year}.is_leap();
 }
 
 DateTime DateTime::ToLocalTime() const {
@@ -219,23 +214,11 @@ DateTime DateTime::UtcNowFromSystem() {
 DateTime DateTime::NowFromSystem() { return UtcNowFromSystem().ToLocalTime(); }
 
 DateTime DateTime::FromUnixTimeSeconds(std::int64_t seconds) {
-  constexpr std::int64_t kMin = -UnixEpochTicks / kTicksPerSecond;
-  constexpr std::int64_t kMax = (MaxTicks - UnixEpochTicks) / kTicksPerSecond;
-  if (seconds < kMin || seconds > kMax) {
-    throw std::out_of_range(
-        fmt::format("DateTime::FromUnixTimeSeconds: {} is out of range {}..{}", seconds, kMin, kMax));
-  }
-  return DateTime(UnixEpochTicks + seconds * kTicksPerSecond, DateTimeKind::Utc, 0);
+  return DateTime(UnixTicks(seconds, kTicksPerSecond, "FromUnixTimeSeconds"), DateTimeKind::Utc, 0);
 }
 
 DateTime DateTime::FromUnixTimeMilliseconds(std::int64_t milliseconds) {
-  constexpr std::int64_t kMin = -UnixEpochTicks / kTicksPerMillisecond;
-  constexpr std::int64_t kMax = (MaxTicks - UnixEpochTicks) / kTicksPerMillisecond;
-  if (milliseconds < kMin || milliseconds > kMax) {
-    throw std::out_of_range(
-        fmt::format("DateTime::FromUnixTimeMilliseconds: {} is out of range {}..{}", milliseconds, kMin, kMax));
-  }
-  return DateTime(UnixEpochTicks + milliseconds * kTicksPerMillisecond, DateTimeKind::Utc, 0);
+  return DateTime(UnixTicks(milliseconds, kTicksPerMillisecond, "FromUnixTimeMilliseconds"), DateTimeKind::Utc, 0);
 }
 
 std::int64_t DateTime::ToUnixTimeSeconds() const {

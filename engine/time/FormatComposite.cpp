@@ -1,5 +1,6 @@
 #include "engine/time/FormatComposite.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/time/FormatError.h"
 
 #include <fmt/format.h>
@@ -14,14 +15,6 @@ constexpr int kLimit = 1'000'000;  // largest index and alignment accepted
 
 [[noreturn]] void Bad(std::string_view format, std::string_view why) {
   throw FormatError(fmt::format("Composite format '{}' is invalid: {}", format, why));
-}
-
-std::size_t CodePoints(std::string_view text) {
-  std::size_t n = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  }
-  return n;
 }
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -100,7 +93,7 @@ std::string FormatCompositeArgs(std::string_view format, std::span<const FormatA
       Bad(format, fmt::format("argument {}: {}", index, e.what()));
     }
     const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
-    const std::size_t length = CodePoints(text);
+    const std::size_t length = Utf8Length(text);
     const std::size_t pad = width > length ? width - length : 0;
     if (alignment > 0) out.append(pad, ' ');
     out += text;

@@ -1,26 +1,12 @@
 #include "engine/tween/TextTyping.h"
 
+#include "engine/core/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace eng {
 namespace {
-
-// Length of the UTF-8 sequence at `i`; a malformed byte counts as one unit of its own.
-size_t CodePointLength(std::string_view s, size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  size_t n = 1;
-  if (lead >= 0xF0 && lead <= 0xF4)
-    n = 4;
-  else if (lead >= 0xE0)
-    n = 3;
-  else if (lead >= 0xC2 && lead <= 0xDF)
-    n = 2;
-  if (n == 1 || i + n > s.size()) return 1;
-  for (size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  return n;
-}
 
 std::string_view TagName(std::string_view tag) {
   size_t b = tag[1] == '/' ? 2 : 1;
@@ -65,7 +51,7 @@ TextTyping::TextTyping(std::string_view text, bool richText) : text_(text) {
         }
       }
     }
-    const size_t n = CodePointLength(s, i);
+    const size_t n = Utf8CharLength(s, i);
     tokens_.push_back(Token{i, n, false, false, -1});
     ++visible_;
     i += n;

@@ -43,7 +43,7 @@ Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string t
       duration, "Text", detail::FunctionTween::StartFn{},
       [typing, shown, setter](float eased, int) {
         const int total = typing->VisibleCount();
-        const int n = std::clamp(static_cast<int>(std::floor(eased * total + 1e-6)), 0, total);
+        const int n = std::clamp(static_cast<int>(std::floor(static_cast<double>(eased) * total + 1e-6)), 0, total);
         if (n == *shown) return;
         *shown = n;
         setter(typing->Prefix(n));

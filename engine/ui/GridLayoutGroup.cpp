@@ -42,7 +42,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
       break;
   }
   const float padding = static_cast<float>(Padding().Horizontal());
-  auto width = [&](int columns) { return padding + (cellSize_.x + spacing_.x) * columns - spacing_.x; };
+  auto width = [&](int columns) { return padding + (cellSize_.x + spacing_.x) * static_cast<float>(columns) - spacing_.x; };
   SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1.f, 0);
 }
 
@@ -63,7 +63,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
       break;
     }
   }
-  const float height = static_cast<float>(Padding().Vertical()) + (cellSize_.y + spacing_.y) * rows - spacing_.y;
+  const float height = static_cast<float>(Padding().Vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
   SetLayoutInputForAxis(height, height, -1.f, 1);
 }
 
@@ -106,8 +106,8 @@ void GridLayoutGroup::SetLayoutVertical() {
     actualRows = std::clamp(rows, 1, count);
     actualColumns = std::clamp(columns, 1, CeilDiv(count, perMainAxis));
   }
-  const Vector2 required(actualColumns * cellSize_.x + (actualColumns - 1) * spacing_.x,
-                         actualRows * cellSize_.y + (actualRows - 1) * spacing_.y);
+  const float cols = static_cast<float>(actualColumns), rowsF = static_cast<float>(actualRows);
+  const Vector2 required(cols * cellSize_.x + (cols - 1) * spacing_.x, rowsF * cellSize_.y + (rowsF - 1) * spacing_.y);
   const Vector2 start(StartOffset(0, required.x), StartOffset(1, required.y));
 
   for (int i = 0; i < count; ++i) {
@@ -121,8 +121,8 @@ void GridLayoutGroup::SetLayoutVertical() {
     }
     if (cornerX == 1) x = actualColumns - 1 - x;
     if (cornerY == 1) y = actualRows - 1 - y;
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * x, cellSize_.x);
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * y, cellSize_.y);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
   }
 }
 

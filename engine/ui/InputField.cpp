@@ -2,52 +2,25 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEventData.h"
-#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
 #include <stdexcept>
 
 namespace eng {
 namespace {
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-int CodePoints(std::string_view s) {
-  int n = 0;
-  for (size_t i = 0; i < s.size();) {
-    DecodeUtf8(s, i);
-    ++n;
-  }
-  return n;
-}
-
 bool IsAsciiAlnum(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 }  // namespace
 
 std::string InputField::Accept(const std::string& base, std::string_view text) const {
   std::string out = base;
-  int count = CodePoints(out);
+  std::size_t count = Utf8Length(out);
   for (size_t i = 0; i < text.size();) {
     const char32_t cp = DecodeUtf8(text, i);
-    if (characterLimit_ > 0 && count >= characterLimit_) break;
+    if (characterLimit_ > 0 && count >= static_cast<std::size_t>(characterLimit_)) break;
     if (cp < 0x20 || cp == 0x7F) continue;  // control characters (newlines included): single line
     bool ok = true;
     switch (contentType_) {
@@ -107,7 +80,7 @@ void InputField::SetPlaceholder(Graphic* placeholder) {
 void InputField::UpdateLabel() {
   if (Text* label = textComponent_.TryGet()) {
     if (contentType_ == ContentType::Password)
-      label->SetText(std::string(static_cast<size_t>(CodePoints(text_)), '*'));
+      label->SetText(std::string(Utf8Length(text_), '*'));
     else
       label->SetText(text_);
   }
@@ -137,10 +110,7 @@ void InputField::ProcessText(std::string_view utf8) {
 void InputField::ProcessKey(KeyCode key) {
   if (!focused_) return;
   if (key == KeyCode::Backspace && !readOnly_ && !text_.empty()) {
-    // Remove the last code point.
-    size_t cut = text_.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
-    text_.erase(cut);
+    text_.erase(Utf8LastCharStart(text_));
     UpdateLabel();
     onValueChanged.Invoke(text_);
   } else if (key == KeyCode::Return || key == KeyCode::KeypadEnter) {

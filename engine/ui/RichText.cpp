@@ -1,48 +1,12 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/core/Utf8.h"
+
 #include <cctype>
 #include <charconv>
 #include <optional>
 
 namespace eng {
-
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  auto cont = [&](size_t k) -> int {
-    if (i + k >= s.size()) return -1;
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-  };
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k < len; ++k) {
-    const int c = cont(static_cast<size_t>(k));
-    if (c < 0) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | static_cast<char32_t>(c);
-  }
-  i += static_cast<size_t>(len);
-  return cp;
-}
 
 namespace {
 
@@ -232,10 +196,7 @@ int RichText::VisibleLength(std::string_view text) {
       ++n;
       continue;
     }
-    for (size_t i = 0; i < run.text.size();) {
-      DecodeUtf8(run.text, i);
-      ++n;
-    }
+    n += static_cast<int>(Utf8Length(run.text));
   }
   return n;
 }

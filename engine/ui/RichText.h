@@ -32,7 +32,4 @@ class RichText {
   static int VisibleLength(std::string_view text);
 };
 
-// Decodes one UTF-8 code point at `i` and advances `i`; invalid bytes decode as U+FFFD.
-char32_t DecodeUtf8(std::string_view s, size_t& i);
-
 }  // namespace eng

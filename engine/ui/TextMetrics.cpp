@@ -3,6 +3,7 @@
 #include "engine/ui/LineWrapper.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Utf8.h"
 
 #include <algorithm>
 

@@ -11,10 +11,15 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Const.h"
-#include "game/core/GameRoot.h"
+#include "game/core/CoreLinks.h"
+#include "game/core/IDataRows.h"
 #include "game/core/UserDataSystem.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -79,20 +84,23 @@ void ComponentExtensions::SetDoNotUse(eng::GameObject& obj) {
   RestoreNameLater(eng::Ref<eng::GameObject>(&obj), std::move(name)).Forget();
 }
 
-std::string ComponentExtensions::GetSku(const GameData::StoreData* data) {
+std::string ComponentExtensions::GetSku(const GameData::StoreRow* data) {
   if (!data) return {};
   return eng::Device::Platform() == "Android" ? data->aos_sku : data->ios_sku;
 }
 
-std::shared_ptr<GameData::PriceData> ComponentExtensions::GetPriceData(const GameData::StoreData& data) {
-  const auto& prices = *GameData::PriceData::PriceDataMap;
-  return prices.at(GameRoot::UDS().IsCrystalUser() ? data.price_idx_crystal : data.price_idx);
+std::shared_ptr<const GameData::PriceRow> ComponentExtensions::GetPriceData(const GameData::StoreRow& data) {
+  const int index = UserDataSystem::Current().IsCrystalUser() ? data.price_idx_crystal : data.price_idx;
+  CoreLinks* links = CoreLinks::TryGet();
+  std::shared_ptr<const GameData::PriceRow> price = links && links->rows ? links->rows->FindPrice(index) : nullptr;
+  if (!price) throw std::out_of_range(fmt::format("PriceData has no row with index {}", index));
+  return price;
 }
 
-int ComponentExtensions::GetStockCount(const GameData::StoreData& data) {
+int ComponentExtensions::GetStockCount(const GameData::StoreRow& data) {
   if (data.purchase_limit == 0) return std::numeric_limits<int>::max();
   const PurchaseRecord* record = nullptr;
-  for (const PurchaseRecord& r : GameRoot::UDS().GetUD().PurchaseList)
+  for (const PurchaseRecord& r : UserDataSystem::Current().GetUD().PurchaseList)
     if (r.Index == data.index) {
       record = &r;
       break;
@@ -110,12 +118,12 @@ int ComponentExtensions::GetStockCount(const GameData::StoreData& data) {
   return std::max(0, stock);
 }
 
-bool ComponentExtensions::IsAvailableFree(const GameData::StoreData& data) {
+bool ComponentExtensions::IsAvailableFree(const GameData::StoreRow& data) {
   const E_PriceType type = GetPriceData(data)->price_type;
   return (type == E_PriceType::Free || type == E_PriceType::Ad) && GetStockCount(data) > 0;
 }
 
-bool ComponentExtensions::IsUnLock(const GameData::StoreData& data) {
+bool ComponentExtensions::IsUnLock(const GameData::StoreRow& data) {
   // The cloud settings never mark this build as a store-review version.
   constexpr bool kIosReviewVersion = false;
   return data.enable && GetPriceData(data)->price_type == E_PriceType::RealMoney && kIosReviewVersion;
@@ -130,16 +138,25 @@ std::string ComponentExtensions::ReplaceFirst(const std::string& text, const std
 
 std::string ComponentExtensions::ToPercent(double value) {
   const double percent = value * 100;
-  const bool hasFraction = eng::FormatNumber(percent, "G").find('.') != std::string::npos;
-  return eng::FormatNumber(percent, hasFraction ? "F1" : "F0") + "%";
+  if (!std::isfinite(percent) || std::fabs(percent) >= 1e15) return eng::FormatNumber(percent, "F0") + "%";
+  // Whole or not is decided on the percentage rounded to tenths, not on the double itself:
+  // 0.07 x 100 is 7.000000000000001 and reads "7%".
+  const long long tenths = std::llround(percent * 10);
+  if (tenths % 10 == 0) return eng::FormatNumber(static_cast<double>(tenths / 10), "F0") + "%";
+  return eng::FormatNumber(static_cast<double>(tenths) / 10, "F1") + "%";
 }
 
-std::string ComponentExtensions::GetAbTestType(const GameData::DefineData& data) {
+bool ComponentExtensions::IsTargetB(const std::string& key) {
+  CoreLinks* links = CoreLinks::TryGet();
+  return links && links->isTargetB && links->isTargetB(key);
+}
+
+std::string ComponentExtensions::GetAbTestType(const GameData::DefineRow& data) {
   const eng::DateTime createdAt =
       eng::DateTime::SpecifyKind(eng::DateTime::ParseExact(data.created_at, "yyyy-MM-dd"), eng::DateTimeKind::Utc)
           .ToLocalTime();
-  if (GameRoot::UDS().GetUD().CreatedAt <= createdAt) return "0";
-  return IsTargetB && IsTargetB(data.key) ? "B" : "A";
+  if (UserDataSystem::Current().GetUD().CreatedAt <= createdAt) return "0";
+  return IsTargetB(data.key) ? "B" : "A";
 }
 
 void ComponentExtensions::ThrowCannotConvert(const std::string& value, const char* typeName) {

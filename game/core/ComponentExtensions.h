@@ -4,14 +4,15 @@
 // text and configuration functions.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "game/data/DefineData.h"
-#include "game/data/PriceData.h"
-#include "game/data/StoreData.h"
+#include "game/core/DefineRow.h"
+#include "game/core/PriceRow.h"
+#include "game/core/StoreRow.h"
 
 #include <cctype>
 #include <charconv>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,20 +51,20 @@ class ComponentExtensions {
 
   // ---- Store rows
   // aos_sku on Android, ios_sku elsewhere; empty for no row.
-  static std::string GetSku(const GameData::StoreData* data);
-  // The row's price row (the crystal price row for crystal users); std::out_of_range naming the
-  // table and index when it is missing.
-  static std::shared_ptr<GameData::PriceData> GetPriceData(const GameData::StoreData& data);
-  static int GetPrice(const GameData::PriceData& data) { return data.price; }
+  static std::string GetSku(const GameData::StoreRow* data);
+  // The row's price row (the crystal price row for crystal users, looked up through
+  // CoreLinks::rows); std::out_of_range naming the table and index when it is missing.
+  static std::shared_ptr<const GameData::PriceRow> GetPriceData(const GameData::StoreRow& data);
+  static int GetPrice(const GameData::PriceRow& data) { return data.price; }
   // Purchases still allowed: 2147483647 without a limit; the limit when never bought or when the
   // reset period has rolled over since the last purchase; else limit - count (never below 0).
-  static int GetStockCount(const GameData::StoreData& data);
-  static bool IsSale(const GameData::StoreData& data) { return GetStockCount(data) > 0; }
-  static bool IsSoldOut(const GameData::StoreData& data) { return GetStockCount(data) <= 0; }
+  static int GetStockCount(const GameData::StoreRow& data);
+  static bool IsSale(const GameData::StoreRow& data) { return GetStockCount(data) > 0; }
+  static bool IsSoldOut(const GameData::StoreRow& data) { return GetStockCount(data) <= 0; }
   // Free or paid by an ad, and still in stock.
-  static bool IsAvailableFree(const GameData::StoreData& data);
+  static bool IsAvailableFree(const GameData::StoreRow& data);
   // Real-money rows are unlocked only in a store-review build, which this never is.
-  static bool IsUnLock(const GameData::StoreData& data);
+  static bool IsUnLock(const GameData::StoreRow& data);
 
   // ---- Texts and configuration
   // The first occurrence of search replaced (text unchanged without one).
@@ -74,15 +75,15 @@ class ComponentExtensions {
   // The row's value converted to T (whole numbers, reals, truth values "true"/"false", texts);
   // std::invalid_argument "Cannot convert value '<value>' to type <T>", carrying the cause.
   template <class T>
-  static T GetValue(const GameData::DefineData& define);
+  static T GetValue(const GameData::DefineRow& define);
   // "0" for a player whose record was created at or before the row's created_at day; else "B"
   // when the remote configuration puts the key in group B, "A" otherwise.
-  static std::string GetAbTestType(const GameData::DefineData& data);
+  static std::string GetAbTestType(const GameData::DefineRow& data);
 
-  // Whether the remote configuration's last fetch put the key in group B. Connected by the
-  // remote-configuration service (OvRemoteProp::IsTargetB); unset, every key is in group A, as
-  // before any fetch.
-  static inline std::function<bool(const std::string& key)> IsTargetB;
+  // Whether the remote configuration's last fetch put the key in group B: the running engine's
+  // CoreLinks::isTargetB, connected by the remote-configuration service (OvRemoteProp::IsTargetB);
+  // unconnected, every key is in group A, as before any fetch.
+  static bool IsTargetB(const std::string& key);
 
  private:
   template <class T>
@@ -101,7 +102,7 @@ const char* ComponentExtensions::TypeName() {
 }
 
 template <class T>
-T ComponentExtensions::GetValue(const GameData::DefineData& define) {
+T ComponentExtensions::GetValue(const GameData::DefineRow& define) {
   static_assert(std::is_same_v<T, std::string> || std::is_arithmetic_v<T>, "GetValue converts to texts and numbers");
   const std::string& value = define.value;
   if constexpr (std::is_same_v<T, std::string>) {

@@ -8,12 +8,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/Crypto.h"
-#include "game/core/GameRoot.h"
+#include "game/core/CoreLinks.h"
+#include "game/core/IGameAnalytics.h"
 #include "game/core/NamesList.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
-#include "game/data/ConfigHelper.h"
-#include "game/services/OvAnalyticsProp.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,7 +45,10 @@ eng::Color Const::ParseColor(std::string_view hex) {
   return color;
 }
 
-eng::Color Const::GetColor(GameData::ConfigKey key) { return ParseColor(GameData::ConfigHelper::TryGetValue(key)); }
+eng::Color Const::GetColor(GameData::ConfigKey key) {
+  CoreLinks* links = CoreLinks::TryGet();
+  return ParseColor(links && links->configText ? links->configText(key) : std::string());
+}
 
 std::int64_t Const::GetUUID() {
   for (;;) {
@@ -181,6 +183,11 @@ eng::Task<std::vector<std::string>> Const::GetRandomNicknames(int nbNames) {
   co_return result;
 }
 
+bool Const::IsNewUser() {
+  const UserDataSystem* uds = UserDataSystem::TryCurrent();
+  return uds && uds->IsNewUser();
+}
+
 void Const::SendLog(std::string eventName, std::vector<OvParameter> parameters, bool withDefaultLog, bool) {
   SendLogAsync(std::move(eventName), std::move(parameters), withDefaultLog).Forget();
 }
@@ -189,14 +196,16 @@ eng::Task<void> Const::SendLogAsync(std::string eventName, std::vector<OvParamet
   try {
     if (withDefaultLog) {
       co_await eng::WaitUntil([] {
-        GameRoot* root = GameRoot::Instance();
-        return root && root->IsInit();
+        UserDataSystem* uds = UserDataSystem::TryCurrent();
+        return uds && uds->IsRootReady();
       });
-      UserData& userData = GameRoot::UDS().GetUD();
+      UserData& userData = UserDataSystem::Current().GetUD();
       parameters.emplace_back("stage", userData.StageRecord.Stage);
       parameters.emplace_back("level", userData.StarCount);
     }
-    GameRoot::TAP().AllEvent(IngameEventType::None, eventName, AnalyticsArgs{AnalyticsArg(std::move(parameters))});
+    CoreLinks* links = CoreLinks::TryGet();
+    if (!links || !links->analytics) throw std::logic_error("no analytics facade is connected");
+    links->analytics->SendEvent(eventName, std::move(parameters));
   } catch (const eng::OperationCanceled&) {
     // The engine stopped while waiting: nothing to send any more.
   } catch (const std::exception& e) {

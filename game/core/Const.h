@@ -8,8 +8,8 @@
 #include "game/core/DiceEventChance.h"
 #include "game/core/E_ResetType.h"
 #include "game/core/SlotEventChance.h"
-#include "game/data/ConfigKey.h"
-#include "game/services/OvParameter.h"
+#include "game/core/ConfigKey.h"
+#include "game/core/OvParameter.h"
 
 #include <array>
 #include <cstdint>
@@ -48,8 +48,9 @@ class Const {
       {E_SlotEvent::Jackpot, 6500},
   }};
 
-  // True when the save record was created in this run (set by the player-data service).
-  static inline bool IsNewUser = false;
+  // True when the running engine's save record was created in this run (kept by the player-data
+  // service); false without one.
+  static bool IsNewUser();
 
   // An HTML colour ("#775439", "#RRGGBBAA", a colour name); opaque black when it is none.
   static eng::Color ParseColor(std::string_view hex);
@@ -94,9 +95,9 @@ class Const {
   // probability 0.3; no name repeats. Any failure is logged and gives an empty list.
   static eng::Task<std::vector<std::string>> GetRandomNicknames(int nbNames);
 
-  // Sends one analytics event through the game root's analytics facade, never blocking the
-  // caller. With withDefaultLog it first waits (one test per frame) until the game root is
-  // initialised and then appends the integer parameters "stage" and "level". withAbTestLog
+  // Sends one analytics event through the running engine's analytics facade (CoreLinks::analytics),
+  // never blocking the caller. With withDefaultLog it first waits (one test per frame) until the
+  // game root is initialised and then appends the integer parameters "stage" and "level". withAbTestLog
   // has no effect. Failures are logged as errors.
   static void SendLog(std::string eventName, std::vector<OvParameter> parameters = {}, bool withDefaultLog = true,
                       bool withAbTestLog = false);

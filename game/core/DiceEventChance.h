@@ -1,6 +1,6 @@
 #pragma once
 // A dice event with its chance.
-#include "game/stage/E_DiceEvent.h"
+#include "game/core/E_DiceEvent.h"
 
 struct DiceEventChance {
   E_DiceEvent eventType;

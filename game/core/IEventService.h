@@ -20,6 +20,8 @@ class IEventService {
 
   // The event row that runs in the slot now (or the next one of the rotation), or none.
   virtual std::shared_ptr<GameData::EventData> GetCurrentEvent(E_EventType type, bool enableLoop) = 0;
+  // The event_key of that row; empty for none.
+  virtual std::string GetCurrentEventKey(E_EventType type, bool enableLoop) = 0;
   // The rank race's score item now, or E_ItemType::None.
   virtual E_ItemType GetCurrentRankItemType() = 0;
   // The count in the event's current record; 0 without a record or entry.
@@ -31,10 +33,7 @@ class IEventService {
   // After a load: drops the event records whose grace period has ended.
   virtual void Initialize() = 0;
 
-  // The registered service, or null.
-  static IEventService* Current() { return current_.get(); }
-  static void Use(std::shared_ptr<IEventService> service) { current_ = std::move(service); }
-
- private:
-  static inline std::shared_ptr<IEventService> current_;
+  // The running engine's registered service (CoreLinks::events), or null.
+  static IEventService* Current();
+  static void Use(std::shared_ptr<IEventService> service);
 };

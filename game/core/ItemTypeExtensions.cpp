@@ -1,10 +1,9 @@
 #include "game/core/ItemTypeExtensions.h"
 
 #include "engine/core/Log.h"
+#include "game/core/CoreLinks.h"
 #include "game/core/IEventService.h"
-#include "game/data/Balancing.h"
-#include "game/data/EventData.h"
-#include "game/hud/StarBonusHelper.h"
+#include "game/core/IPlayerRules.h"
 
 #include <filesystem>
 
@@ -13,16 +12,34 @@ namespace {
 E_ItemType ResolveSlot(E_ItemType abstract, E_EventType slot) {
   const std::string name(EnumName(abstract));
   IEventService* events = IEventService::Current();
-  std::shared_ptr<GameData::EventData> current = events ? events->GetCurrentEvent(slot, true) : nullptr;
-  if (!current) {
+  const std::string eventKey = events ? events->GetCurrentEventKey(slot, true) : std::string();
+  if (eventKey.empty()) {
     eng::Log::Warning("[ItemTypeExtensions] Failed to resolve " + name + ": no active event found. Returning " + name +
                       ".");
     return abstract;
   }
-  if (std::optional<E_ItemType> item = EnumTryParse<E_ItemType>(current->event_key)) return *item;
-  eng::Log::Warning("[ItemTypeExtensions] Failed to parse event_key '" + current->event_key +
+  if (std::optional<E_ItemType> item = EnumTryParse<E_ItemType>(eventKey)) return *item;
+  eng::Log::Warning("[ItemTypeExtensions] Failed to parse event_key '" + eventKey +
                     "' to E_ItemType. Returning " + name + ".");
   return abstract;
+}
+
+IPlayerRules* Rules() {
+  CoreLinks* links = CoreLinks::TryGet();
+  return links ? links->rules.get() : nullptr;
+}
+
+// The star track opens the card collection; open while no rules are connected.
+bool IsCollectionUnlocked() {
+  IPlayerRules* rules = Rules();
+  return !rules || rules->IsCollectionUnlocked();
+}
+
+LargeNumber CoinAmountFromMultiplier(const LargeNumber& multiplier) {
+  if (IPlayerRules* rules = Rules()) return rules->CoinAmountFromMultiplier(multiplier);
+  eng::Log::Warning("[ItemTypeExtensions] No balancing is connected: a coin multiplier of " + multiplier.ToString() +
+                    " gives as many coins");
+  return multiplier;
 }
 
 }  // namespace
@@ -71,10 +88,10 @@ ResolvedItemInfo ItemTypeExtensions::ResolveItem(E_ItemType type, const LargeNum
   LargeNumber amount = rawAmount;
   const int value = static_cast<int>(resolved);
   if (resolved == E_ItemType::Coin_A_Multyply) {
-    amount = Balancing::GetCoinAmountFromMultiplier(rawAmount);
+    amount = CoinAmountFromMultiplier(rawAmount);
     actual = E_ItemType::Coin_A;
   } else if (value > static_cast<int>(E_ItemType::CardPack_Start) && value < static_cast<int>(E_ItemType::CardPack_End) &&
-             !StarBonusHelper::IsCollectionUnlocked()) {
+             !IsCollectionUnlocked()) {
     amount = LargeNumber(rawAmount.ToInt64() * static_cast<std::int64_t>(CardPackDice(resolved)));
     actual = E_ItemType::Dice;
   }

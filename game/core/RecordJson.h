@@ -3,8 +3,9 @@
 //
 // Every record member is stored under its own name. Reading starts from the record's defaults
 // and sets only the members the JSON holds, so a member that an older version did not write
-// (or wrote as null) keeps its default. A member of the wrong type raises RecordFormatError
-// naming the member path.
+// (or wrote as null) keeps its default. A member of the wrong type, or a number its member
+// cannot hold (an integer out of range, a real beyond the member's range or not finite), raises
+// RecordFormatError naming the member path.
 //
 // Forms: date-times {"ticks": <100-ns ticks>, "kind": "Utc" | "Local" | "Unspecified"} (a
 // round-trip text such as "2025-06-03T08:00:00.0000000Z" is read too); enumerations by member
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <deque>
@@ -115,6 +117,12 @@ struct Codec<T> {
             s > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
           throw RecordFormatError(j.dump() + " is out of range");
       }
+    } else {
+      // A value the member cannot hold would read as infinity and never save again.
+      const double d = j.get<double>();
+      if (!std::isfinite(d)) throw RecordFormatError("the number is not finite");
+      if (d < std::numeric_limits<T>::lowest() || d > std::numeric_limits<T>::max())
+        throw RecordFormatError(j.dump() + " is out of range");
     }
     value = j.get<T>();
   }

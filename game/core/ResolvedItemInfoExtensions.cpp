@@ -4,6 +4,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AlphabeticNotationExtension.h"
+#include "game/core/CoreLinks.h"
+
+eng::SpritePtr ResolvedItemInfoExtensions::GetItemSprite(E_ItemType type, const std::string& customData) {
+  CoreLinks* links = CoreLinks::TryGet();
+  return links && links->itemSprite ? links->itemSprite(type, customData) : nullptr;
+}
 
 void ResolvedItemInfoExtensions::ApplyToUI(const ResolvedItemInfo& resolved, eng::Image* iconImage,
                                            eng::Text* amountText) {
@@ -13,7 +19,7 @@ void ResolvedItemInfoExtensions::ApplyToUI(const ResolvedItemInfo& resolved, eng
 
 void ResolvedItemInfoExtensions::ApplyIconToUI(const ResolvedItemInfo& resolved, eng::Image* iconImage) {
   if (!iconImage) return;
-  eng::SpritePtr sprite = GetItemSprite ? GetItemSprite(resolved.DisplayType, resolved.CustomData) : nullptr;
+  eng::SpritePtr sprite = GetItemSprite(resolved.DisplayType, resolved.CustomData);
   if (!sprite) {
     eng::Log::Warning("[ResolvedItemInfoExtensions] Failed to get sprite for DisplayType: {}",
                       EnumToString(resolved.DisplayType));

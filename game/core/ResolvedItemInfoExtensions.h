@@ -13,9 +13,10 @@ class Text;
 
 class ResolvedItemInfoExtensions {
  public:
-  // The item sprite of a (display) type and custom data, or null when there is none. Connected by
-  // the sprite-atlas service (AtlasManager::GetItemSprite); unset, every lookup finds nothing.
-  static inline std::function<eng::SpritePtr(E_ItemType, const std::string& customData)> GetItemSprite;
+  // The item sprite of a (display) type and custom data, or null when there is none: the running
+  // engine's CoreLinks::itemSprite, connected to the sprite-atlas service
+  // (AtlasManager::GetItemSprite); unconnected, every lookup finds nothing.
+  static eng::SpritePtr GetItemSprite(E_ItemType type, const std::string& customData);
 
   // Icon and amount; each part only when its widget is given.
   static void ApplyToUI(const ResolvedItemInfo& resolved, eng::Image* iconImage, eng::Text* amountText);

@@ -1,5 +1,6 @@
 #pragma once
-// The live persistent managers, in registration order without duplicates.
+// The live persistent managers of the running engine, in registration order without
+// duplicates (a new engine starts with none; without an engine nothing is listed).
 #include "engine/core/Object.h"
 #include "game/core/ISingletonCleanup.h"
 
@@ -26,6 +27,9 @@ class SingletonCleaner {
     bool isObject;
     bool Alive() const { return !isObject || static_cast<bool>(object); }
   };
+  // The running engine's list (made on first use; std::logic_error without an engine), or
+  // null when it has none.
   static std::vector<Entry>& allSingletons();
+  static std::vector<Entry>* TryAllSingletons();
   static void ResetStatics();
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A slot outcome with its chance.
-#include "game/slot/E_SlotEvent.h"
+#include "game/core/E_SlotEvent.h"
 
 struct SlotEventChance {
   E_SlotEvent eventType;

@@ -6,40 +6,67 @@
 #include "engine/net/WebRequest.h"
 #include "engine/reactive/Observables.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <string>
 
-eng::DateTime TimeSystem::timeUTC;
-bool TimeSystem::isLocalTime = false;
-bool TimeSystem::hasBase = false;
-bool TimeSystem::IsInit = false;
+struct TimeSystem::State {
+  explicit State(eng::Engine&) {}
+  eng::DateTime timeUTC;
+  bool isLocalTime = false;
+  bool hasBase = false;
+  bool isInit = false;
+};
+
+TimeSystem::State& TimeSystem::Clock() { return eng::Engine::Get().Service<State>(); }
+
+bool TimeSystem::IsInit() { return Clock().isInit; }
 
 void TimeSystem::UseDeviceClock() {
-  timeUTC = eng::DateTime::UtcNowFromSystem().ToLocalTime();
-  isLocalTime = true;
-  hasBase = true;
+  Clock().timeUTC = eng::DateTime::UtcNowFromSystem().ToLocalTime();
+  Clock().isLocalTime = true;
+  Clock().hasBase = true;
 }
 
+void TimeSystem::SetIsLocalTime(bool isLocalTime) { Clock().isLocalTime = isLocalTime; }
+
 eng::DateTime TimeSystem::TimeUTC() {
-  if (!hasBase) UseDeviceClock();
-  return timeUTC;
+  if (!Clock().hasBase) UseDeviceClock();
+  return Clock().timeUTC;
 }
 
 void TimeSystem::SetTimeUTC(eng::DateTime value) {
-  timeUTC = value;
-  hasBase = true;
+  Clock().timeUTC = value;
+  Clock().hasBase = true;
 }
 
 bool TimeSystem::IsLocalTime() {
-  if (!hasBase) UseDeviceClock();
-  return isLocalTime;
+  if (!Clock().hasBase) UseDeviceClock();
+  return Clock().isLocalTime;
 }
 
-std::optional<eng::DateTime> TimeSystem::ParseDateHeader(std::string_view header) {
+namespace {
+
+// A server time outside these years is no clock reading: the calendar's edges overflow later
+// date arithmetic.
+constexpr int kFirstPlausibleYear = 2000;
+constexpr int kLastPlausibleYear = 2199;
+
+// The header "ddd, dd MMM yyyy HH:mm:ss 'GMT'" as universal time.
+std::optional<eng::DateTime> ParseUtcDateHeader(std::string_view header) {
   auto parsed = eng::DateTime::TryParseExact(header, "ddd, dd MMM yyyy HH:mm:ss 'GMT'",
                                              eng::DateTimeStyles::AssumeUniversal | eng::DateTimeStyles::AdjustToUniversal);
   if (!parsed) return std::nullopt;
-  return eng::DateTime::SpecifyKind(*parsed, eng::DateTimeKind::Utc).ToLocalTime();
+  return eng::DateTime::SpecifyKind(*parsed, eng::DateTimeKind::Utc);
+}
+
+}  // namespace
+
+std::optional<eng::DateTime> TimeSystem::ParseDateHeader(std::string_view header) {
+  auto utc = ParseUtcDateHeader(header);
+  if (!utc) return std::nullopt;
+  return utc->ToLocalTime();
 }
 
 eng::Task<void> TimeSystem::ReadClockAsync() {
@@ -52,7 +79,7 @@ eng::Task<void> TimeSystem::ReadClockAsync() {
   } catch (const std::exception& e) {
     eng::Log::Warning("[TimeSystem] Network time unavailable ({}), using the device clock", e.what());
     UseDeviceClock();
-    IsInit = true;
+    Clock().isInit = true;
     co_return;
   }
   co_await ReadClockAsync(std::move(server), timeout);
@@ -60,23 +87,28 @@ eng::Task<void> TimeSystem::ReadClockAsync() {
 
 eng::Task<void> TimeSystem::ReadClockAsync(std::string server, double timeoutSeconds) {
   // Until the answer arrives the device clock stands in.
-  if (!hasBase) UseDeviceClock();
+  if (!Clock().hasBase) UseDeviceClock();
   std::string failure;
   try {
     eng::WebRequestOptions options;
     options.url = std::move(server);
     options.timeoutSeconds = timeoutSeconds;
+    // Only the headers are read: however long the body, the transfer ends where it starts.
+    options.maxBodyBytes = 0;
     eng::WebResponse response = co_await eng::WebRequest::SendAsync(options);
     if (!response.Ok()) {
       failure = response.status == 0 ? response.error : "status " + std::to_string(response.status);
     } else if (auto header = response.Header("date"); !header) {
       failure = "the response has no date header";
-    } else if (auto parsed = ParseDateHeader(*header); !parsed) {
+    } else if (auto utc = ParseUtcDateHeader(*header); !utc) {
       failure = "the date header \"" + *header + "\" is not in the expected form";
+    } else if (utc->Year() < kFirstPlausibleYear || utc->Year() > kLastPlausibleYear) {
+      failure = fmt::format("the date header \"{}\" lies outside the years {} to {}", *header, kFirstPlausibleYear,
+                            kLastPlausibleYear);
     } else {
-      timeUTC = *parsed;
-      isLocalTime = false;
-      hasBase = true;
+      Clock().timeUTC = utc->ToLocalTime();
+      Clock().isLocalTime = false;
+      Clock().hasBase = true;
     }
   } catch (const eng::OperationCanceled&) {
     throw;
@@ -87,7 +119,7 @@ eng::Task<void> TimeSystem::ReadClockAsync(std::string server, double timeoutSec
     eng::Log::Warning("[TimeSystem] Network time unavailable ({}), using the device clock", failure);
     UseDeviceClock();
   }
-  IsInit = true;
+  Clock().isInit = true;
 }
 
 void TimeSystem::GetGoogleTime() { ReadClockAsync().Forget(); }
@@ -121,9 +153,3 @@ eng::DateTime TimeSystem::GetConvertUSTimeFromString(std::string_view strTime) {
   return parsed ? *parsed : eng::DateTime::MinValue;
 }
 
-void TimeSystem::Reset() {
-  timeUTC = eng::DateTime();
-  isLocalTime = false;
-  hasBase = false;
-  IsInit = false;
-}

@@ -4,7 +4,8 @@
 //
 // Until the reading completes the base is the device's local time (IsLocalTime true, IsInit
 // false), so the clock never reads as the minimum date; the reading replaces the base when it
-// arrives. The base is local time; nothing of the clock is saved.
+// arrives. The base is local time; nothing of the clock is saved. The clock's state belongs to
+// the running engine: a new engine starts with no base and no reading.
 #include "engine/core/Task.h"
 #include "engine/reactive/Observable.h"
 #include "engine/time/DateTime.h"
@@ -21,10 +22,11 @@ class TimeSystem {
   // True while the base comes from the device clock.
   static bool IsLocalTime();
   // False until the reading has completed (successfully or not).
-  static bool IsInit;
+  static bool IsInit();
 
   // Starts the one reading: a GET of the setting "time.server" with the time-out
-  // "time.timeout_seconds"; only the response header "date" is read. Every failure falls back
+  // "time.timeout_seconds"; only the response header "date" is read (the transfer ends before
+  // the body). Every failure, a server time outside the years 2000 to 2199 included, falls back
   // to the device clock; nothing reaches the caller.
   static void GetGoogleTime();
   // The same reading as an awaitable task (it never fails); the second form takes the server
@@ -51,10 +53,8 @@ class TimeSystem {
 
  private:
   friend struct TimeSystemTestAccess;
+  struct State;
+  static State& Clock();
   static void UseDeviceClock();
-  static void Reset();
-
-  static eng::DateTime timeUTC;
-  static bool isLocalTime;
-  static bool hasBase;
+  static void SetIsLocalTime(bool isLocalTime);
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Tutorial milestones and the onboarding position (UserData::TutorialProgress).
 #include "engine/time/DateTime.h"
-#include "game/tutorial/E_TutorialStep.h"
+#include "game/core/E_TutorialStep.h"
 
 #include <nlohmann/json_fwd.hpp>
 

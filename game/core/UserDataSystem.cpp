@@ -7,30 +7,24 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/Crypto.h"
 #include "engine/storage/SaveFile.h"
 #include "engine/storage/UnreadableFileError.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/Const.h"
-#include "game/core/GameRoot.h"
+#include "game/core/IDataRows.h"
+#include "game/core/CoreLinks.h"
 #include "game/core/IEventService.h"
+#include "game/core/IInappPurchase.h"
+#include "game/core/IPlayerRules.h"
 #include "game/core/ItemTypeExtensions.h"
 #include "game/core/PopupHooks.h"
-#include "game/core/RewardDataExtensions.h"
+#include "game/core/SaveSettings.h"
 #include "game/core/TimeSystem.h"
-#include "game/data/Balancing.h"
-#include "game/data/ConfigHelper.h"
-#include "game/data/PriceData.h"
-#include "game/data/RewardData.h"
-#include "game/data/StarRewardData.h"
-#include "game/data/StoreData.h"
-#include "game/hud/BoosterHelper.h"
-#include "game/hud/StarBonusHelper.h"
-#include "game/raids/BotHelper.h"
-#include "game/services/ShopSystem.h"
-#include "game/tutorial/Tutorial.h"
-#include "game/tutorial/TutorialDataLoader.h"
-#include "game/ui/ScriptLocalization.h"
+#include "game/core/ScriptLocalization.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +33,9 @@
 #include <mutex>
 #include <regex>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 // Serialises the file writes of one service and skips a write of an older copy than the one
 // already written (an autosave's copy that reaches the worker after a later synchronous save).
@@ -60,27 +57,62 @@ constexpr const char* kSavedToFile = "[UserDataSystem] 데이터 저장 완료 -
 
 IEventService* Events() { return IEventService::Current(); }
 
+IPlayerRules* Rules() {
+  CoreLinks* links = CoreLinks::TryGet();
+  return links ? links->rules.get() : nullptr;
+}
+
+// The table rows; null while none are connected (every table reads as empty).
+IDataRows* Rows() {
+  CoreLinks* links = CoreLinks::TryGet();
+  return links ? links->rows.get() : nullptr;
+}
+
+// The caps of the balancing (their defaults while no rules are connected).
+int MaxDiceCount() {
+  IPlayerRules* rules = Rules();
+  return rules ? rules->MaxDiceCount() : Const::MAX_DICE_COUNT;
+}
+int RechargeDiceCount() {
+  IPlayerRules* rules = Rules();
+  return rules ? rules->RechargeDiceCount() : 1;
+}
+int MaxShieldCount() {
+  IPlayerRules* rules = Rules();
+  return rules ? rules->MaxShieldCount() : 3;
+}
+
+void ActivateBooster(E_BoostType boostType, int minutes) {
+  if (IPlayerRules* rules = Rules()) {
+    rules->ActivateBooster(boostType, minutes);
+    return;
+  }
+  eng::Log::Warning("[UserDataSystem] No booster rules are connected: {} for {} minutes is not started",
+                    EnumToString(boostType), minutes);
+}
+
 int ToInt32(const LargeNumber& value) {
   return static_cast<int>(std::clamp<std::int64_t>(value.ToInt64(), std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
 }
 
-const GameData::StoreData* FindStoreRow(int index) {
-  const auto& rows = *GameData::StoreData::StoreDataMap;
-  auto it = rows.find(index);
-  return it == rows.end() ? nullptr : it->second.get();
+std::shared_ptr<const GameData::StoreRow> FindStoreRow(int index) {
+  IDataRows* rows = Rows();
+  return rows ? rows->FindStore(index) : nullptr;
 }
 
-const GameData::StoreData* FindStoreRowBySku(const std::string& sku) {
-  for (const auto& row : *GameData::StoreData::StoreDataList)
-    if (ComponentExtensions::GetSku(row.get()) == sku) return row.get();
+std::shared_ptr<const GameData::StoreRow> FindStoreRowBySku(const std::string& sku) {
+  IDataRows* rows = Rows();
+  if (!rows) return nullptr;
+  for (auto& row : rows->StoreRows())
+    if (ComponentExtensions::GetSku(row.get()) == sku) return row;
   return nullptr;
 }
 
-bool IsRealMoney(const GameData::StoreData& row) {
-  const auto& prices = *GameData::PriceData::PriceDataMap;
-  auto it = prices.find(row.price_idx);
-  return it != prices.end() && it->second->price_type == E_PriceType::RealMoney;
+bool IsRealMoney(const GameData::StoreRow& row) {
+  IDataRows* rows = Rows();
+  std::shared_ptr<const GameData::PriceRow> price = rows ? rows->FindPrice(row.price_idx) : nullptr;
+  return price && price->price_type == E_PriceType::RealMoney;
 }
 
 int NewRandomSeed() {
@@ -94,11 +126,62 @@ int NewRandomSeed() {
   return static_cast<int>(hash);
 }
 
+enum class StoredState { Absent, Record, NoRecord, Damaged };
+
+struct StoredRead {
+  StoredState state = StoredState::Absent;
+  std::unique_ptr<UserData> record;
+  std::string problem;  // why a damaged file gives no record
+};
+
+// What one save file holds. A file that does not decrypt or parse, or whose record does not read,
+// is damaged; a failure to reach the file at all (an I/O error) passes to the caller.
+StoredRead ReadRecordFrom(eng::SaveFile& file) {
+  StoredRead read;
+  if (!file.FileExists()) return read;
+  try {
+    file.CacheFile();
+  } catch (const eng::UnreadableFileError& e) {
+    read.state = StoredState::Damaged;
+    read.problem = e.what();
+    return read;
+  }
+  if (!file.KeyExists(Const::USER_DATA_SAVE_KEY)) {
+    read.state = StoredState::NoRecord;
+    return read;
+  }
+  try {
+    read.record = std::make_unique<UserData>(file.Load<UserData>(Const::USER_DATA_SAVE_KEY));
+    read.state = StoredState::Record;
+  } catch (const std::exception& e) {
+    read.state = StoredState::Damaged;
+    read.problem = e.what();
+  }
+  return read;
+}
+
 }  // namespace
 
-UserDataSystem::UserDataSystem() : writeGate_(std::make_shared<WriteGate>()) {}
+UserDataSystem::UserDataSystem() : writeGate_(std::make_shared<WriteGate>()) {
+  if (eng::Engine::TryGet()) CoreLinks::Get().userData = this;
+}
 
-UserDataSystem::~UserDataSystem() = default;
+UserDataSystem::~UserDataSystem() {
+  if (CoreLinks* links = CoreLinks::TryGet(); links && links->userData == this) links->userData = nullptr;
+}
+
+UserDataSystem& UserDataSystem::Current() {
+  UserDataSystem* current = TryCurrent();
+  if (!current) throw std::logic_error("[UserDataSystem] No player-data service runs in this engine");
+  return *current;
+}
+
+UserDataSystem* UserDataSystem::TryCurrent() {
+  CoreLinks* links = CoreLinks::TryGet();
+  return links ? links->userData : nullptr;
+}
+
+void UserDataSystem::SetRootReady(bool ready) { rootReady_ = ready; }
 
 UserData& UserDataSystem::GetUD() {
   if (!userData) throw std::logic_error("[UserDataSystem] The save record has not been loaded yet");
@@ -112,26 +195,9 @@ const UserData& UserDataSystem::GetUD() const {
 
 // ---- Persistence --------------------------------------------------------------------------
 
-bool UserDataSystem::RootReady() const {
-  GameRoot* root = GameRoot::GetInstance();
-  return root && root->IsInit();
-}
-
 eng::SaveFileSettings UserDataSystem::FileSettings() {
   const eng::Environment& environment = eng::Environment::Get();
-  const eng::Settings& settings = environment.GetSettings();
-  eng::SaveFileSettings file;
-  file.path = environment.Folders().PersistentDataPath() / settings.GetString("save.file_name");
-  const std::string location = settings.GetString("save.location");
-  if (location == "cache")
-    file.location = eng::SaveFileSettings::Location::Cache;
-  else if (location == "file")
-    file.location = eng::SaveFileSettings::Location::File;
-  else
-    throw eng::SettingsError("the setting 'save.location' must be \"cache\" or \"file\", not \"" + location + "\"");
-  file.encrypt = settings.GetBool("save.encrypt");
-  file.password = settings.GetString("save.password");
-  return file;
+  return SaveSettings::From(environment.GetSettings(), environment.Folders().PersistentDataPath());
 }
 
 eng::SaveFile& UserDataSystem::GetSaveFile() {
@@ -230,33 +296,61 @@ void UserDataSystem::OnNextFrame() {
 
 bool UserDataSystem::ReadStoredRecord(std::unique_ptr<UserData>& stored) {
   eng::SaveFile& file = GetSaveFile();
-  std::string problem;
-  try {
-    file.CacheFile();
-    if (!file.KeyExists(Const::USER_DATA_SAVE_KEY)) return true;
-    try {
-      stored = std::make_unique<UserData>(file.Load<UserData>(Const::USER_DATA_SAVE_KEY));
-      return true;
-    } catch (const std::exception& e) {
-      problem = e.what();
-    }
-  } catch (const eng::UnreadableFileError& e) {
-    problem = e.what();
+  StoredRead main = ReadRecordFrom(file);
+  if (main.state == StoredState::Record) {
+    stored = std::move(main.record);
+    return true;
   }
-  // The file cannot give a record: keep it under another name and start afresh.
+  // The main file gives no player: its backup, the previous good copy, may still hold one.
+  eng::SaveFileSettings backupSettings = file.Settings();
+  backupSettings.path = eng::AtomicFile::BackupPath(backupSettings.path);
+  backupSettings.location = eng::SaveFileSettings::Location::Cache;
+  eng::SaveFile backup(backupSettings);
+  StoredRead copy = ReadRecordFrom(backup);
   const std::string path = file.Settings().path.string();
-  std::string aside;
-  try {
-    aside = file.SetAside().string();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the player "
-                    "data is not loaded",
-                    path, problem, e.what());
-    return false;
+  const std::string backupPath = backupSettings.path.string();
+
+  if (copy.state == StoredState::Record) {
+    // Set the main file aside, so that the next save writes it anew and keeps the backup.
+    if (main.state == StoredState::Absent) {
+      eng::Log::Warning("[UserDataSystem] The save file {} is missing; the player record was loaded from its backup {}",
+                        path, backupPath);
+    } else {
+      const std::string why = main.state == StoredState::Damaged ? main.problem : "it holds no player record";
+      try {
+        const std::string aside = file.SetAside().string();
+        eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}); it was set aside as {} and the player "
+                        "record was loaded from its backup {}",
+                        path, why, aside, backupPath);
+      } catch (const std::exception& e) {
+        eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the "
+                        "player record was loaded from its backup {}",
+                        path, why, e.what(), backupPath);
+      }
+    }
+    stored = std::move(copy.record);
+    return true;
   }
-  eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}); it was set aside as {} and a new player "
-                  "record is started",
-                  path, problem, aside);
+
+  // No file gives a player. A damaged one may still hold the old player's data: set it aside
+  // before a new player starts, so that nothing of it is ever written over.
+  if (main.state != StoredState::Damaged && copy.state != StoredState::Damaged) return true;
+  std::vector<std::string> setAside;
+  for (auto [read, save] : {std::pair{&main, &file}, std::pair{&copy, &backup}}) {
+    if (read->state != StoredState::Damaged) continue;
+    const std::string name = save->Settings().path.string();
+    try {
+      setAside.push_back(fmt::format("{} cannot be read ({}); it was set aside as {}", name, read->problem,
+                                     save->SetAside().string()));
+    } catch (const std::exception& e) {
+      eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the player "
+                      "data is not loaded",
+                      name, read->problem, e.what());
+      return false;
+    }
+  }
+  for (const std::string& line : setAside)
+    eng::Log::Error("[UserDataSystem] The save file {} and a new player record is started", line);
   return true;
 }
 
@@ -265,13 +359,13 @@ void UserDataSystem::CreateNewPlayer() {
   record->CreatedVersion = eng::Device::AppVersion();
   record->CreatedAt = TimeSystem::GetCurTime();
   record->UUID = Const::GetUUID();
-  record->userName = BotHelper::GenerateUserTag(true);
+  record->userName = Const::GenerateUserTag(true);  // the bots' player tag (BotHelper::GenerateUserTag)
   userData = std::move(record);
-  AddItem(E_ItemType::Dice, Balancing::GetMaxDiceCount());
+  AddItem(E_ItemType::Dice, MaxDiceCount());
   AddItem(E_ItemType::Coin_A, 500);
-  BoosterHelper::ActivateBooster(E_BoostType::Boost_GoldRush, 720);
+  ActivateBooster(E_BoostType::Boost_GoldRush, 720);
   WriteRecord(true);
-  Const::IsNewUser = true;
+  isNewUser_ = true;
   Const::SendLog("install", {}, false);
   Const::SendLog("launch", {OvParameter("stage", 0)}, false);
 }
@@ -282,7 +376,7 @@ void UserDataSystem::Load() {
     if (!ReadStoredRecord(stored)) return;
     if (stored) {
       userData = std::move(stored);
-      Const::IsNewUser = false;
+      isNewUser_ = false;
       Const::SendLog("launch", {}, true);
     } else {
       CreateNewPlayer();
@@ -291,9 +385,7 @@ void UserDataSystem::Load() {
     SavedDiceResultMultiplier = userData->DiceResultMultiplier;
     InitializeReactiveInventory();
     if (IEventService* events = Events()) events->Initialize();
-    BoosterHelper::InitializeFreeBoosterSystem(Const::IsNewUser);
-    if (!Const::IsNewUser) BoosterHelper::CheckAndClaimFreeBooster();
-    CheckAndCompleteIncompleteOnboarding();
+    RecordLoaded.OnNext(isNewUser_);
     GrantOwedClearRewards();
   } catch (const std::exception& e) {
     eng::Log::Error("[UserDataSystem] Loading the player data failed: {}", e.what());
@@ -304,20 +396,24 @@ void UserDataSystem::GrantOwedClearRewards() {
   GameRecord& stage = userData->StageRecord;
   const int owedStage = stage.OwedClearRewardStage;
   if (owedStage == 0) return;
-  const auto& rewards = *GameData::RewardData::RewardDataMap;
-  for (int index : GameData::ConfigHelper::GetValueAsListInt(GameData::ConfigKey::Default_Stage_Clear_Rewards)) {
-    auto it = rewards.find(index);
-    if (it == rewards.end()) {
+  IDataRows* rows = Rows();
+  if (!rows) {
+    eng::Log::Error("[UserDataSystem] No table rows are connected; the clear reward of Stage {} stays owed", owedStage);
+    return;
+  }
+  for (int index : rows->ConfigIntList(GameData::ConfigKey::Default_Stage_Clear_Rewards)) {
+    std::shared_ptr<const GameData::RewardRow> row = rows->FindReward(index);
+    if (!row) {
       eng::Log::Error("[UserDataSystem] Clear reward {} of Stage {} has no RewardData row; it is skipped", index,
                       owedStage);
       continue;
     }
-    std::shared_ptr<GameData::RewardData> reward = it->second;
-    if (reward->type == E_ItemType::Coin_A_Multyply) {
-      reward = RewardDataExtensions::Clone(*reward);
-      reward->amount += StarBonusHelper::GetBonusValue(E_AccountBonusType::Inc_StageClearReward);
+    GameData::RewardRow reward = *row;
+    if (reward.type == E_ItemType::Coin_A_Multyply) {
+      IPlayerRules* rules = Rules();
+      reward.amount += rules ? rules->StageClearRewardBonus() : 0;
     }
-    AddItem(*reward);
+    AddItem(reward);
     eng::Log::Info("[UserDataSystem] Granted owed clear reward {} of Stage {}", index, owedStage);
   }
   stage.OwedClearRewardStage = 0;
@@ -333,42 +429,14 @@ void UserDataSystem::InitializeReactiveInventory() {
                  record.EventRecordMap.size());
 }
 
-void UserDataSystem::CheckAndCompleteIncompleteOnboarding() {
-  try {
-    if (Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete)) return;
-    const TutorialProgress& progress = GetUD().TutorialProgress;
-    if (progress.CompletedSteps.empty()) return;
-    if (progress.OnboardingStepIndex >= 0) {
-      eng::Log::Info("[UserDataSystem] 온보딩 진행 중 (단계 {}). 자동 완료하지 않습니다.", progress.OnboardingStepIndex);
-      return;
-    }
-    eng::Log::Info("[UserDataSystem] 레거시 온보딩 데이터 감지: {}개의 튜토리얼이 완료되어 있습니다.",
-                   progress.CompletedSteps.size());
-    eng::Log::Info("[UserDataSystem] 이전 버전에서 중단된 온보딩을 자동 완료 처리합니다.");
-    std::shared_ptr<const TutorialDataJson> data = TutorialDataLoader::LoadFromJson();
-    for (const OnboardingAction& action : TutorialDataLoader::ConvertToOnboardingActions(data.get())) {
-      const bool marksStep = action.actionType == E_OnboardingActionType::SetFlag ||
-                             action.actionType == E_OnboardingActionType::EndTutorial;
-      if (!marksStep || action.tutorialStep == E_TutorialStep::None || Tutorial::IsCompleted(action.tutorialStep))
-        continue;
-      Tutorial::Complete(action.tutorialStep);
-      eng::Log::Info("[UserDataSystem] Auto-completed tutorial step: {}", EnumToString(action.tutorialStep));
-    }
-    Tutorial::Complete(E_TutorialStep::Onboarding_Complete);
-    eng::Log::Info("[UserDataSystem] 레거시 온보딩 자동 완료 처리 완료.");
-  } catch (const std::exception& e) {
-    eng::Log::Error("[UserDataSystem] CheckAndCompleteIncompleteOnboarding error: {}", e.what());
-  }
-}
-
 // ---- Records and counters -----------------------------------------------------------------
 
 void UserDataSystem::AddPurchaseRecord(const std::string& sku) {
-  if (const GameData::StoreData* row = FindStoreRowBySku(sku)) AddPurchaseRecord(row->index);
+  if (const auto row = FindStoreRowBySku(sku)) AddPurchaseRecord(row->index);
 }
 
 void UserDataSystem::AddPurchaseRecord(int index) {
-  const GameData::StoreData* row = FindStoreRow(index);
+  const auto row = FindStoreRow(index);
   if (!row) return;
   const eng::DateTime now = TimeSystem::GetCurTime();
   auto& purchases = GetUD().PurchaseList;
@@ -403,14 +471,14 @@ bool UserDataSystem::IsPurchasedBefore(int index) const {
 }
 
 bool UserDataSystem::IsPurchasedBefore(const std::string& sku) const {
-  const GameData::StoreData* row = FindStoreRowBySku(sku);
+  const auto row = FindStoreRowBySku(sku);
   return row && IsPurchasedBefore(row->index);
 }
 
 int UserDataSystem::GetTotalPurchaseCount() const {
   int total = 0;
   for (const PurchaseRecord& record : GetUD().PurchaseList)
-    if (const GameData::StoreData* row = FindStoreRow(record.Index))
+    if (const auto row = FindStoreRow(record.Index))
       if (IsRealMoney(*row)) total += record.PurchaseCount;
   return total;
 }
@@ -473,8 +541,10 @@ int UserDataSystem::GetLoopingStageIndex() const {
 int UserDataSystem::GetNextStarRewardCount() const {
   const int stars = GetUD().StarCount;
   int next = -1;
-  for (const auto& row : *GameData::StarRewardData::StarRewardDataList)
-    if (row->star_count > stars && (next == -1 || row->star_count < next)) next = row->star_count;
+  IDataRows* rows = Rows();
+  if (!rows) return next;
+  for (int count : rows->StarRewardCounts())
+    if (count > stars && (next == -1 || count < next)) next = count;
   return next;
 }
 
@@ -487,7 +557,7 @@ bool UserDataSystem::IsAllStarRewardsAchieved() const { return GetNextStarReward
 
 // ---- Store purchase dispatch --------------------------------------------------------------
 
-void UserDataSystem::Purchase(const GameData::StoreData& data, std::function<void(bool)> purchaseCb,
+void UserDataSystem::Purchase(const GameData::StoreRow& data, std::function<void(bool)> purchaseCb,
                               bool showRewardPopup, std::function<void()> rewardPopupCloseCb) {
   if (ComponentExtensions::IsSoldOut(data)) {
     PopupHooks::ShowAlert(ScriptLocalization::AlertMsg::Msg_Soldout_Product());
@@ -499,7 +569,7 @@ void UserDataSystem::Purchase(const GameData::StoreData& data, std::function<voi
   CheckPurchase(data);
 }
 
-void UserDataSystem::CheckPurchase(const GameData::StoreData& data) {
+void UserDataSystem::CheckPurchase(const GameData::StoreRow& data) {
   switch (ComponentExtensions::GetPriceData(data)->price_type) {
     case E_PriceType::Free: SetPurchaseResult(data, true); break;
     case E_PriceType::Ad: PurchaseByAd(data); break;
@@ -509,23 +579,28 @@ void UserDataSystem::CheckPurchase(const GameData::StoreData& data) {
   }
 }
 
-void UserDataSystem::PurchaseByIAP(const GameData::StoreData& data) {
+void UserDataSystem::PurchaseByIAP(const GameData::StoreRow& data) {
   PopupHooks::ShowLoading();
   const int index = data.index;
   auto finish = [this, index, alive = std::weak_ptr<bool>(alive_)](bool success) {
     if (alive.expired()) return;
     PopupHooks::HideLoading();
-    if (const GameData::StoreData* row = FindStoreRow(index)) SetPurchaseResult(*row, success);
+    if (const auto row = FindStoreRow(index)) SetPurchaseResult(*row, success);
   };
-  GameRoot::SHS().InappPurchase(
+  if (!inappPurchase_) {
+    eng::Log::Warning("[UserDataSystem] No store is connected: the purchase fails");
+    finish(false);
+    return;
+  }
+  inappPurchase_->InappPurchase(
       data, [finish] { finish(true); }, [finish] { finish(false); });
 }
 
-void UserDataSystem::PurchaseByAd(const GameData::StoreData& data) {
+void UserDataSystem::PurchaseByAd(const GameData::StoreRow& data) {
   const int index = data.index;
   auto onResult = [this, index, alive = std::weak_ptr<bool>(alive_)](bool paid) {
     if (alive.expired()) return;
-    if (const GameData::StoreData* row = FindStoreRow(index)) SetPurchaseResult(*row, paid);
+    if (const auto row = FindStoreRow(index)) SetPurchaseResult(*row, paid);
   };
   if (!ShowRewardAd) {
     eng::Log::Warning("[UserDataSystem] No ad service is connected: the purchase by ad fails");
@@ -535,9 +610,9 @@ void UserDataSystem::PurchaseByAd(const GameData::StoreData& data) {
   ShowRewardAd(E_AdReward::Purchase_By_Ads, E_ResetType::Daily, std::move(onResult));
 }
 
-void UserDataSystem::PurchaseByItem(const GameData::StoreData& data) {
+void UserDataSystem::PurchaseByItem(const GameData::StoreRow& data) {
   try {
-    const std::shared_ptr<GameData::PriceData> price = ComponentExtensions::GetPriceData(data);
+    const std::shared_ptr<const GameData::PriceRow> price = ComponentExtensions::GetPriceData(data);
     if (price->item_type != E_ItemType::Crystal) {
       eng::Log::Warning("[UserDataSystem] Store row {} is priced in {}, which the store does not take", data.index,
                         EnumToString(price->item_type));
@@ -557,9 +632,9 @@ void UserDataSystem::PurchaseByItem(const GameData::StoreData& data) {
   }
 }
 
-void UserDataSystem::PurchaseByFree(const GameData::StoreData& data) { SetPurchaseResult(data, true); }
+void UserDataSystem::PurchaseByFree(const GameData::StoreRow& data) { SetPurchaseResult(data, true); }
 
-void UserDataSystem::SetPurchaseResult(const GameData::StoreData& data, bool success) {
+void UserDataSystem::SetPurchaseResult(const GameData::StoreRow& data, bool success) {
   if (success) {
     for (int index : data.reward_list) AddItem(index);
     AddPurchaseRecord(data.index);
@@ -592,7 +667,7 @@ int UserDataSystem::StoredDiceCount() const {
 void UserDataSystem::RegenerateDice(LargeNumber& count) {
   UserData& record = GetUD();
   const std::int64_t dice = count.ToInt64();
-  const int cap = Balancing::GetMaxDiceCount();
+  const int cap = MaxDiceCount();
   if (dice >= cap) {
     if (record.LastDiceRegenTime != eng::DateTime::MinValue) record.LastDiceRegenTime = eng::DateTime::MinValue;
     return;
@@ -602,7 +677,7 @@ void UserDataSystem::RegenerateDice(LargeNumber& count) {
   constexpr std::int64_t kStepTicks = DICE_REGEN_MINUTES * eng::TimeSpan::TicksPerMinute;
   const std::int64_t steps = (now - record.LastDiceRegenTime).Ticks() / kStepTicks;
   if (steps <= 0) return;
-  const std::int64_t regenerated = std::min<std::int64_t>(dice + steps * Balancing::GetRechargeDiceCount(), cap);
+  const std::int64_t regenerated = std::min<std::int64_t>(dice + steps * RechargeDiceCount(), cap);
   record.LastDiceRegenTime += eng::TimeSpan::FromTicks(steps * kStepTicks);
   count = LargeNumber(regenerated);
   record.Inventory[E_ItemType::Dice] = count;
@@ -633,13 +708,15 @@ void UserDataSystem::AddItem(E_ItemType type, const LargeNumber& count, const st
       eng::Log::Warning("[UserDataSystem] Booster item requires custom_data to specify boost type");
       return;
     }
-    E_BoostType boostType{};
-    if (!BoosterHelper::TryParseBoostType(customData, boostType)) {
+    // Any letter case, or the number (as BoosterHelper::TryParseBoostType reads it).
+    const std::optional<E_BoostType> parsed = EnumTryParse<E_BoostType>(customData, true);
+    if (!parsed) {
       eng::Log::Warning("[UserDataSystem] Failed to parse boost type from custom_data: " + customData);
       return;
     }
+    const E_BoostType boostType = *parsed;
     const int minutes = ToInt32(count);
-    BoosterHelper::ActivateBooster(boostType, minutes);
+    ActivateBooster(boostType, minutes);
     eng::Log::Info("[UserDataSystem] Activated booster: {} for {} minutes", EnumToString(boostType), minutes);
     return;
   }
@@ -659,18 +736,23 @@ void UserDataSystem::AddItem(E_ItemType type, const LargeNumber& count, const st
   const LargeNumber value = (GetItemCount(target) + info.ActualAmount).Truncate();
   UserData& record = GetUD();
   record.Inventory[target] = value;
-  if (target == E_ItemType::Dice && value >= LargeNumber(Balancing::GetMaxDiceCount()))
+  if (target == E_ItemType::Dice && value >= LargeNumber(MaxDiceCount()))
     record.LastDiceRegenTime = eng::DateTime::MinValue;
   Reactive.SetItemValue(target, value);
 }
 
 void UserDataSystem::AddItem(E_ItemType type, int count) { AddItem(type, LargeNumber(count)); }
 
-void UserDataSystem::AddItem(const GameData::RewardData& data) {
+void UserDataSystem::AddItem(const GameData::RewardRow& data) {
   AddItem(data.type, LargeNumber(data.amount), data.custom_data);
 }
 
-void UserDataSystem::AddItem(int rewardIdx) { AddItem(*GameData::RewardData::RewardDataMap->at(rewardIdx)); }
+void UserDataSystem::AddItem(int rewardIdx) {
+  IDataRows* rows = Rows();
+  std::shared_ptr<const GameData::RewardRow> row = rows ? rows->FindReward(rewardIdx) : nullptr;
+  if (!row) throw std::out_of_range(fmt::format("RewardData has no row with index {}", rewardIdx));
+  AddItem(*row);
+}
 
 void UserDataSystem::SubItem(E_ItemType type, const LargeNumber& count) {
   type = ItemTypeExtensions::Resolve(type);
@@ -690,7 +772,7 @@ void UserDataSystem::SubItem(E_ItemType type, const LargeNumber& count) {
   UserData& record = GetUD();
   record.Inventory[target] = value;
   if (target == E_ItemType::Dice) {
-    const LargeNumber cap(Balancing::GetMaxDiceCount());
+    const LargeNumber cap(MaxDiceCount());
     if (old >= cap && value < cap) record.LastDiceRegenTime = TimeSystem::GetCurTime();
   }
   Reactive.SetItemValue(target, value);
@@ -706,7 +788,7 @@ void UserDataSystem::ClearItem(E_ItemType type) { GetUD().Inventory.erase(type);
 int UserDataSystem::AddShield(int count) {
   if (count <= 0) return 0;
   const int shields = ToInt32(GetItemCount(E_ItemType::Shield));
-  const int room = std::max(0, std::min(count, Balancing::GetMaxShieldCount() - shields));
+  const int room = std::max(0, std::min(count, MaxShieldCount() - shields));
   if (room > 0) AddItem(E_ItemType::Shield, room);
   const int overflow = count - room;
   if (overflow > 0) AddItem(E_ItemType::Dice, overflow);
@@ -719,7 +801,7 @@ void UserDataSystem::SubShield(int count) {
 
 eng::TimeSpan UserDataSystem::GetTimeUntilNextDiceRegen() const {
   const eng::DateTime last = GetUD().LastDiceRegenTime;
-  if (StoredDiceCount() >= Balancing::GetMaxDiceCount() || last == eng::DateTime::MinValue) return eng::TimeSpan::Zero;
+  if (StoredDiceCount() >= MaxDiceCount() || last == eng::DateTime::MinValue) return eng::TimeSpan::Zero;
   const eng::DateTime now = TimeSystem::GetCurTime();
   const eng::TimeSpan step = eng::TimeSpan::FromMinutes(DICE_REGEN_MINUTES);
   if (now - last >= step) return eng::TimeSpan::Zero;
@@ -728,7 +810,7 @@ eng::TimeSpan UserDataSystem::GetTimeUntilNextDiceRegen() const {
 }
 
 bool UserDataSystem::IsDiceRegenerating() const {
-  return StoredDiceCount() < Balancing::GetMaxDiceCount() && GetUD().LastDiceRegenTime != eng::DateTime::MinValue;
+  return StoredDiceCount() < MaxDiceCount() && GetUD().LastDiceRegenTime != eng::DateTime::MinValue;
 }
 
 double UserDataSystem::GetDiceRegenProgress() const {

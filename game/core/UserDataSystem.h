@@ -2,8 +2,9 @@
 // The player-data service: owns the live save record, loads it (or starts a new player), writes it
 // through the save file, and offers the operations over the record that many subsystems share:
 // item counts with dice regeneration, shields, purchase, ad and counter records, the store
-// purchase dispatch, star-reward queries, game speed and the stored random seeds. Created once by
-// the game root (GameRoot::UDS). Main thread only, except the file write of SaveWithFileAsync.
+// purchase dispatch, star-reward queries, game speed and the stored random seeds. One per engine,
+// owned by the game's services (GameServices::UDS); the shared code reaches it through Current().
+// Main thread only, except the file write of SaveWithFileAsync.
 //
 // Saving: Save(withFile) writes the record into the save file's cache, and with withFile also
 // to the file. At most one save runs per frame: a request in a frame that has already saved (or
@@ -13,6 +14,7 @@
 // never overlap and never go back in time: a write of an older copy that finds a newer one
 // written is skipped.
 #include "engine/core/Task.h"
+#include "engine/reactive/Subject.h"
 #include "engine/time/TimeSpan.h"
 #include "game/core/E_AdReward.h"
 #include "game/core/E_AdType.h"
@@ -34,9 +36,11 @@ class SaveFile;
 struct SaveFileSettings;
 }  // namespace eng
 
+class IInappPurchase;
+
 namespace GameData {
-class RewardData;
-class StoreData;
+struct RewardRow;
+struct StoreRow;
 }  // namespace GameData
 
 class UserDataSystem {
@@ -47,12 +51,26 @@ class UserDataSystem {
 
   // Shows a rewarded ad for a purpose and reports whether it paid. Connected by the ad service
   // (AdManager::ShowRewardAd); unset, every ad fails.
-  static inline std::function<void(E_AdReward, E_ResetType, std::function<void(bool)>)> ShowRewardAd;
+  std::function<void(E_AdReward, E_ResetType, std::function<void(bool)>)> ShowRewardAd;
 
+  // While it lives, the service is the running engine's player-data service (CoreLinks::userData).
   UserDataSystem();
   ~UserDataSystem();
   UserDataSystem(const UserDataSystem&) = delete;
   UserDataSystem& operator=(const UserDataSystem&) = delete;
+
+  // The running engine's player-data service; std::logic_error when there is none.
+  static UserDataSystem& Current();
+  static UserDataSystem* TryCurrent();
+
+  // The store purchase of real-money products (the shop dispatch); unset, such a purchase fails.
+  void ConnectInappPurchase(IInappPurchase* store) { inappPurchase_ = store; }
+
+  // The game root has run its start-up (set by GameRoot::Init); saving waits for it.
+  bool IsRootReady() const { return rootReady_; }
+  void SetRootReady(bool ready);
+  // True when the save record was created in this run (Const::IsNewUser).
+  bool IsNewUser() const { return isNewUser_; }
 
   // ---- State
   // The live record; absent until a load succeeds.
@@ -68,15 +86,24 @@ class UserDataSystem {
   std::function<void()> rewardPopupCloseCallback;
   // The roll multiplier the multiplier button shows; taken from the record at every load.
   int SavedDiceResultMultiplier = 1;
+  // Raised by Load once the record is in place (repaired, its counts published, the events
+  // initialised) with whether it is a new player's. The features keeping rules over the record
+  // subscribe where the game is wired (GameLinks), and are told in the order they subscribed:
+  // the free-booster system (BoosterHelper), then the legacy onboarding repair. A subscriber's
+  // failure ends the load as any other failure of it does.
+  eng::Subject<bool> RecordLoaded;
   // Raid outcomes, set by the raid scenes and read once by the stage HUD.
   std::optional<bool> LastAttackSuccess;
   std::optional<int> LastStealSuccessCount;
 
   // ---- Lifecycle and persistence
   // Reads the save file and takes its record, or starts a new player (dice at the cap, 500 coins,
-  // a 720-minute gold rush; the record is written at once). An unreadable file is set aside under
-  // a new name and a new player starts. Then the repair of the record, the observable counts,
-  // the events and boosters, the legacy onboarding repair and any owed stage-clear rewards.
+  // a 720-minute gold rush; the record is written at once). When the file is missing or cannot
+  // give a record, its backup ("<name>.bak") is read instead, and the main file is set aside so
+  // that the next save writes it anew; when neither gives one, every damaged copy is set aside
+  // under a new name before a new player starts. Then the repair of the record, the observable counts,
+  // the events, RecordLoaded (the boosters, then the legacy onboarding repair) and any owed
+  // stage-clear rewards.
   // Failures are logged; after a failure that leaves no record readable and none created, the
   // service has no record.
   void Load();
@@ -124,21 +151,21 @@ class UserDataSystem {
   bool IsAllStarRewardsAchieved() const;
 
   // ---- Store purchase dispatch
-  void Purchase(const GameData::StoreData& data, std::function<void(bool)> purchaseCb, bool showRewardPopup,
+  void Purchase(const GameData::StoreRow& data, std::function<void(bool)> purchaseCb, bool showRewardPopup,
                 std::function<void()> rewardPopupCloseCb);
-  void CheckPurchase(const GameData::StoreData& data);
-  void PurchaseByIAP(const GameData::StoreData& data);
-  void PurchaseByAd(const GameData::StoreData& data);
-  void PurchaseByItem(const GameData::StoreData& data);
-  void PurchaseByFree(const GameData::StoreData& data);
-  void SetPurchaseResult(const GameData::StoreData& data, bool success);
+  void CheckPurchase(const GameData::StoreRow& data);
+  void PurchaseByIAP(const GameData::StoreRow& data);
+  void PurchaseByAd(const GameData::StoreRow& data);
+  void PurchaseByItem(const GameData::StoreRow& data);
+  void PurchaseByFree(const GameData::StoreRow& data);
+  void SetPurchaseResult(const GameData::StoreRow& data, bool success);
 
   // ---- Items (counts are whole numbers; no lower or upper bound)
   LargeNumber GetItemCount(E_ItemType type);
   void AddItem(E_ItemType type, const LargeNumber& count, const std::string& customData = {});
   void AddItem(E_ItemType type, int count);
   void AddItem(E_ItemType type, double count) = delete;  // pass a LargeNumber for fractions
-  void AddItem(const GameData::RewardData& data);
+  void AddItem(const GameData::RewardRow& data);
   // The reward row must exist (std::out_of_range naming it otherwise).
   void AddItem(int rewardIdx);
   void SubItem(E_ItemType type, const LargeNumber& count);
@@ -166,15 +193,13 @@ class UserDataSystem {
   bool IsSkipAds() const { return false; }
   bool IsFirstGame() const { return false; }
   bool IsCrystalUser() const { return false; }
-  // Completes an onboarding interrupted by an older version of the game.
-  void CheckAndCompleteIncompleteOnboarding();
   // Publishes the stored counts (items and event items) to Reactive.
   void InitializeReactiveInventory();
 
  private:
   struct WriteGate;
 
-  bool RootReady() const;
+  bool RootReady() const { return rootReady_; }
   // Settings of the save file, from the settings and the data folder.
   static eng::SaveFileSettings FileSettings();
   void KeepRequest(bool withFile);
@@ -189,6 +214,9 @@ class UserDataSystem {
   void RegenerateDice(LargeNumber& count);
   int StoredDiceCount() const;
 
+  IInappPurchase* inappPurchase_ = nullptr;
+  bool rootReady_ = false;
+  bool isNewUser_ = false;
   std::unique_ptr<eng::SaveFile> saveFile_;
   std::shared_ptr<WriteGate> writeGate_;
   std::uint64_t writeSequence_ = 0;

@@ -1,13 +1,11 @@
 #include "game/data/Balancing.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/Const.h"
-#include "game/core/GameRoot.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/ConfigHelper.h"
-#include "game/hud/BoosterHelper.h"
-#include "game/hud/StarBonusHelper.h"
-#include "game/tutorial/Tutorial.h"
+#include "game/data/IBalancingPlayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +18,26 @@ namespace {
 using GameData::ConfigHelper;
 using GameData::ConfigKey;
 
-UserData& Record() { return GameRoot::UDS().GetUD(); }
+// The player values before the composition root connects its own.
+class RecordOnlyPlayer final : public IBalancingPlayer {
+ public:
+  UserData& Record() override { return UserDataSystem::Current().GetUD(); }
+  int BonusValue(E_AccountBonusType) override { return 0; }
+  bool IsBoosterActive(E_BoostType) override { return false; }
+  bool IsOnboardingComplete() override {
+    const UserDataSystem* uds = UserDataSystem::TryCurrent();
+    return uds && uds->userData && uds->userData->TutorialProgress.CompletedSteps.count(E_TutorialStep::Onboarding_Complete);
+  }
+};
+
+struct PlayerLink {
+  explicit PlayerLink(eng::Engine&) {}
+  std::shared_ptr<IBalancingPlayer> player = std::make_shared<RecordOnlyPlayer>();
+};
+
+IBalancingPlayer& Player() { return *eng::Engine::Get().Service<PlayerLink>().player; }
+UserData& Record() { return Player().Record(); }
+int Bonus(E_AccountBonusType type) { return Player().BonusValue(type); }
 
 void WarnNotSet(ConfigKey key, const char* defaultText) {
   eng::Log::Warning("[Balancing] " + ConfigHelper::ConvertEnumToConfigKey(key) +
@@ -78,6 +95,10 @@ int Product(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+void Balancing::Connect(std::shared_ptr<IBalancingPlayer> player) {
+  eng::Engine::Get().Service<PlayerLink>().player = player ? std::move(player) : std::make_shared<RecordOnlyPlayer>();
+}
+
 int Balancing::GetCurrentStageFloorCount() {
   const int start = FloorRule(ConfigKey::Balance_Stage_Start_Floor_Count, false, 10);
   const int increment = FloorRule(ConfigKey::Balance_Stage_Floor_Increment, true, 5);
@@ -113,7 +134,6 @@ LargeNumber Balancing::GetStageStartAtk() {
   GameRecord& stage = Record().StageRecord;
   if (stage.StageStartAtk.IsZero()) {
     stage.StageStartAtk = GetDrillAtk();
-    GameRoot::UDS().Save(false);
   }
   return stage.StageStartAtk;
 }
@@ -121,7 +141,6 @@ LargeNumber Balancing::GetStageStartAtk() {
 void Balancing::InitializeStageStart() {
   GameRecord& stage = Record().StageRecord;
   if (stage.StageStartAtk.IsZero()) stage.StageStartAtk = GetDrillAtk();
-  GameRoot::UDS().Save(false);
 }
 
 LargeNumber Balancing::GetGroundMaxHp(int localFloorIndex) {
@@ -141,9 +160,9 @@ LargeNumber Balancing::GetCurrentFloorMaxHp() { return GetGroundMaxHp(Record().S
 
 LargeNumber Balancing::GetCoinPerBlockHit(E_GroundType type, const LargeNumber& damage) {
   LargeNumber coins = BaseCoinPerHit();
-  coins += StarBonusHelper::GetBlockAttackRewardBonus();
-  if (type == E_GroundType::Dice) coins += StarBonusHelper::GetDiceBlockAttackRewardBonus();
-  if (type == E_GroundType::Treasure) coins += StarBonusHelper::GetGoldBlockAttackRewardBonus();
+  coins += Bonus(E_AccountBonusType::Inc_BlockAttackReward);
+  if (type == E_GroundType::Dice) coins += Bonus(E_AccountBonusType::Inc_DiceBlockAttackReward);
+  if (type == E_GroundType::Treasure) coins += Bonus(E_AccountBonusType::Inc_GoldBlockAttackReward);
   coins *= static_cast<double>(DiceMultiplier());
   const float rate = ConfigHelper::GetValueAsFloat(ConfigKey::Balance_Coin_Rate);
   return coins + damage * static_cast<double>(rate);
@@ -151,7 +170,7 @@ LargeNumber Balancing::GetCoinPerBlockHit(E_GroundType type, const LargeNumber& 
 
 LargeNumber Balancing::GetCoinPerBlockDestroy(const LargeNumber& damage) {
   LargeNumber coins = BaseCoinPerHit();
-  coins += GetCoinAmountFromMultiplier(StarBonusHelper::GetBlockDestroyRewardBonus());
+  coins += GetCoinAmountFromMultiplier(Bonus(E_AccountBonusType::Inc_BlockDestroyReward));
   coins *= static_cast<double>(DiceMultiplier());
   const float rate = ConfigHelper::GetValueAsFloat(ConfigKey::Balance_Coin_Rate);
   return coins + damage * static_cast<double>(rate);
@@ -226,15 +245,15 @@ LargeNumber Balancing::GetUnlimitedUpgradeEffect() {
 }
 
 LargeNumber Balancing::GetAttackPlayerRewardAmount(bool success) {
-  int units = 30 + StarBonusHelper::GetShutdownRewardBonus();
-  if (!success) units = units / 2 + StarBonusHelper::GetShieldBreakRewardBonus();
+  int units = 30 + Bonus(E_AccountBonusType::Inc_ShutdownReward);
+  if (!success) units = units / 2 + Bonus(E_AccountBonusType::Inc_ShieldBreakReward);
   return GetCoinAmountFromMultiplier(Product(units, DiceMultiplier()));
 }
 
 LargeNumber Balancing::GetStealPlayerRewardAmount(bool allWin, int successCount) {
-  int units = Product(successCount, 20 + StarBonusHelper::GetTreasureHeistRewardBonus());
+  int units = Product(successCount, 20 + Bonus(E_AccountBonusType::Inc_TreasureHeistReward));
   units = std::max(units, 10);
-  if (allWin) units = Product(units, BoosterHelper::IsBoosterActive(E_BoostType::Boost_JackpotHeist) ? 4 : 2);
+  if (allWin) units = Product(units, Player().IsBoosterActive(E_BoostType::Boost_JackpotHeist) ? 4 : 2);
   return GetCoinAmountFromMultiplier(Product(units, DiceMultiplier()));
 }
 
@@ -245,7 +264,7 @@ int Balancing::GetStealEventItemCount(int successCount) {
   return Product(DiceMultiplier(), items);
 }
 
-int Balancing::GetMaxDiceCount() { return Const::MAX_DICE_COUNT + StarBonusHelper::GetMaxDiceBonus(); }
+int Balancing::GetMaxDiceCount() { return Const::MAX_DICE_COUNT + Bonus(E_AccountBonusType::Inc_MaxDice); }
 
 int Balancing::GetRechargeDiceCount() {
   int recharge = ConfigHelper::TryGetValueAsInt(ConfigKey::Default_Dice_Recharge_Count, 1);
@@ -253,11 +272,11 @@ int Balancing::GetRechargeDiceCount() {
     eng::Log::Warning("[Balancing] Default_Dice_Recharge_Count is {}, below 1. Using 1.", recharge);
     recharge = 1;
   }
-  return recharge + StarBonusHelper::GetRechargeDiceBonus();
+  return recharge + Bonus(E_AccountBonusType::Inc_RechargeDice);
 }
 
 int Balancing::GetMaxShieldCount() {
-  return ConfigHelper::TryGetValueAsInt(ConfigKey::Default_Shield_Max_Count, 3) + StarBonusHelper::GetMaxShieldBonus();
+  return ConfigHelper::TryGetValueAsInt(ConfigKey::Default_Shield_Max_Count, 3) + Bonus(E_AccountBonusType::Inc_MaxShield);
 }
 
-bool Balancing::IsBoosterUnlock() { return Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete); }
+bool Balancing::IsBoosterUnlock() { return Player().IsOnboardingComplete(); }

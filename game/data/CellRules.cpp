@@ -59,12 +59,13 @@ bool CellRules::ParseBool(std::string_view cell) {
 }
 
 std::vector<int> CellRules::ParseListInt(std::string_view cell) {
-  std::string_view text = NumberText::Trim(cell);
-  if (text.empty()) throw CellError("the cell is empty; a list<int> cell needs \"[]\" or \"[a,b,...]\"");
-  if (text.size() < 2 || text.front() != '[' || text.back() != ']')
-    throw CellError(fmt::format("\"{}\" is not a list: a list<int> cell is enclosed in \"[\" and \"]\"", cell));
+  if (NumberText::Trim(cell).empty())
+    throw CellError("the cell is empty; a list<int> cell needs \"[]\" or \"[a,b,...]\"");
+  // The text itself begins with "[" and ends with "]": no blanks outside the brackets.
+  if (cell.size() < 2 || cell.front() != '[' || cell.back() != ']')
+    throw CellError(fmt::format("\"{}\" is not a list: a list<int> cell begins with \"[\" and ends with \"]\"", cell));
   std::vector<int> values;
-  std::string_view inner = text.substr(1, text.size() - 2);
+  std::string_view inner = cell.substr(1, cell.size() - 2);
   if (inner.empty()) return values;
   size_t start = 0;
   int item = 1;

@@ -8,7 +8,8 @@
 //   "bool" "Bool"         true for "true" in any letter case (blanks around), false for any other
 //                         text; an empty cell is an error
 //   "string" "String"     the text as it stands
-//   "list<int>" "List<int>"  "[]" or "[a,b,...]", each item a whole number
+//   "list<int>" "List<int>"  "[]" or "[a,b,...]": the text begins with "[" and ends with "]",
+//                         each item a whole number with blanks around allowed
 //   "Enum<" name ">"      a member name of the game enumeration `name` in its exact letter case,
 //                         or a member's number
 #include "game/core/EnumTable.h"

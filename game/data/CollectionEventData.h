@@ -21,8 +21,8 @@ class CollectionEventData : public DataTable<CollectionEventData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& CollectionEventDataList = rows_;
-  static inline const MapPtr& CollectionEventDataMap = map_;
+  static constexpr RowList CollectionEventDataList{};
+  static constexpr RowMap CollectionEventDataMap{};
 };
 
 }  // namespace GameData

@@ -23,8 +23,8 @@ class CollectionRewardData : public DataTable<CollectionRewardData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& CollectionRewardDataList = rows_;
-  static inline const MapPtr& CollectionRewardDataMap = map_;
+  static constexpr RowList CollectionRewardDataList{};
+  static constexpr RowMap CollectionRewardDataMap{};
 };
 
 }  // namespace GameData

@@ -1,7 +1,7 @@
 #include "game/data/Conditions.h"
 
-#include "game/tutorial/Tutorial.h"
+#include "game/data/Balancing.h"
 
-bool Conditions::IsBoosterUnlock() { return Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete); }
-bool Conditions::IsEventUnlocked() { return Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete); }
-bool Conditions::IsRollDiceMultUnlock() { return Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete); }
+bool Conditions::IsBoosterUnlock() { return Balancing::IsBoosterUnlock(); }
+bool Conditions::IsEventUnlocked() { return Balancing::IsBoosterUnlock(); }
+bool Conditions::IsRollDiceMultUnlock() { return Balancing::IsBoosterUnlock(); }

@@ -20,8 +20,8 @@ class Config : public DataTable<Config> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& ConfigList = rows_;
-  static inline const MapPtr& ConfigMap = map_;
+  static constexpr RowList ConfigList{};
+  static constexpr RowMap ConfigMap{};
 };
 
 }  // namespace GameData

@@ -10,7 +10,7 @@
 // not parse are skipped.
 #include "engine/core/Math.h"
 #include "game/data/Config.h"
-#include "game/data/ConfigKey.h"
+#include "game/core/ConfigKey.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,11 @@
 //   static constexpr std::string_view kSheetName   the sheet (= the class name)
 //   its public fields, in column order, the first always `int index`
 //   static auto Fields()                           the fields as TableField entries, in order
-//   <Name>List and <Name>Map                        references to the table's row list and map
+//   <Name>List and <Name>Map                        RowList and RowMap accessors of the table's rows
+//
+// The rows belong to the running engine (TableRows<Row>, one per engine), so a new engine starts
+// with every table empty and unloaded; the static members here are accessors over that state and
+// are used on the main thread only. Without an engine every table reads as empty and unloaded.
 //
 // The columns of the sheet fill the fields by position: column j the j-th field, whatever its
 // header's name says. A load builds a new list and map and installs them in place of the old ones,
@@ -21,6 +25,7 @@
 #include "game/data/TableCommon.h"
 #include "game/data/TableField.h"
 #include "game/data/TableMap.h"
+#include "game/data/TableRows.h"
 #include "game/data/TableSchema.h"
 
 #include <fmt/format.h>
@@ -41,10 +46,11 @@ namespace GameData {
 template <class Row>
 class DataTable {
  public:
-  using List = std::vector<std::shared_ptr<Row>>;
-  using Map = TableMap<Row>;
-  using ListPtr = std::shared_ptr<const List>;
-  using MapPtr = std::shared_ptr<const Map>;
+  using State = TableRows<Row>;
+  using List = typename State::List;
+  using Map = typename State::Map;
+  using ListPtr = typename State::ListPtr;
+  using MapPtr = typename State::MapPtr;
 
   // The new list and map of a fill; both null when the sheet had no columns.
   struct LoadResult {
@@ -52,45 +58,100 @@ class DataTable {
     MapPtr map;
   };
 
+  // Accessors of the running engine's rows. They hold nothing themselves: `StageDataList->size()`,
+  // `*StageDataMap`, `if (!isLoaded)` read the current state of the table.
+  class RowList {
+   public:
+    const ListPtr& Get() const { return State::Read().list; }
+    operator const ListPtr&() const { return Get(); }
+    const List* operator->() const { return Get().get(); }
+    const List& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+  };
+  class RowMap {
+   public:
+    const MapPtr& Get() const { return State::Read().map; }
+    operator const MapPtr&() const { return Get(); }
+    const Map* operator->() const { return Get().get(); }
+    const Map& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+  };
+  class LoadedFlag {
+   public:
+    operator bool() const { return State::Read().isLoaded; }
+  };
+
   // The table has been loaded (also by a fill of a sheet without columns).
-  static inline bool isLoaded = false;
+  static constexpr LoadedFlag isLoaded{};
+
   // The table's sheet in the designers' spreadsheet (live-sheet operations only).
-  static inline std::string sheetID{Row::kSheetName};
+  static std::string& sheetID() { return State::Get().sheetID; }
 
   static eng::DataFileReader& reader() { return TableCommon::reader(); }
 
   // The row list and map (the same as <Name>List and <Name>Map), for code over any table.
-  static const ListPtr& Rows() { return rows_; }
-  static const MapPtr& RowsByIndex() { return map_; }
+  static const ListPtr& Rows() { return State::Read().list; }
+  static const MapPtr& RowsByIndex() { return State::Read().map; }
 
-  // Loads the table from the data file: reads and deciphers it on the main thread, parses and
-  // fills on a worker thread, completes on the main thread. With forceReload false a loaded table
-  // is left as it is.
+  // Loads the table from the data file: reads and deciphers it on the main thread, parses the
+  // file and fills a new list and map on a worker thread, and installs them on the main thread.
+  // With forceReload false a loaded table is left as it is.
   static eng::Task<void> Load(bool forceReload = true) {
     if (isLoaded && !forceReload) co_return;
     // (The work is named before it is awaited: GCC 12 destroys a capturing lambda temporary of a
     // co_await expression twice.)
-    auto fill = [json = TableCommon::ReadDataFileJson(), forceReload] {
+    auto parse = [json = TableCommon::ReadDataFileJson()] {
       const auto document = TableCommon::ParseDataFile(json);
-      CommonLoad(document.at(std::string(TableCommon::kSheetsMember)), forceReload);
-      if (!isLoaded) isLoaded = true;
+      return Parse(document.at(std::string(TableCommon::kSheetsMember)));
     };
-    co_await eng::RunOnWorker(std::move(fill));
+    const LoadResult result = co_await eng::RunOnWorker(std::move(parse));
+    Install(result, forceReload);
+    State::Get().isLoaded = true;
+  }
+
+  // Loads the table from the sheets of a data file that has been read and parsed already (the
+  // load-all pass parses the file once for every table): fills on a worker thread, installs on
+  // the main thread. The sheets are not changed.
+  static eng::Task<void> LoadSheets(std::shared_ptr<const nlohmann::ordered_json> sheets, bool forceReload = true) {
+    if (isLoaded && !forceReload) co_return;
+    auto parse = [sheets = std::move(sheets)] { return Parse(*sheets); };
+    const LoadResult result = co_await eng::RunOnWorker(std::move(parse));
+    Install(result, forceReload);
+    State::Get().isLoaded = true;
   }
 
   static eng::Task<ListPtr> GetList() {
     if (!isLoaded) co_await Load(true);
-    co_return rows_;
+    co_return Rows();
   }
 
   static eng::Task<MapPtr> GetDictionary() {
     if (!isLoaded) co_await Load(true);
-    co_return map_;
+    co_return RowsByIndex();
   }
 
-  // Fills the table from the sheets of a deciphered data file. The new list and map are installed
-  // when the table is not loaded yet or forceReload is true.
+  // Fills the table from the sheets of a deciphered data file (Parse, then Install).
   static LoadResult CommonLoad(const nlohmann::ordered_json& sheets, bool forceReload) {
+    LoadResult result = Parse(sheets);
+    Install(result, forceReload);
+    return result;
+  }
+
+  // Installs a fill's list and map as the table's rows when the table is not loaded yet or
+  // forceReload is true. A fill of a sheet without columns installs nothing. Main thread.
+  static void Install(const LoadResult& result, bool forceReload) {
+    if (!result.list) return;
+    auto& state = State::Get();
+    if (!state.isLoaded || forceReload) {
+      state.list = result.list;
+      state.map = result.map;
+      state.isLoaded = true;
+    }
+  }
+
+  // Builds the new list and map from the table's sheet without touching the table: safe on a
+  // worker thread. DataTableError for every problem of the sheet.
+  static LoadResult Parse(const nlohmann::ordered_json& sheets) {
     using S = TableSchema<Row>;
     const std::string table(Row::kSheetName);
     auto sheetIt = sheets.is_object() ? sheets.find(table) : sheets.end();
@@ -163,26 +224,20 @@ class DataTable {
       map->emplace(row->index, row);
       list->push_back(std::move(row));
     }
-    LoadResult result{std::move(list), std::move(map)};
-    if (!isLoaded || forceReload) {
-      rows_ = result.list;
-      map_ = result.map;
-      isLoaded = true;
-    }
-    return result;
+    return LoadResult{std::move(list), std::move(map)};
   }
 
   // Live-sheet read: asks the sheet service for the spreadsheet's sheets and fills the table
   // from them (installing the rows when updateCurrentData is true or the table is not loaded),
   // then passes the new list and map to onLoaded. Failures go to OnError.
   static void LoadFromGoogle(std::function<void(ListPtr, MapPtr)> onLoaded, bool updateCurrentData) {
-    auto service = TableCommon::sheetService;
+    auto service = TableCommon::sheetService();
     if (!service) {
       OnError(std::make_exception_ptr(DataTableError(std::string(Row::kSheetName), "no sheet service is set")));
       return;
     }
     service->ReadSpreadsheet(
-        TableCommon::spreadSheetID,
+        TableCommon::spreadSheetID(),
         [onLoaded = std::move(onLoaded), updateCurrentData](nlohmann::ordered_json sheets) {
           LoadResult result;
           try {
@@ -198,12 +253,12 @@ class DataTable {
 
   // Live-sheet write of one row, keyed by its first field's text. Failures go to OnError.
   static void Write(const Row& row, std::function<void(const std::string&)> onWriteCallback) {
-    auto service = TableCommon::sheetService;
+    auto service = TableCommon::sheetService();
     if (!service) {
       OnError(std::make_exception_ptr(DataTableError(std::string(Row::kSheetName), "no sheet service is set")));
       return;
     }
-    service->WriteRow(TableCommon::spreadSheetID, sheetID, Headers(), Cells(row), std::move(onWriteCallback),
+    service->WriteRow(TableCommon::spreadSheetID(), sheetID(), Headers(), Cells(row), std::move(onWriteCallback),
                       [](std::exception_ptr e) { OnError(std::move(e)); });
   }
 
@@ -224,17 +279,6 @@ class DataTable {
       headers.push_back(std::string(S::Names()[j]) + ":" + S::TypeTexts()[j]());
     return headers;
   }
-
-  // Back to the state at process start: no rows, not loaded.
-  static void Unload() {
-    rows_ = std::make_shared<const List>();
-    map_ = std::make_shared<const Map>();
-    isLoaded = false;
-  }
-
- protected:
-  static inline ListPtr rows_ = std::make_shared<const List>();
-  static inline MapPtr map_ = std::make_shared<const Map>();
 };
 
 }  // namespace GameData

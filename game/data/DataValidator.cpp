@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace GameData {
 namespace {
@@ -143,14 +144,28 @@ class Checker {
   }
 
  private:
+  // Fills the checker's own copy of the table (the game's tables are not touched).
   template <class T>
   void Load() {
     try {
-      T::CommonLoad(sheets_, true);
+      std::get<typename T::LoadResult>(results_) = T::Parse(sheets_);
       loaded_.insert(std::string(T::kSheetName));
     } catch (const DataTableError& e) {
       issues_.push_back({e.Table(), e.Column(), e.Header(), e.Row(), e.Problem()});
     }
+  }
+  // The checker's rows of a table; empty when it did not load or its sheet has no columns.
+  template <class T>
+  const typename T::List& Rows() const {
+    static const typename T::List kNone;
+    const auto& list = std::get<typename T::LoadResult>(results_).list;
+    return list ? *list : kNone;
+  }
+  template <class T>
+  const typename T::Map& Map() const {
+    static const typename T::Map kNone;
+    const auto& map = std::get<typename T::LoadResult>(results_).map;
+    return map ? *map : kNone;
   }
   bool Loaded(std::string_view table) const { return loaded_.count(std::string(table)) != 0; }
 
@@ -168,7 +183,7 @@ class Checker {
         {std::string(table), column, column ? Header(table, column) : std::string(), row, std::move(message)});
   }
 
-  bool HasReward(int index) const { return RewardData::RewardDataMap->Contains(index); }
+  bool HasReward(int index) const { return Map<RewardData>().Contains(index); }
 
   void CheckRewardIdx(std::string_view table, int column, int row, int index, std::string_view what) {
     if (Loaded("RewardData") && !HasReward(index))
@@ -183,7 +198,7 @@ class Checker {
   void CheckUnits() {
     if (!Loaded("UnitData")) return;
     for (int index : {1, 2})
-      if (!UnitData::UnitDataMap->Contains(index))
+      if (!Map<UnitData>().Contains(index))
         Report("UnitData", 0, 0,
                fmt::format("the table has no row {} ({})", index, index == 1 ? "the drill" : "the ground blocks"));
   }
@@ -191,7 +206,7 @@ class Checker {
   void CheckRewards() {
     if (!Loaded("RewardData")) return;
     int r = 0;
-    for (const auto& row : *RewardData::RewardDataList) {
+    for (const auto& row : Rows<RewardData>()) {
       ++r;
       const E_ItemType t = row->type;
       if (t == E_ItemType::CardPack_Start || t == E_ItemType::CardPack_End || t == E_ItemType::Event_Item_Start ||
@@ -215,7 +230,7 @@ class Checker {
   void CheckPrices() {
     if (!Loaded("PriceData")) return;
     int r = 0;
-    for (const auto& row : *PriceData::PriceDataList) {
+    for (const auto& row : Rows<PriceData>()) {
       ++r;
       if (row->price_type == E_PriceType::Item && row->item_type == E_ItemType::None)
         Report("PriceData", 3, r, "an Item price needs the currency in item_type");
@@ -227,14 +242,14 @@ class Checker {
     if (!Loaded("StoreData")) return;
     std::map<std::string, int> skus[2];
     int r = 0;
-    for (const auto& row : *StoreData::StoreDataList) {
+    for (const auto& row : Rows<StoreData>()) {
       ++r;
       CheckRewardList("StoreData", 4, r, row->reward_list, false);
       if (row->purchase_limit < 0) Report("StoreData", 8, r, "the purchase limit is negative");
       if (Loaded("PriceData")) {
-        if (!PriceData::PriceDataMap->Contains(row->price_idx))
+        if (!Map<PriceData>().Contains(row->price_idx))
           Report("StoreData", 11, r, fmt::format("price {} has no PriceData row", row->price_idx));
-        if (row->price_idx_crystal != 0 && !PriceData::PriceDataMap->Contains(row->price_idx_crystal))
+        if (row->price_idx_crystal != 0 && !Map<PriceData>().Contains(row->price_idx_crystal))
           Report("StoreData", 10, r, fmt::format("price {} has no PriceData row", row->price_idx_crystal));
       }
       const std::string* ids[2] = {&row->aos_sku, &row->ios_sku};
@@ -251,7 +266,7 @@ class Checker {
   void CheckStars() {
     if (!Loaded("StarRewardData")) return;
     int r = 0;
-    for (const auto& row : *StarRewardData::StarRewardDataList) {
+    for (const auto& row : Rows<StarRewardData>()) {
       ++r;
       if (row->reward_idx > 0) CheckRewardIdx("StarRewardData", 5, r, row->reward_idx, "reward");
       if (row->reward_idx < 0) Report("StarRewardData", 5, r, "reward_idx is negative (0 means no reward)");
@@ -268,7 +283,7 @@ class Checker {
 
   const EventData* FindEvent(const std::string& key) const {
     if (!Loaded("EventData")) return nullptr;
-    for (const auto& row : *EventData::EventDataList)
+    for (const auto& row : Rows<EventData>())
       if (row->event_key == key) return row.get();
     return nullptr;
   }
@@ -282,7 +297,7 @@ class Checker {
     if (!Loaded("EventData")) return;
     std::map<std::string, int> keys;
     int r = 0;
-    for (const auto& row : *EventData::EventDataList) {
+    for (const auto& row : Rows<EventData>()) {
       ++r;
       if (row->event_key.empty()) {
         Report("EventData", 2, r, "the event has no key");
@@ -320,7 +335,7 @@ class Checker {
         case E_EventType::Event_Collection:
           if (Loaded("CollectionEventData") && row->enable) {
             bool hasCards = false;
-            for (const auto& card : *CollectionEventData::CollectionEventDataList)
+            for (const auto& card : Rows<CollectionEventData>())
               hasCards |= card->season == row->order;
             if (!hasCards)
               Report("EventData", 3, r,
@@ -336,7 +351,7 @@ class Checker {
     const std::string table(Track::kSheetName);
     if (!Loaded(table)) return;
     int r = 0;
-    for (const auto& row : *Track::Rows()) {
+    for (const auto& row : Rows<Track>()) {
       ++r;
       if (row->need_count < 1) Report(table, 3, r, fmt::format("need_count {} is below 1", row->need_count));
       CheckRewardIdx(table, 4, r, row->reward_idx, "reward");
@@ -358,7 +373,7 @@ class Checker {
     std::set<std::pair<int, int>> groups;
     if (Loaded("CollectionEventData")) {
       int r = 0;
-      for (const auto& card : *CollectionEventData::CollectionEventDataList) {
+      for (const auto& card : Rows<CollectionEventData>()) {
         ++r;
         if (card->rarity < 1 || card->rarity > kRarityCount)
           Report("CollectionEventData", 4, r, fmt::format("rarity {} is outside 1 to 5", card->rarity));
@@ -368,7 +383,7 @@ class Checker {
     }
     if (!Loaded("CollectionRewardData")) return;
     int r = 0;
-    for (const auto& reward : *CollectionRewardData::CollectionRewardDataList) {
+    for (const auto& reward : Rows<CollectionRewardData>()) {
       ++r;
       CheckRewardList("CollectionRewardData", 4, r, reward->reward_list, false);
       if (Loaded("CollectionEventData") && !groups.count({reward->season, reward->group}))
@@ -382,7 +397,7 @@ class Checker {
     if (!Loaded("SlotSymbolData")) return;
     std::map<int, int> symbols;
     int r = 0;
-    for (const auto& row : *SlotSymbolData::SlotSymbolDataList) {
+    for (const auto& row : Rows<SlotSymbolData>()) {
       ++r;
       auto [it, inserted] = symbols.emplace(row->symbol, r);
       if (!inserted)
@@ -401,7 +416,7 @@ class Checker {
     if (!Loaded("Config")) return;
     std::map<std::string, int> keys;
     int r = 0;
-    for (const auto& row : *Config::ConfigList) {
+    for (const auto& row : Rows<Config>()) {
       ++r;
       ConfigKey key{};
       if (!ConfigHelper::TryConvertStringToConfigKey(row->key, key)) {
@@ -550,7 +565,7 @@ class Checker {
     if (!Loaded("DefineData")) return;
     std::map<std::string, int> keys;
     int r = 0;
-    for (const auto& row : *DefineData::DefineDataList) {
+    for (const auto& row : Rows<DefineData>()) {
       ++r;
       if (row->key.empty()) Report("DefineData", 2, r, "the parameter has no key");
       auto [it, inserted] = keys.emplace(row->key, r);
@@ -575,7 +590,15 @@ class Checker {
     return !(month == 2 && day == 29 && !leap);
   }
 
+  template <class Tuple>
+  struct ResultsOf;
+  template <class... T>
+  struct ResultsOf<std::tuple<T...>> {
+    using type = std::tuple<typename T::LoadResult...>;
+  };
+
   const nlohmann::ordered_json& sheets_;
+  typename ResultsOf<TableLoader::Tables>::type results_;
   std::set<std::string> loaded_;
   std::vector<DataValidator::Issue> issues_;
 };

@@ -25,8 +25,8 @@ class DataValidator {
     std::string Text() const;
   };
 
-  // Loads every table from the sheets (the loaded rows replace the tables' current rows) and
-  // checks them. An empty result means the data is sound.
+  // Fills every table from the sheets into rows of its own (the running game's tables, and the
+  // engine, are not needed or touched) and checks them. An empty result means the data is sound.
   static std::vector<Issue> Validate(const nlohmann::ordered_json& sheets);
 };
 

@@ -1,22 +1,16 @@
 #pragma once
-// DefineData: one remote-configuration parameter with its default value; the remote configuration may overwrite `value`
-// in the loaded row.
+// DefineData: the define table; its rows are DefineRow records (one remote-configuration parameter with its default
+// value; the remote configuration may overwrite `value` in the loaded row).
+#include "game/core/DefineRow.h"
 #include "game/data/DataTable.h"
 
-#include <string>
 #include <string_view>
 
 namespace GameData {
 
-class DefineData : public DataTable<DefineData> {
+class DefineData : public DefineRow, public DataTable<DefineData> {
  public:
   static constexpr std::string_view kSheetName = "DefineData";
-
-  int index = 0;
-  std::string key;
-  std::string value;
-  std::string created_at;
-  bool enable = false;
 
   static auto Fields() {
     return std::make_tuple(Field("index", &DefineData::index), Field("key", &DefineData::key),
@@ -25,8 +19,8 @@ class DefineData : public DataTable<DefineData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& DefineDataList = rows_;
-  static inline const MapPtr& DefineDataMap = map_;
+  static constexpr RowList DefineDataList{};
+  static constexpr RowMap DefineDataMap{};
 };
 
 }  // namespace GameData

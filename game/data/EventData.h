@@ -34,8 +34,8 @@ class EventData : public DataTable<EventData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& EventDataList = rows_;
-  static inline const MapPtr& EventDataMap = map_;
+  static constexpr RowList EventDataList{};
+  static constexpr RowMap EventDataMap{};
 };
 
 }  // namespace GameData

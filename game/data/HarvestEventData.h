@@ -25,8 +25,8 @@ class HarvestEventData : public DataTable<HarvestEventData>, public IProgressEve
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& HarvestEventDataList = rows_;
-  static inline const MapPtr& HarvestEventDataMap = map_;
+  static constexpr RowList HarvestEventDataList{};
+  static constexpr RowMap HarvestEventDataMap{};
 
   const std::string& EventKey() const override { return event_key; }
   int NeedCount() const override { return need_count; }

@@ -1,21 +1,15 @@
 #pragma once
-// PriceData: one price: how a store product is paid and how much.
-#include "game/core/E_ItemType.h"
+// PriceData: the price table; its rows are PriceRow records (how a store product is paid and how much).
+#include "game/core/PriceRow.h"
 #include "game/data/DataTable.h"
-#include "game/data/E_PriceType.h"
 
 #include <string_view>
 
 namespace GameData {
 
-class PriceData : public DataTable<PriceData> {
+class PriceData : public PriceRow, public DataTable<PriceData> {
  public:
   static constexpr std::string_view kSheetName = "PriceData";
-
-  int index = 0;
-  E_PriceType price_type = E_PriceType{};
-  E_ItemType item_type = E_ItemType{};
-  int price = 0;
 
   static auto Fields() {
     return std::make_tuple(Field("index", &PriceData::index), Field("price_type", &PriceData::price_type),
@@ -23,8 +17,8 @@ class PriceData : public DataTable<PriceData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& PriceDataList = rows_;
-  static inline const MapPtr& PriceDataMap = map_;
+  static constexpr RowList PriceDataList{};
+  static constexpr RowMap PriceDataMap{};
 };
 
 }  // namespace GameData

@@ -25,8 +25,8 @@ class RankEventData : public DataTable<RankEventData>, public IProgressEventData
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& RankEventDataList = rows_;
-  static inline const MapPtr& RankEventDataMap = map_;
+  static constexpr RowList RankEventDataList{};
+  static constexpr RowMap RankEventDataMap{};
 
   const std::string& EventKey() const override { return event_key; }
   int NeedCount() const override { return need_count; }

@@ -1,22 +1,17 @@
 #pragma once
-// RewardData: one reward (an item type, an amount and optional custom data); also the in-memory reward record that code
-// builds with the default constructor and passes to reward popups and UserDataSystem.AddItem.
-#include "game/core/E_ItemType.h"
+// RewardData: the reward table; its rows are RewardRow records (an item type, an amount and optional custom data). Also
+// the in-memory reward that code builds with the default constructor and passes to reward popups and
+// UserDataSystem.AddItem.
+#include "game/core/RewardRow.h"
 #include "game/data/DataTable.h"
 
-#include <string>
 #include <string_view>
 
 namespace GameData {
 
-class RewardData : public DataTable<RewardData> {
+class RewardData : public RewardRow, public DataTable<RewardData> {
  public:
   static constexpr std::string_view kSheetName = "RewardData";
-
-  int index = 0;
-  E_ItemType type = E_ItemType{};
-  int amount = 0;
-  std::string custom_data;
 
   static auto Fields() {
     return std::make_tuple(Field("index", &RewardData::index), Field("type", &RewardData::type),
@@ -24,8 +19,8 @@ class RewardData : public DataTable<RewardData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& RewardDataList = rows_;
-  static inline const MapPtr& RewardDataMap = map_;
+  static constexpr RowList RewardDataList{};
+  static constexpr RowMap RewardDataMap{};
 };
 
 }  // namespace GameData

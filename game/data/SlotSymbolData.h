@@ -28,8 +28,8 @@ class SlotSymbolData : public DataTable<SlotSymbolData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& SlotSymbolDataList = rows_;
-  static inline const MapPtr& SlotSymbolDataMap = map_;
+  static constexpr RowList SlotSymbolDataList{};
+  static constexpr RowMap SlotSymbolDataMap{};
 };
 
 }  // namespace GameData

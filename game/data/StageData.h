@@ -21,8 +21,8 @@ class StageData : public DataTable<StageData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& StageDataList = rows_;
-  static inline const MapPtr& StageDataMap = map_;
+  static constexpr RowList StageDataList{};
+  static constexpr RowMap StageDataMap{};
 };
 
 }  // namespace GameData

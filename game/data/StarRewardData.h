@@ -28,8 +28,8 @@ class StarRewardData : public DataTable<StarRewardData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& StarRewardDataList = rows_;
-  static inline const MapPtr& StarRewardDataMap = map_;
+  static constexpr RowList StarRewardDataList{};
+  static constexpr RowMap StarRewardDataMap{};
 };
 
 }  // namespace GameData

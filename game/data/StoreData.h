@@ -1,34 +1,15 @@
 #pragma once
-// StoreData: one store product: the rewards it grants, its price rows, its purchase limit and its platform product ids.
-#include "game/core/E_ResetType.h"
+// StoreData: the store table; its rows are StoreRow records (one store product each).
+#include "game/core/StoreRow.h"
 #include "game/data/DataTable.h"
-#include "game/data/E_StoreCategory.h"
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace GameData {
 
-class StoreData : public DataTable<StoreData> {
+class StoreData : public StoreRow, public DataTable<StoreData> {
  public:
   static constexpr std::string_view kSheetName = "StoreData";
-
-  int index = 0;
-  int order = 0;
-  E_StoreCategory category = E_StoreCategory{};
-  std::vector<int> reward_list;
-  int unlock_chapter = 0;
-  int unlock_stage = 0;
-  int unlock_level = 0;
-  int purchase_limit = 0;
-  E_ResetType reset_type = E_ResetType{};
-  int price_idx_crystal = 0;
-  int price_idx = 0;
-  std::string aos_sku;
-  std::string ios_sku;
-  bool enable = false;
-  std::string addr_key;
 
   static auto Fields() {
     return std::make_tuple(
@@ -42,8 +23,8 @@ class StoreData : public DataTable<StoreData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& StoreDataList = rows_;
-  static inline const MapPtr& StoreDataMap = map_;
+  static constexpr RowList StoreDataList{};
+  static constexpr RowMap StoreDataMap{};
 };
 
 }  // namespace GameData

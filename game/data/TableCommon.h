@@ -1,8 +1,9 @@
 #pragma once
 // What every data table shares: the data file's name, its reader, the designers' spreadsheet
-// document and sheet service for the live-sheet operations, and the parse of the deciphered
-// data file.
+// document and sheet service for the live-sheet operations, and the read and parse of the data
+// file.
 #include "engine/datafile/DataFileReader.h"
+#include "game/data/LiveSheetSettings.h"
 #include "sdk/sheets/ISheetService.h"
 
 #include <nlohmann/json.hpp>
@@ -20,10 +21,10 @@ class TableCommon {
   // The member of the deciphered data file that holds the sheets.
   static constexpr std::string_view kSheetsMember = "jsonObject";
 
-  // The designers' spreadsheet document (one for all tables) and the service that reaches it;
-  // used only by LoadFromGoogle and Write.
-  static inline std::string spreadSheetID;
-  static inline std::shared_ptr<sdk::ISheetService> sheetService;
+  // The designers' spreadsheet document (one for all tables) and the service that reaches it, of
+  // the running engine (LiveSheetSettings); used only by LoadFromGoogle and Write.
+  static std::string& spreadSheetID() { return LiveSheetSettings::Get().spreadSheetID; }
+  static std::shared_ptr<sdk::ISheetService>& sheetService() { return LiveSheetSettings::Get().sheetService; }
 
   // The data file reader of the running engine's loader.
   static eng::DataFileReader& reader();

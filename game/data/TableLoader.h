@@ -36,8 +36,11 @@ class TableLoader {
   using Progress = std::function<void(int total, int count)>;
 
   // Loads every table in order, one frame apart, reporting (15, 1) .. (15, 14); then clears the
-  // reader's cache. The first table that fails ends the pass with its error; the tables after
-  // it stay as they were and the cache keeps the file's text.
+  // reader's cache. The data file is read, deciphered and parsed once for the whole pass; each
+  // table fills from its own sheet on a worker thread and is installed on the main thread. A data
+  // file that cannot be read ends the pass before the first table; the first table that fails
+  // ends it with its error. The tables after it stay as they were and the cache keeps the file's
+  // text.
   static eng::Task<void> LoadAllTables(Progress progress = {});
 
   // Calls f(TableType{}) for every table, in load order (f receives a default row as a tag).

@@ -19,8 +19,8 @@ class UnitData : public DataTable<UnitData> {
   }
 
   // The rows in file order and by index (replaced as a whole by every load).
-  static inline const ListPtr& UnitDataList = rows_;
-  static inline const MapPtr& UnitDataMap = map_;
+  static constexpr RowList UnitDataList{};
+  static constexpr RowMap UnitDataMap{};
 };
 
 }  // namespace GameData

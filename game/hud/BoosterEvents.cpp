@@ -1,5 +1,6 @@
 #include "game/hud/BoosterEvents.h"
 
+#include "engine/core/Engine.h"
 #include "engine/reactive/Subject.h"
 
 #include <utility>
@@ -8,10 +9,14 @@ namespace {
 
 using Activation = std::pair<E_BoostType, int>;
 
-eng::Subject<Activation>& Activated() {
-  static eng::Subject<Activation> subject;
-  return subject;
-}
+// The running engine's streams (one per engine, so a new engine starts without handlers).
+struct BoosterEventStreams {
+  explicit BoosterEventStreams(eng::Engine&) {}
+  eng::Subject<Activation> activated;
+  eng::Subject<E_BoostType> deactivated;
+};
+
+eng::Subject<Activation>& Activated() { return eng::Engine::Get().Service<BoosterEventStreams>().activated; }
 
 }  // namespace
 
@@ -20,5 +25,18 @@ eng::Subscription BoosterEvents::SubscribeActivated(ActivatedHandler handler) {
 }
 
 void BoosterEvents::TriggerActivated(E_BoostType boostType, int durationMinutes) {
-  Activated().OnNext({boostType, durationMinutes});
+  eng::Engine* engine = eng::Engine::TryGet();
+  BoosterEventStreams* streams = engine ? engine->TryService<BoosterEventStreams>() : nullptr;
+  if (streams) streams->activated.OnNext({boostType, durationMinutes});
+}
+
+eng::Subscription BoosterEvents::SubscribeDeactivated(DeactivatedHandler handler) {
+  return eng::Engine::Get().Service<BoosterEventStreams>().deactivated.Subscribe(
+      [handler = std::move(handler)](const E_BoostType& boostType) { handler(boostType); });
+}
+
+void BoosterEvents::TriggerDeactivated(E_BoostType boostType) {
+  eng::Engine* engine = eng::Engine::TryGet();
+  BoosterEventStreams* streams = engine ? engine->TryService<BoosterEventStreams>() : nullptr;
+  if (streams) streams->deactivated.OnNext(boostType);
 }

@@ -1,6 +1,6 @@
 #include "game/services/AdManager.h"
 
-#include "game/core/GameRoot.h"
+#include "game/services/GameServices.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "sdk/attribution/Attribution.h"
 
@@ -9,5 +9,5 @@
 void AdManager::AppsFlyerOnRequestResponse(int statusCode) {
   sdk::Attribution::Current().Log("AppsFlyerOnRequestResponse", " status code " + std::to_string(statusCode));
   isInitAppsflyer = true;
-  GameRoot::TAP().AppsflyerSendReadyLog();
+  GameServices::TAP().AppsflyerSendReadyLog();
 }

@@ -5,7 +5,7 @@
 // parameter list, and a first entry of another kind counts as an empty list. The purchase
 // event takes four texts.
 #include "game/services/IngameEventType.h"
-#include "game/services/OvParameter.h"
+#include "game/core/OvParameter.h"
 
 #include <string>
 #include <variant>

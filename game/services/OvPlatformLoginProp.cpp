@@ -1,10 +1,40 @@
 #include "game/services/OvPlatformLoginProp.h"
 
 #include "engine/config/Environment.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/LocalPreferences.h"
 #include "sdk/credentials/Credentials.h"
 #include "sdk/signin/SignIn.h"
+
+namespace {
+
+// The sign-in state of one engine.
+struct LoginSession {
+  explicit LoginSession(eng::Engine&) {}
+  std::optional<sdk::AuthUser> user;
+  OvPlatformLoginProp::LoginState state = OvPlatformLoginProp::LoginState::None;
+};
+
+LoginSession& Session() { return eng::Engine::Get().Service<LoginSession>(); }
+
+}  // namespace
+
+std::optional<sdk::AuthUser>& OvPlatformLoginProp::SignedInUser::Get() const { return Session().user; }
+
+const OvPlatformLoginProp::SignedInUser& OvPlatformLoginProp::SignedInUser::operator=(
+    std::optional<sdk::AuthUser> user) const {
+  Get() = std::move(user);
+  return *this;
+}
+
+OvPlatformLoginProp::LoginState& OvPlatformLoginProp::CurrentLoginState::Get() const { return Session().state; }
+
+const OvPlatformLoginProp::CurrentLoginState& OvPlatformLoginProp::CurrentLoginState::operator=(
+    LoginState value) const {
+  Get() = value;
+  return *this;
+}
 
 void OvPlatformLoginProp::Init() {
   // The Apple sign-in manager exists on iPhone only, and the social network's SDK is not part of
@@ -96,7 +126,7 @@ void OvPlatformLoginProp::HandleSignInWithUser(const sdk::AuthResult& result, co
     if (callback) callback(std::nullopt);
   } else {
     fUser = result.user;
-    if (fUser && callback) callback(fUser);
+    if (fUser && callback) callback(fUser.Get());
   }
   state = LoginState::None;
 }

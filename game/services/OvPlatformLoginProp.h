@@ -26,9 +26,29 @@ class OvPlatformLoginProp {
   static constexpr const char* GoogleTokenKey = "GoogleTokenKey";
   static constexpr const char* AppleTokenKey = "AppleTokenKey";
 
+  // The running engine's sign-in state (kept per engine, so a new engine starts signed out);
+  // the statics below read and write it: `if (fUser)`, `fUser->userId`, `fUser = user`,
+  // `fUser.reset()`, `state = LoginState::None`. std::logic_error when no engine runs.
+  class SignedInUser {
+   public:
+    std::optional<sdk::AuthUser>& Get() const;
+    operator const std::optional<sdk::AuthUser>&() const { return Get(); }
+    explicit operator bool() const { return Get().has_value(); }
+    const sdk::AuthUser* operator->() const { return &Get().value(); }
+    const sdk::AuthUser& operator*() const { return Get().value(); }
+    const SignedInUser& operator=(std::optional<sdk::AuthUser> user) const;
+    void reset() const { Get().reset(); }
+  };
+  class CurrentLoginState {
+   public:
+    LoginState& Get() const;
+    operator LoginState() const { return Get(); }
+    const CurrentLoginState& operator=(LoginState value) const;
+  };
+
   // The authentication service's signed-in user, or none.
-  static inline std::optional<sdk::AuthUser> fUser;
-  static inline LoginState state = LoginState::None;
+  static constexpr SignedInUser fUser{};
+  static constexpr CurrentLoginState state{};
 
   OvPlatformLoginProp() = default;
   OvPlatformLoginProp(const OvPlatformLoginProp&) = delete;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/ComponentExtensions.h"
-#include "game/core/GameRoot.h"
+#include "game/services/GameServices.h"
 #include "game/core/PopupHooks.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/OvPlatformLoginProp.h"
@@ -10,7 +10,7 @@
 
 void ShopSystem::Init() { state = ShopState::None; }
 
-void ShopSystem::InappPurchase(const GameData::StoreData& storeData, std::function<void()> onSuccess,
+void ShopSystem::InappPurchase(const GameData::StoreRow& storeData, std::function<void()> onSuccess,
                                std::function<void()> onFailed) {
   const int index = storeData.index;
   const std::string sku = ComponentExtensions::GetSku(&storeData);
@@ -27,7 +27,7 @@ void ShopSystem::InappPurchase(const GameData::StoreData& storeData, std::functi
       if (onFailed) onFailed();
       return;
     }
-    UserDataSystem& uds = GameRoot::UDS();
+    UserDataSystem& uds = GameServices::UDS();
     NoAds = uds.IsPurchasedBefore(std::string(NoAds_productID));
     if (onSuccess) onSuccess();
     uds.Save(true);

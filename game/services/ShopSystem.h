@@ -1,13 +1,14 @@
 #pragma once
 // The purchase dispatch of store rows priced with real money: the loading spinner, the purchasing
-// state, the save and the cloud copy of the save around one store purchase. Owned by the game
-// root for the life of the process (GameRoot::SHS). Main thread only.
-#include "game/data/StoreData.h"
+// state, the save and the cloud copy of the save around one store purchase. One per engine,
+// owned by the game's services (GameServices::SHS). Main thread only.
+#include "game/core/IInappPurchase.h"
+#include "game/core/StoreRow.h"
 
 #include <functional>
 #include <memory>
 
-class ShopSystem {
+class ShopSystem : public IInappPurchase {
  public:
   enum class InAppPurchaseLocation { none = -1, shop = 0, popup = 1, hud = 2, banner = 3, oth_prod = 4 };
   enum class ShopState { None = 0, Purchasing = 1 };
@@ -17,9 +18,10 @@ class ShopSystem {
 
   // Uploads the save to the cloud. Connected by the cloud backend (FirebaseManager::UploadUserData);
   // called after a successful purchase while a cloud user is signed in.
-  static inline std::function<void()> UploadUserData;
+  std::function<void()> UploadUserData;
 
   ShopSystem() = default;
+  ~ShopSystem() override = default;
   ShopSystem(const ShopSystem&) = delete;
   ShopSystem& operator=(const ShopSystem&) = delete;
 
@@ -35,8 +37,8 @@ class ShopSystem {
   // Buys the row's platform product: spinner and Purchasing until the store answers; on success
   // the no-ads state, onSuccess, a save with the file and, when signed in, the cloud upload; on
   // failure onFailed.
-  void InappPurchase(const GameData::StoreData& storeData, std::function<void()> onSuccess,
-                     std::function<void()> onFailed);
+  void InappPurchase(const GameData::StoreRow& storeData, std::function<void()> onSuccess,
+                     std::function<void()> onFailed) override;
 
  private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,26 +1,92 @@
 #include "game/stage/StageScene.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/Layers.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/RootScene.h"
+#include "game/stage/DiceScene.h"
+#include "game/stage/Drill.h"
+#include "game/stage/DrillPrefabs.h"
+#include "game/stage/GroundScene.h"
+#include "game/stage/RollDiceButton.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/PopupPrefabs.h"
+#include "game/ui/PopupRoot.h"
+#include "game/ui/RewardPopup.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+void StageScene::RegisterAssets(eng::Assets& assets) {
+  auto add = [&assets](const std::string& key, eng::PrefabAsset::Builder builder) {
+    if (!assets.Contains(key)) assets.RegisterPrefab(key, std::move(builder));
+  };
+  for (int look = 1; look <= STAGE_LOOKS; ++look)
+    add(fmt::format("S{0}_Light", look), [](eng::Transform* parent) -> eng::GameObject& {
+      return BuildLight(parent).GetGameObject();
+    });
+  GroundScene::RegisterAssets(assets);
+  DrillPrefabs::RegisterAssets(assets);
+  add(StageManager::CLEAR_POPUP_KEY, &RewardPopup::Build);
+  add(StageManager::GOLD_RUSH_POPUP_KEY, &RewardPopup::Build);
+  add(RollDiceButton::REVIEW_POPUP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+    return BuildPlainPopup(RollDiceButton::REVIEW_POPUP_KEY, "Enjoying the game? Leave a review for free dice!", parent)
+        .GetGameObject();
+  });
+  add(RollDiceButton::DICE_AD_POPUP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+    return BuildPlainPopup(RollDiceButton::DICE_AD_POPUP_KEY, "Out of dice? Watch an ad for more dice!", parent)
+        .GetGameObject();
+  });
+}
+
+eng::Transform& StageScene::BuildLight(eng::Transform* parent) {
+  eng::GameObject& go = eng::GameObject::Create("StageLight", parent);
+  go.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
+  auto& light = go.AddComponent<eng::Light>();
+  light.SetIntensity(1.f);
+  return go.GetTransform();
+}
+
+eng::Transform& StageScene::BuildPlainPopup(const char* key, const char* message, eng::Transform* parent) {
+  eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent, true);
+  eng::Transform& panel = PopupPrefabs::AddPanel(root, {860.f, 600.f});
+  PopupPrefabs::AddText(panel, "Message", {0.f, 60.f}, {760.f, 300.f}).SetText(message);
+  PopupPrefabs::AddCloseButton(panel);
+  root.AddComponent<PopupRoot>();
+  return root.GetTransform();
+}
 
 void StageScene::Build(eng::Scene&) {
+  RegisterAssets(eng::Engine::Get().Service<eng::Assets>());
+
   eng::GameObject& mainCamera = eng::GameObject::Create("Main Camera");
   mainCamera.SetTag("MainCamera");
-  mainCamera.AddComponent<eng::Camera>();
+  auto& main = mainCamera.AddComponent<eng::Camera>();
+  main.SetOrthographic(true);
+  main.SetOrthographicSize(CAMERA_SIZE);
+  mainCamera.GetTransform().SetPosition({0.f, 5.f, -10.f});
 
   eng::GameObject& hudCamera = eng::GameObject::Create("Camera_UI");
   auto& hud = hudCamera.AddComponent<eng::Camera>();
   hud.SetOrthographic(true);
   hud.SetDepth(1.f);
+  // The HUD camera draws the UI layer only, over the stage camera's picture (it is stacked on the
+  // main camera and clears depth, not colour); the stage camera leaves the UI layer to it.
+  hud.SetRenderType(eng::CameraRenderType::Overlay);
+  hud.SetClearFlags(eng::CameraClearFlags::Depth);
+  hud.SetCullingMask(1 << eng::Layers::kUI);
+  main.SetCullingMask(main.CullingMask() & ~(1 << eng::Layers::kUI));
+  main.AddToStack(hud);
 
-  eng::RectTransform& canvasRect = eng::RectTransform::Create("BaseCanvas");
+  eng::RectTransform& canvasRect = eng::RectTransform::Create(CANVAS_NAME);
   auto& canvas = canvasRect.GetGameObject().AddComponent<eng::Canvas>();
   canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
   canvas.SetWorldCamera(&hud);
@@ -28,12 +94,10 @@ void StageScene::Build(eng::Scene&) {
   scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1080.f, 1920.f});
   canvasRect.GetGameObject().AddComponent<eng::GraphicRaycaster>();
-  eng::RectTransform& labelRect = eng::RectTransform::Create("StageLabel", &canvasRect);
-  labelRect.SetSizeDelta({600.f, 100.f});
-  labelRect.SetAnchoredPosition({0.f, 800.f});
-  auto& label = labelRect.GetGameObject().AddComponent<eng::Text>();
 
-  eng::GameObject& managers = eng::GameObject::Create("StageManager");
-  managers.AddComponent<RootScene>();
-  managers.AddComponent<StageManager>().stageLabel = &label;
+  auto& stageManager = eng::GameObject::Create("StageManager").AddComponent<StageManager>();
+  stageManager.drill = DrillPrefabs::BuildDrill();
+  stageManager.dmg = DrillPrefabs::BuildDamageText();
+  DiceScene::Build();
+  GroundScene::Build(mainCamera);
 }

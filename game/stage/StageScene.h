@@ -1,13 +1,27 @@
 #pragma once
-// The stage scene "1_MainScene" as it stands before the stage's play loop is built: the main
-// camera, the HUD camera "Camera_UI", the HUD root canvas "BaseCanvas" with a stage label, and the
-// placeholder StageManager.
+// The stage scene "1_MainScene": the main camera ("Main Camera", orthographic, size 10), the HUD
+// camera "Camera_UI", the HUD canvas "BaseCanvas" and the "StageManager". The HUD ("UI_Stage"
+// under the canvas) and the scene's other managers are added by their own builders where the
+// scene is wired. Also registers the stage's own assets: the light set-ups "S{1..5}_Light", the
+// clear and gold-rush reward popups and the two dice-shortage popups.
 namespace eng {
+class Assets;
 class Scene;
-}
+class Transform;
+}  // namespace eng
 
 class StageScene {
  public:
   static constexpr const char* NAME = "1_MainScene";
+  static constexpr const char* CANVAS_NAME = "BaseCanvas";
+  static constexpr float CAMERA_SIZE = 10.f;
+  static constexpr int STAGE_LOOKS = 5;
+
   static void Build(eng::Scene& scene);
+  // Each key once per asset loader.
+  static void RegisterAssets(eng::Assets& assets);
+  // The light set-up of one stage look (a directional light).
+  static eng::Transform& BuildLight(eng::Transform* parent);
+  // A plain popup: a text and a close button.
+  static eng::Transform& BuildPlainPopup(const char* key, const char* message, eng::Transform* parent);
 };

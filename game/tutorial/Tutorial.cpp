@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "game/core/GameRoot.h"
+#include "game/services/GameServices.h"
 #include "game/core/UserDataSystem.h"
 #include "game/tutorial/TutorialEvents.h"
 
@@ -28,8 +28,7 @@ std::string JoinSteps(const std::set<E_TutorialStep>& steps) {
 }  // namespace
 
 bool Tutorial::HasPlayerData() {
-  GameRoot* root = GameRoot::Instance();
-  return root && root->UserDataSys().userData != nullptr;
+  return GameServices::UDS().userData != nullptr;
 }
 
 TutorialProgress& Tutorial::Progress() {
@@ -38,7 +37,7 @@ TutorialProgress& Tutorial::Progress() {
       eng::Log::Error("[Tutorial] UserData is null! Cannot access TutorialProgress. Returning temporary instance.");
       return Detached();
     }
-    return GameRoot::UDS().GetUD().TutorialProgress;
+    return GameServices::UDS().GetUD().TutorialProgress;
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("[Tutorial] Failed to get TutorialProgress: ") + e.what());
     return Detached();
@@ -69,7 +68,7 @@ eng::Task<void> Tutorial::CompleteAsync(E_TutorialStep step) {
   eng::Log::Info("[Tutorial] CompletedSteps content: [" + JoinSteps(progress.CompletedSteps) + "]");
 
   if (HasPlayerData()) {
-    GameRoot::UDS().Save(true);
+    GameServices::UDS().Save(true);
     co_await eng::NextFrame();
     eng::Log::Info("[Tutorial] Save(true) completed for step: {}", EnumToString(step));
   }

@@ -3,7 +3,7 @@
 // completion. Its state is the save record's TutorialProgress.
 #include "engine/core/Task.h"
 #include "game/core/TutorialProgress.h"
-#include "game/tutorial/E_TutorialStep.h"
+#include "game/core/E_TutorialStep.h"
 
 class Tutorial {
  public:

@@ -1,25 +1,34 @@
 #include "game/tutorial/TutorialConfig.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/tutorial/TutorialDataLoader.h"
 
+struct TutorialConfig::State {
+  explicit State(eng::Engine&) {}
+  std::map<E_TutorialStep, TutorialStepData> steps;
+  bool isInitialized = false;
+};
+
+TutorialConfig::State& TutorialConfig::Config() { return eng::Engine::Get().Service<State>(); }
+
 void TutorialConfig::Initialize() {
-  if (isInitialized_) return;
-  isInitialized_ = true;
-  steps_.clear();
+  if (Config().isInitialized) return;
+  Config().isInitialized = true;
+  Config().steps.clear();
   std::shared_ptr<const TutorialDataJson> data = TutorialDataLoader::LoadFromJson();
   if (!data || data->tutorialSteps.empty()) {
     eng::Log::Warning("[TutorialConfig] No tutorial data found in JSON. Using empty config.");
     return;
   }
   TutorialDataLoader::ApplyToTutorialConfig(*data);
-  eng::Log::Info("[TutorialConfig] Initialized with {} tutorial steps from JSON", steps_.size());
+  eng::Log::Info("[TutorialConfig] Initialized with {} tutorial steps from JSON", Config().steps.size());
 }
 
 const TutorialStepData* TutorialConfig::Get(E_TutorialStep step) {
   Initialize();
-  auto it = steps_.find(step);
-  if (it == steps_.end()) {
+  auto it = Config().steps.find(step);
+  if (it == Config().steps.end()) {
     eng::Log::Warning("[TutorialConfig] Tutorial step '{}' not configured in JSON.", EnumToString(step));
     return nullptr;
   }
@@ -28,11 +37,11 @@ const TutorialStepData* TutorialConfig::Get(E_TutorialStep step) {
 
 void TutorialConfig::Set(E_TutorialStep step, TutorialStepData data) {
   Initialize();
-  steps_[step] = std::move(data);
+  Config().steps[step] = std::move(data);
 }
 
 void TutorialConfig::ClearCache() {
-  isInitialized_ = false;
-  steps_.clear();
+  Config().isInitialized = false;
+  Config().steps.clear();
   eng::Log::Info("[TutorialConfig] Cache cleared");
 }

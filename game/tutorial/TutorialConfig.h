@@ -1,8 +1,8 @@
 #pragma once
 // The map from tutorial step to its display configuration, built once from the tutorial data
 // file (TutorialDataLoader). Every member builds the map first when it is not built. Main thread
-// only.
-#include "game/tutorial/E_TutorialStep.h"
+// only. The map belongs to the running engine.
+#include "game/core/E_TutorialStep.h"
 #include "game/tutorial/TutorialStepData.h"
 
 #include <map>
@@ -19,6 +19,7 @@ class TutorialConfig {
   static void ClearCache();
 
  private:
-  static inline std::map<E_TutorialStep, TutorialStepData> steps_;
-  static inline bool isInitialized_ = false;
+  // The map, kept by the running engine (a new engine builds it again).
+  struct State;
+  static State& Config();
 };

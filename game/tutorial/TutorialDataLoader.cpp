@@ -12,8 +12,21 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+struct LoaderCache {
+  explicit LoaderCache(eng::Engine&) {}
+  std::shared_ptr<const TutorialDataJson> data;
+};
+
+}  // namespace
+
+std::shared_ptr<const TutorialDataJson>& TutorialDataLoader::CachedData() {
+  return eng::Engine::Get().Service<LoaderCache>().data;
+}
+
 std::shared_ptr<const TutorialDataJson> TutorialDataLoader::Cache(std::shared_ptr<const TutorialDataJson> data) {
-  if (data) cachedData_ = data;
+  if (data) CachedData() = data;
   return data;
 }
 
@@ -24,7 +37,7 @@ std::shared_ptr<const TutorialDataJson> TutorialDataLoader::Parse(const std::str
 }
 
 std::shared_ptr<const TutorialDataJson> TutorialDataLoader::LoadFromJson() {
-  if (cachedData_) return cachedData_;
+  if (CachedData()) return CachedData();
   try {
     eng::Assets& assets = eng::Engine::Get().Service<eng::Assets>();
     if (std::optional<std::string> text = assets.TryLoadText(RESOURCES_PATH)) {
@@ -139,4 +152,4 @@ std::string TutorialDataLoader::GetSafeLocalizedMessage(const std::string& key, 
   }
 }
 
-void TutorialDataLoader::ClearCache() { cachedData_.reset(); }
+void TutorialDataLoader::ClearCache() { CachedData().reset(); }

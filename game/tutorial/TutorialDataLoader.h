@@ -34,5 +34,6 @@ class TutorialDataLoader {
   static std::shared_ptr<const TutorialDataJson> Parse(const std::string& text);
   static std::shared_ptr<const TutorialDataJson> Cache(std::shared_ptr<const TutorialDataJson> data);
 
-  static inline std::shared_ptr<const TutorialDataJson> cachedData_;
+  // The loaded file, kept by the running engine (a new engine reads it again).
+  static std::shared_ptr<const TutorialDataJson>& CachedData();
 };

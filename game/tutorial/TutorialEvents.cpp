@@ -1,13 +1,17 @@
 #include "game/tutorial/TutorialEvents.h"
 
+#include "engine/core/Engine.h"
 #include "engine/reactive/Subject.h"
 
 namespace {
 
-eng::Subject<E_TutorialStep>& Completed() {
-  static eng::Subject<E_TutorialStep> subject;
-  return subject;
-}
+// The running engine's completion stream (one per engine, so a new engine starts without handlers).
+struct TutorialEventStreams {
+  explicit TutorialEventStreams(eng::Engine&) {}
+  eng::Subject<E_TutorialStep> completed;
+};
+
+eng::Subject<E_TutorialStep>& Completed() { return eng::Engine::Get().Service<TutorialEventStreams>().completed; }
 
 }  // namespace
 
@@ -15,4 +19,8 @@ eng::Subscription TutorialEvents::SubscribeCompleted(CompletedHandler handler) {
   return Completed().Subscribe([handler = std::move(handler)](const E_TutorialStep& step) { handler(step); });
 }
 
-void TutorialEvents::TriggerCompleted(E_TutorialStep tutorialStep) { Completed().OnNext(tutorialStep); }
+void TutorialEvents::TriggerCompleted(E_TutorialStep tutorialStep) {
+  eng::Engine* engine = eng::Engine::TryGet();
+  TutorialEventStreams* streams = engine ? engine->TryService<TutorialEventStreams>() : nullptr;
+  if (streams) streams->completed.OnNext(tutorialStep);
+}

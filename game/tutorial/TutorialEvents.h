@@ -1,7 +1,8 @@
 #pragma once
-// The tutorial's completion event: handlers learn of each step completed for the first time.
+// The tutorial's completion event: handlers learn of each step completed for the first time. The
+// handlers belong to the running engine; Subscribe needs one (std::logic_error otherwise).
 #include "engine/reactive/Subscription.h"
-#include "game/tutorial/E_TutorialStep.h"
+#include "game/core/E_TutorialStep.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The run-time configuration of one UI step, built from its entry of the tutorial data file.
 #include "engine/core/Math.h"
-#include "game/tutorial/E_TutorialStep.h"
+#include "game/core/E_TutorialStep.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "game/ui/ActionQueueManager.h"
 
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,18 +15,6 @@
 
 #include <exception>
 #include <utility>
-
-namespace {
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-}  // namespace
 
 ActionQueueManager::~ActionQueueManager() = default;
 
@@ -103,7 +92,7 @@ eng::Task<void> ActionQueueManager::ProcessQueueAsync() {
     // A scene load detached this run meanwhile: settle the own entry and touch nothing else.
     const bool detached = run != runNumber_;
     if (failure) {
-      eng::Log::Error("[ActionQueue] Error executing {}: {}", entry->ActionName, Describe(failure));
+      eng::Log::Error("[ActionQueue] Error executing {}: {}", entry->ActionName, eng::DescribeException(failure));
       if (raised && !detached) DisableTouchBlocking();
       entry->CompletionSource.TrySetException(failure);
     } else {

@@ -7,10 +7,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
-BannerAdsArea::AdQueries& BannerAdsArea::Ads() {
-  static AdQueries queries;
-  return queries;
-}
+namespace {
+
+// The running engine's ad queries (a new engine starts with the defaults).
+struct BannerAdQueries {
+  explicit BannerAdQueries(eng::Engine&) {}
+  BannerAdsArea::AdQueries queries;
+};
+
+}  // namespace
+
+BannerAdsArea::AdQueries& BannerAdsArea::Ads() { return eng::Engine::Get().Service<BannerAdQueries>().queries; }
 
 void BannerAdsArea::Awake() {
   eng::UIBehaviour::Awake();

@@ -22,7 +22,7 @@ class BannerAdsArea : public eng::UIBehaviour {
 
   // What the area asks of the ad service and the ad SDK. The ad service reports banners as
   // available always and as initialised never (no banner is created); the SDK's adaptive banner
-  // height for the full screen width is in density-independent units.
+  // height for the full screen width is in density-independent units. One set per engine.
   struct AdQueries {
     std::function<bool()> isBannerAdsAvailable = [] { return true; };
     std::function<bool()> isBannerAdsInit = [] { return false; };

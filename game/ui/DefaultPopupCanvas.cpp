@@ -18,10 +18,13 @@ eng::Task<std::optional<std::vector<std::uint8_t>>> BlankReadback(int width, int
   co_return std::vector<std::uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
 }
 
-DefaultPopupCanvas::ReadbackFunction& Readback() {
-  static DefaultPopupCanvas::ReadbackFunction fn;
-  return fn;
-}
+// The running engine's read-back (a new engine starts with none).
+struct PopupCanvasReadback {
+  explicit PopupCanvasReadback(eng::Engine&) {}
+  DefaultPopupCanvas::ReadbackFunction fn;
+};
+
+DefaultPopupCanvas::ReadbackFunction& Readback() { return eng::Engine::Get().Service<PopupCanvasReadback>().fn; }
 
 }  // namespace
 

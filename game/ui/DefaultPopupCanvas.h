@@ -49,6 +49,7 @@ class DefaultPopupCanvas : public eng::Component {
   };
   // Reads a target back as RGBA bytes; none when the read-back failed.
   using ReadbackFunction = std::function<eng::Task<std::optional<std::vector<std::uint8_t>>>(const eng::RenderTarget&)>;
+  // The running engine's read-back; unset, the capture is blank.
   static void SetReadbackFunction(ReadbackFunction fn);
 
   eng::Ref<eng::Image> displayUI;

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameRoot.h"
+#include "game/services/GameServices.h"
 #include "game/core/UserDataSystem.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupPrefabs.h"
@@ -14,10 +14,9 @@
 
 namespace {
 std::string PlayerName() {
-  GameRoot* root = GameRoot::GetInstance();
-  if (!root || !root->IsInit()) return "";
+  if (!GameServices::IsInitialized()) return "";
   try {
-    return GameRoot::UDS().GetUD().userName;
+    return GameServices::UDS().GetUD().userName;
   } catch (const std::exception&) {
     return "";
   }

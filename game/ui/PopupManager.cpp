@@ -2,6 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/Layers.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,7 +21,7 @@
 #include "game/ui/Item_Article.h"
 #include "game/ui/Q.h"
 #include "game/ui/RewardPopup.h"
-#include "game/ui/ScriptLocalization.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/ui/Transition.h"
 #include "game/ui/Transition_Overlay.h"
 #include "game/ui/UpdatePopup.h"
@@ -32,23 +34,13 @@ namespace {
 
 eng::Assets& AssetLoader() { return eng::Engine::Get().Service<eng::Assets>(); }
 
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown exception";
-  }
-}
-
 // Awaits a queued front-end and logs whatever ends it other than success (the cancellation of an
 // entry dropped by a scene load included).
 eng::Task<void> LogQueuedFailure(eng::Task<void> outcome, std::string format) {
   try {
     co_await outcome;
   } catch (...) {
-    eng::Log::Error(fmt::format(fmt::runtime(format), Describe(std::current_exception())));
+    eng::Log::Error(fmt::format(fmt::runtime(format), eng::DescribeException(std::current_exception())));
   }
 }
 
@@ -71,12 +63,14 @@ eng::GameObject& PopupManager::BuildPopupCamera(eng::Transform* parent) {
   camera.SetRenderType(eng::CameraRenderType::Overlay);
   camera.SetClearFlags(eng::CameraClearFlags::Depth);
   camera.SetOrthographic(true);
+  camera.SetCullingMask(1 << eng::Layers::kUI);  // the popups only, over the scene's cameras
   return go;
 }
 
 eng::GameObject& PopupManager::BuildPopupCanvas(eng::Transform* parent) {
   eng::RectTransform& rt = eng::RectTransform::Create(POPUP_CANVAS_KEY, parent);
   eng::GameObject& go = rt.GetGameObject();
+  go.SetLayer(eng::Layers::kUI);  // what the popup camera draws (the popups under it inherit it)
   auto& canvas = go.AddComponent<eng::Canvas>();
   canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
   auto& scaler = go.AddComponent<eng::CanvasScaler>();
@@ -172,14 +166,14 @@ eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType typ
   co_await eng::WaitUntil([this] { return initDone_; });
   EnsurePopupCameraInStack();
   if (checkLoading) CheckShowLoading(addrKey);
-  eng::GameObject* instance = nullptr;
+  eng::GameObject* opened = nullptr;
   try {
     eng::Canvas* canvas = defaultCanvas.TryGet();
     if (!canvas) throw std::logic_error("PopupManager: the popup canvas is missing (the layer did not initialise), so '" +
                                         addrKey + "' cannot open");
     if (!canvas->GetGameObject().ActiveSelf()) canvas->GetGameObject().SetActive(true);
-    instance = co_await AssetLoader().InstantiateAsync(addrKey, &canvas->GetTransform());
-    PopupRoot* root = instance->GetComponent<PopupRoot>();
+    opened = co_await AssetLoader().InstantiateAsync(addrKey, &canvas->GetTransform());
+    PopupRoot* root = opened->GetComponent<PopupRoot>();
     if (!root) throw std::runtime_error("PopupManager: the popup asset '" + addrKey + "' has no PopupRoot");
     root->RefreshUI();
     if (root->captureScreen && !HasCaptureScreenPopup())
@@ -193,12 +187,12 @@ eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType typ
       const auto& target = popupList[static_cast<size_t>(at)];
       eng::GameObject* targetObject = target->GetPopup();
       PopupRoot* targetRoot = target->GetRoot();
-      if (targetObject) instance->GetTransform().SetSiblingIndex(targetObject->GetTransform().GetSiblingIndex());
+      if (targetObject) opened->GetTransform().SetSiblingIndex(targetObject->GetTransform().GetSiblingIndex());
       root->SetOrder((targetRoot ? targetRoot->GetOrder() : Const::DEFAULT_POPUP_ORDER + 1) - 1);
     }
     checkLoadingMap[addrKey] = false;
     eng::Ref<PopupManager> self(this);
-    auto info = PopupInfo::Create(*instance, type, [self](const std::shared_ptr<PopupInfo>& entry) {
+    auto info = PopupInfo::Create(*opened, type, [self](const std::shared_ptr<PopupInfo>& entry) {
       if (auto* layer = self.TryGet()) layer->RemovePopupFromList(entry);
     });
     popupList.insert(popupList.begin() + at, std::move(info));
@@ -216,9 +210,9 @@ eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType typ
       checkLoadingMap[addrKey] = false;
       HideLoading();
     }
-    if (instance && instance->IsAlive() &&
-        std::none_of(popupList.begin(), popupList.end(), [instance](const auto& e) { return e->GetPopup() == instance; }))
-      if (!AssetLoader().ReleaseInstance(*instance)) eng::Destroy(*instance);
+    if (opened && opened->IsAlive() &&
+        std::none_of(popupList.begin(), popupList.end(), [opened](const auto& e) { return e->GetPopup() == opened; }))
+      if (!AssetLoader().ReleaseInstance(*opened)) eng::Destroy(*opened);
     throw;
   }
 }

@@ -19,12 +19,14 @@
 #include "game/core/Singleton.h"
 #include "game/ui/DialoguePopup.h"
 #include "game/ui/E_PopupType.h"
+#include "game/ui/IItemParticleSpawner.h"
 #include "game/ui/PopupInfo.h"
 #include "game/ui/PopupRoot.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,19 @@ class PopupManager : public Singleton<PopupManager> {
   eng::Task<void> ShowDialogueAsync(std::string message, std::string characterName, std::string npcSpriteName);
   eng::Task<void> ShowDialogueSequenceAsync(std::vector<DialoguePopup::DialogueData> dialogues);
 
+  // ---- Reward flights
+  // The service that flies granted items to the HUD, handed in by the composition root: an
+  // engine object (std::invalid_argument otherwise), held weakly. None until set and once it is
+  // destroyed; reward popups then show their rows without flights.
+  void SetItemParticleSpawner(IItemParticleSpawner* spawner) {
+    auto* object = dynamic_cast<eng::Object*>(spawner);
+    if (spawner && !object) throw std::invalid_argument("PopupManager: the item particle spawner must be an engine object");
+    itemParticleSpawner = object;
+  }
+  IItemParticleSpawner* GetItemParticleSpawner() const {
+    return dynamic_cast<IItemParticleSpawner*>(itemParticleSpawner.TryGet());
+  }
+
   // ---- Curtain
   bool IsShowTransition() const;
   Transition& PrepareTransition();
@@ -164,6 +179,7 @@ class PopupManager : public Singleton<PopupManager> {
   eng::CanvasRenderMode originalCanvasRenderMode = eng::CanvasRenderMode::ScreenSpaceCamera;
   eng::Ref<eng::Camera> originalCanvasWorldCamera;
   eng::Ref<eng::GameObject> transitionOverlayObject;
+  eng::Ref<eng::Object> itemParticleSpawner;
   std::vector<std::shared_ptr<PopupInfo>> popupList;
   std::map<std::string, bool> checkLoadingMap;
   bool isInit = false;

@@ -1,58 +1,142 @@
 #include "game/ui/RewardPopup.h"
 
+#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextAnchor.h"
 #include "game/data/RewardData.h"
+#include "game/ui/IItemParticleSpawner.h"
 #include "game/ui/Item_Article.h"
+#include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 
+#include <cmath>
+#include <exception>
+#include <limits>
 #include <string>
 
-Item_Article& RewardPopup::NewRow() {
-  const int index = static_cast<int>(rows.size());
-  Item_Article& row = Item_Article::Build(*rewardList, "Reward_" + std::to_string(index),
-                                          {static_cast<float>(index % 3 - 1) * 240.f, -static_cast<float>(index / 3) * 280.f});
-  if (auto* fanfare = row.fanfare.TryGet()) fanfare->SetActive(true);
-  row.GetGameObject().SetActive(false);
-  rows.emplace_back(&row);
-  return row;
+namespace {
+
+constexpr int kCardPackStart = static_cast<int>(E_ItemType::CardPack_Start);
+constexpr int kCardPackEnd = static_cast<int>(E_ItemType::CardPack_End);
+
+// An amount as a whole number within the int range (rounded up when `up`, else toward zero).
+int ToIntRange(const LargeNumber& amount, bool up) {
+  double value = amount.ToDouble();
+  if (!(value == value)) return 0;
+  value = up ? std::ceil(value) : std::trunc(value);
+  constexpr double lo = static_cast<double>(std::numeric_limits<int>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<int>::max());
+  return static_cast<int>(value < lo ? lo : value > hi ? hi : value);
 }
 
-void RewardPopup::AddReward(const GameData::RewardData& data) { NewRow().SetItem(data); }
+}  // namespace
 
-void RewardPopup::AddReward(E_ItemType itemType, LargeNumber amount) { NewRow().SetItem(itemType, amount); }
+void RewardPopup::Start() {
+  PopupRoot::Start();
+  if (eng::GameObject* close = closeBtn.TryGet()) close->SetActive(false);
+}
 
-void RewardPopup::ShowRewards() { ShowRewardsAsync().Forget(); }
+Item_Article& RewardPopup::NewRow() {
+  Item_Article* prefab = itemPrefab.TryGet();
+  if (!prefab) throw std::logic_error("RewardPopup: the popup has no row template");
+  eng::Transform* parent = rewardContainer.TryGet();
+  eng::GameObject& go = eng::GameObject::Instantiate(prefab->GetGameObject(), parent ? parent : &GetTransform());
+  go.SetName("Reward_" + std::to_string(rewards.size()));
+  Item_Article* row = go.GetComponent<Item_Article>();
+  if (!row) throw std::logic_error("RewardPopup: the row template has no Item_Article");
+  rewards.emplace_back(row);
+  return *row;
+}
 
-eng::Task<void> RewardPopup::ShowRewardsAsync() {
-  for (auto& ref : rows) {
+void RewardPopup::AddReward(const GameData::RewardData& data) {
+  Item_Article& row = NewRow();
+  row.SetItem(data);
+  row.ShowFanfare(true);
+  row.GetGameObject().SetActive(false);
+}
+
+void RewardPopup::AddReward(E_ItemType itemType, LargeNumber amount) {
+  Item_Article& row = NewRow();
+  row.SetItem(itemType, amount);
+  row.ShowFanfare(true);
+  row.GetGameObject().SetActive(false);
+}
+
+void RewardPopup::ShowRewards() {
+  eng::Sequence sequence = eng::Tweens::NewSequence();
+  for (const auto& ref : rewards) {
     Item_Article* row = ref.TryGet();
     if (!row) continue;
-    row->GetGameObject().SetActive(true);
+    // Shown at scale 0 at once, so that the layout reserves the row's place.
     row->GetTransform().SetLocalScale(eng::Vector3(0.f));
-    eng::Tween reveal = eng::Tweens::Scale(row->GetTransform(), 1.f, static_cast<float>(ROW_REVEAL_SECONDS)).SetUpdate(true);
-    co_await reveal.AwaitCompletion();
+    row->GetGameObject().SetActive(true);
+    sequence.AppendCallback([ref] {
+      if (Item_Article* r = ref.TryGet()) r->GetGameObject().SetActive(true);
+    });
+    sequence.Append(eng::Tweens::Scale(row->GetTransform(), ROW_SCALE, ROW_SECONDS).SetEase(eng::Ease::OutBack));
   }
-  co_await eng::Delay(AFTER_FLIGHT_SECONDS, eng::TimeKind::Unscaled);
-  cardPackList.clear();
-  for (auto& ref : rows) {
+  sequence.SetLink(GetGameObject());
+  sequence.OnComplete([self = eng::Ref<RewardPopup>(this)] {
+    if (RewardPopup* popup = self.TryGet()) popup->ShowParticles().Forget();
+  });
+}
+
+eng::Task<void> RewardPopup::ShowParticles() {
+  for (const auto& ref : rewards) {
     Item_Article* row = ref.TryGet();
-    if (!row) continue;
-    const int type = static_cast<int>(row->ShownType());
-    if (type > static_cast<int>(E_ItemType::CardPack_Start) && type < static_cast<int>(E_ItemType::CardPack_End)) {
-      const std::int64_t count = row->ShownAmount().ToInt64();
-      for (std::int64_t i = 0; i < count; ++i) cardPackList.push_back(row->ShownType());
+    PopupManager* layer = PopupManager::GetInstance();
+    IItemParticleSpawner* flights = layer ? layer->GetItemParticleSpawner() : nullptr;
+    if (!row || !flights) continue;
+    const E_ItemType type = row->GetItemType();
+    try {
+      co_await flights->SpawnItemParticle(type, ToIntRange(row->GetAmount(), false),
+                                          dynamic_cast<eng::RectTransform*>(&row->GetTransform()));
+    } catch (const eng::OperationCanceled&) {
+      throw;
+    } catch (...) {
+      // A failed effect never leaves the popup without its close button.
+      eng::Log::Error("[RewardPopup] The flight of {} failed: {}", EnumToString(type),
+                      eng::DescribeException(std::current_exception()));
     }
   }
-  if (auto* close = closeButton.TryGet()) close->SetActive(true);
+  co_await eng::Delay(AFTER_FLIGHT_SECONDS, DestroyToken());
+  CollectCardPacks();
+  ShowCloseButton();
+}
+
+void RewardPopup::CollectCardPacks() {
+  cardPackList.clear();
+  for (const auto& ref : rewards) {
+    const Item_Article* row = ref.TryGet();
+    if (!row) continue;
+    const E_ItemType type = row->GetItemType();
+    eng::Log::Info("[RewardPopup] Checking reward: {0} (CardPack range: {1} ~ {2})", EnumToString(type), kCardPackStart,
+                   kCardPackEnd);
+    const int value = static_cast<int>(type);
+    if (value <= kCardPackStart || value >= kCardPackEnd) continue;
+    const int count = ToIntRange(row->GetAmount(), true);
+    for (int i = 0; i < count; ++i) cardPackList.push_back(type);
+    eng::Log::Info("[RewardPopup] Added {0} card packs of type {1}", count > 0 ? count : 0, EnumToString(type));
+  }
+  eng::Log::Info("[RewardPopup] Total card packs collected: {0}", cardPackList.size());
+}
+
+void RewardPopup::ShowCloseButton() {
+  eng::GameObject* close = closeBtn.TryGet();
+  if (!close) return;
+  close->GetTransform().SetLocalScale(eng::Vector3(0.f));
+  close->SetActive(true);
+  eng::Tweens::Scale(close->GetTransform(), 1.f, CLOSE_BUTTON_SECONDS).SetEase(eng::Ease::OutBack).SetLink(*close);
 }
 
 bool RewardPopup::IsCloseButtonShown() const {
-  auto* close = closeButton.TryGet();
+  const eng::GameObject* close = closeBtn.TryGet();
   return close && close->ActiveSelf();
 }
 
@@ -67,12 +151,25 @@ eng::GameObject& RewardPopup::Build(eng::Transform* parent) {
   PopupPrefabs::AddText(panel, "Title", {0.f, 420.f}, {760.f, 90.f});
   eng::RectTransform& list = eng::RectTransform::Create("Rewards", &panel);
   list.SetSizeDelta({760.f, 700.f});
-  list.SetAnchoredPosition({0.f, 100.f});
+  list.SetAnchoredPosition({0.f, 60.f});
+  // The rows grow to 1.5 times their size, and a later row's fanfare is drawn over the rows before
+  // it: the spacing keeps each fanfare off its neighbours' icons and amounts (at 1.5 times, a row
+  // reaches 135 to each side of its icon's centre and its fanfare 180; a row spans 45 + 180 above
+  // its centre and 195 below).
+  auto& grid = list.GetGameObject().AddComponent<eng::GridLayoutGroup>();
+  grid.SetCellSize({150.f, 180.f});
+  grid.SetSpacing({165.f, 240.f});
+  grid.SetConstraint(eng::GridLayoutGroup::Constraint::FixedColumnCount);
+  grid.SetConstraintCount(3);
+  grid.SetChildAlignment(eng::TextAnchor::MiddleCenter);
+  Item_Article& prefab = Item_Article::Build(panel, "ItemPrefab", {0.f, 0.f});
+  prefab.GetGameObject().SetActive(false);
   eng::Button& close = PopupPrefabs::AddButton(panel, "CloseButton", {0.f, -400.f}, {360.f, 120.f});
   close.GetGameObject().SetTag(PopupRoot::CLOSE_TAG);
   close.GetGameObject().SetActive(false);
   auto& popup = root.AddComponent<RewardPopup>();
-  popup.closeButton = &close.GetGameObject();
-  popup.rewardList = &list;
+  popup.rewardContainer = &list;
+  popup.itemPrefab = &prefab;
+  popup.closeBtn = &close.GetGameObject();
   return root;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <exception>
 
 namespace {
@@ -200,7 +201,9 @@ eng::Task<void> SoundManager::HoldForOneFrame(std::string fileName) {
 
 eng::Task<void> SoundManager::WaitFinish(std::string fileName, double duration) {
   nowPlayingAudioClip.push_back(fileName);
-  const long milliseconds = static_cast<long>(duration * 1000.0);
+  // Whole milliseconds of the exact length: taken to the microsecond first, so that a product such as
+  // 0.7 s x 0.8 (0.55999... in binary) is not truncated one millisecond short.
+  const long long milliseconds = std::llround(duration * 1'000'000.0) / 1000;
   try {
     co_await eng::Delay(static_cast<double>(milliseconds) / 1000.0, eng::TimeKind::Scaled);
   } catch (...) {

@@ -1,7 +1,8 @@
 #pragma once
 // The local stand-ins' record of analytics and attribution events: a JSON-lines file, one
 // object per event and backend: {"backend": ..., "event": ..., "params": {...} or null}.
-// Appends are serialised across threads; each line is written whole and flushed.
+// Appends are serialised across threads; each line is written whole and flushed. The file is
+// readable and writable by its owner only (0600).
 #include <nlohmann/json.hpp>
 
 #include <filesystem>

@@ -17,6 +17,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o.scriptFile, "play.txt");
   EXPECT_EQ(o.window, std::make_pair(540, 960));
   EXPECT_EQ(AppOptions::Parse({"--seconds", "1", "--screenshot", "shot.png"}).screenshotFile, "shot.png");
+  // A repeated option keeps its last value, in either spelling.
+  EXPECT_EQ(AppOptions::Parse({"--frames", "1", "--frames=7"}).frames, 7);
 }
 
 TEST(AppOptionsTest, RejectsBadInputWithAMessageNamingIt) {
@@ -33,7 +35,8 @@ TEST(AppOptionsTest, RejectsBadInputWithAMessageNamingIt) {
                                          {{"--screenshot"}, "--screenshot"},
                                          {{"--screenshot", "a.png"}, "--frames or --seconds"},
                                          {{"--screenshot", "a.png", "--frames", "5", "--headless"}, "--headless"},
-                                         {{"--bogus"}, "--bogus"}}) {
+                                         {{"--bogus"}, "--bogus"},
+                                         {{"--headless", "stray"}, "stray"}}) {
     try {
       AppOptions::Parse(c.args);
       ADD_FAILURE() << "accepted " << c.args[0];

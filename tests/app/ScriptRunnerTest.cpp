@@ -57,6 +57,21 @@ TEST_F(ScriptRunnerTest, AwaitWaitsForAnObjectUpToItsLimit) {
   }
 }
 
+TEST_F(ScriptRunnerTest, TapIfTapsOnlyAnObjectThatIsThere) {
+  EXPECT_THROW(ScriptRunner::Parse("tap-if\n", "t"), ScriptError);
+  auto commands = ScriptRunner::Parse("tap-if Canvas/Button\ntap-if Missing\n", "t");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TapIf);
+  EXPECT_EQ(commands[0].target, "Canvas/Button");
+  auto& canvas = eng::GameObject::Create("Canvas");
+  eng::GameObject::Create("Button", &canvas.GetTransform());
+  std::vector<std::string> taps;
+  auto run = ScriptRunner::Run(commands, {[&](const std::string& p) { taps.push_back(p); }, {}});
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
+  run.Result();
+  EXPECT_EQ(taps, std::vector<std::string>{"Canvas/Button"});
+}
+
 TEST_F(ScriptRunnerTest, FailsOnAMissingTarget) {
   auto run = ScriptRunner::Run(ScriptRunner::Parse("expect Nowhere\n", "t"), {});
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 1));

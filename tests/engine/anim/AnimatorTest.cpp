@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "tests/engine/anim/LogCapture.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <string>
 #include <vector>
@@ -173,7 +173,7 @@ TEST_F(AnimatorTest, ReceiversOnTheObjectGetEventsAndReEnablingStartsFromTheDefa
 }
 
 TEST_F(AnimatorTest, UnknownParametersWarnAndChangeNothing) {
-  anim_test::LogCapture log;
+  testing_support::LogCapture log;
   Animator& a = Make("Button");
   a.AddTrigger("Pressed");
   a.AddState("Normal", AnimationClip("n", 1));

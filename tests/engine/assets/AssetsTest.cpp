@@ -273,3 +273,19 @@ TEST_F(AssetsTest, TheCatalogueRegistersItsAssetsAndNamesTheEntryThatIsWrong) {
     EXPECT_NE(std::string(e.what()).find("audio.sfx_x: 'length' is missing"), std::string::npos) << e.what();
   }
 }
+
+TEST_F(AssetsTest, ASynchronousLoadReturnsTheAssetInsideTheCallWithItsReferenceAndItsFailures) {
+  assets.SetLatency("PopupAlert", LoadLatency::Frames(5));  // a blocking load does not wait for frames
+  std::shared_ptr<const PrefabAsset> prefab = assets.LoadAsset<PrefabAsset>("PopupAlert");
+  ASSERT_NE(prefab, nullptr);
+  EXPECT_EQ(prefab->Instantiate().Name(), "PopupAlert(Clone)");
+  EXPECT_EQ(assets.ReferenceCount("PopupAlert"), 1);
+  EXPECT_EQ(assets.LoadsStarted("PopupAlert"), 1);
+  EXPECT_TRUE(assets.Release("PopupAlert"));
+
+  EXPECT_THROW(assets.LoadAsset<PrefabAsset>("NoSuchKey"), AssetNotFound);
+  EXPECT_THROW(assets.LoadAsset<SpriteAsset>("PopupAlert"), AssetNotFound);
+  assets.FailKey("PopupAlert", "disk on fire");
+  EXPECT_THROW(assets.LoadAsset<PrefabAsset>("PopupAlert"), AssetLoadFailed);
+  EXPECT_EQ(assets.ReferenceCount("PopupAlert"), 0) << "a failed load holds no reference";
+}

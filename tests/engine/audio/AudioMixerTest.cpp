@@ -157,3 +157,38 @@ TEST_F(AudioMixerTest, MainVolumesScaleTheirBusAndStopAllEndsEverything) {
   EXPECT_THROW(mixer.StopMusic(*music, -1), std::invalid_argument);
   EXPECT_THROW(mixer.PlayOnce(sfx, std::nanf("")), std::invalid_argument);
 }
+
+TEST_F(AudioMixerTest, OwnVoicesAreStoppedAndTurnedOneByOneAndTouchNeitherTrackNorChannels) {
+  auto music = Clip("bgm_main", 10);
+  auto loop = Clip("bgm_slot", 4);
+  auto coin = Clip("sfx_coin_get", 0.5);
+  mixer.PlayMusic(music, 1, true, 0);
+  const VoiceId own = mixer.PlayVoice(AudioBus::Music, loop, 0.5f, true);
+  const VoiceId a = mixer.PlayVoice(AudioBus::Effects, coin, 1, false);
+  const VoiceId b = mixer.PlayVoice(AudioBus::Effects, coin, 1, false);
+  EXPECT_EQ(mixer.CurrentMusic()->key, "bgm_main");
+  EXPECT_EQ(mixer.OneShotCount(), 0);
+  EXPECT_EQ(out.PlayingCount("sfx_coin_get"), 2);
+
+  mixer.StopVoice(a, 0);
+  EXPECT_FALSE(mixer.IsVoicePlaying(a));
+  EXPECT_TRUE(mixer.IsVoicePlaying(b));
+  mixer.SetVoiceVolume(own, 0.25f);
+  EXPECT_FLOAT_EQ(mixer.VoiceVolume(own), 0.25f);
+  mixer.SetMusicVolume(0.5f);
+  EXPECT_FLOAT_EQ(out.Voices().at(own).volume, 0.125f);
+
+  Seconds(0.5);  // a voice that does not loop ends with its clip; a looping one keeps sounding
+  EXPECT_FALSE(mixer.IsVoicePlaying(b));
+  Seconds(4);
+  EXPECT_TRUE(mixer.IsVoicePlaying(own));
+  mixer.StopVoice(own, 1);
+  Seconds(0.5);
+  EXPECT_TRUE(mixer.IsVoicePlaying(own));
+  Seconds(0.5);
+  EXPECT_FALSE(mixer.IsVoicePlaying(own));
+  mixer.SetVoiceVolume(own, 1);  // ended: nothing
+  mixer.StopVoice(own, 0);
+  EXPECT_TRUE(mixer.IsMusicPlaying("bgm_main"));
+  EXPECT_THROW(mixer.StopVoice(own, -1), std::invalid_argument);
+}

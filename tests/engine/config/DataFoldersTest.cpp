@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <iterator>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "tests/engine/config/TempFolder.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -73,6 +75,29 @@ TEST_F(DataFoldersTest, DataFolderThatCannotBeMadeIsAnError) {
   eng::DataFolderOptions options;
   options.dataDir = dir_.Write("a-file", "x") / "data";
   EXPECT_THAT(ErrorOf(options), HasSubstr("cannot create data folder " + options.dataDir->string()));
+}
+
+TEST_F(DataFoldersTest, ANewDataFolderIsPrivateAndOneThatCannotBeWrittenIsReported) {
+  testing_support::LogCapture logs;
+  const mode_t oldMask = ::umask(022);
+  eng::DataFolderOptions options;
+  options.dataDir = dir_.Path() / "made" / "data";
+  EXPECT_TRUE(eng::DataFolders::Resolve(options).CheckWritable());
+  ::umask(oldMask);
+  for (const fs::path& folder : {*options.dataDir, dir_.Path() / "made"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+  EXPECT_TRUE(fs::is_empty(*options.dataDir));  // the write check leaves nothing behind
+  EXPECT_TRUE(logs.Texts(eng::LogLevel::Warning).empty());
+
+  // No user, root included, can make a file in /proc.
+  options.dataDir = "/proc";
+  EXPECT_FALSE(eng::DataFolders::Resolve(options).CheckWritable());
+  const auto warnings = logs.Texts(eng::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], HasSubstr("The data folder /proc cannot be written"));
 }
 
 TEST_F(DataFoldersTest, ContentFolderSearchOrder) {

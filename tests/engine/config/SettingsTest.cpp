@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"DefaultsSyntax", "[log\nverbose = false\n", "", {"<defaults>:1", "syntax error"}},
         BadFileCase{"DefaultsUnsupportedType", "[time]\nepoch = 1979-05-27\n", "",
                     {"<defaults>:2", "'time.epoch' is a date"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST(Settings, FileErrorsNameTheFile) {
   test::TempFolder dir;

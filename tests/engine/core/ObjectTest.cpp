@@ -245,3 +245,39 @@ TEST_F(ObjectTest, ACloneReferencesItsOwnCopiesInsideTheTreeAndKeepsOutsideTarge
   EXPECT_EQ(copied->outside.TryGet(), &elsewhere);
   EXPECT_TRUE(copied->sawCloneInAwake) << "references are remapped before the clone wakes";
 }
+
+namespace {
+// "Name[child,child]" of a tree, depth first.
+std::string Shape(const GameObject& go) {
+  std::string out = go.Name();
+  if (go.Children().empty()) return out;
+  out += "[";
+  for (size_t i = 0; i < go.Children().size(); ++i) out += (i ? "," : "") + Shape(*go.Children()[i]);
+  return out + "]";
+}
+}  // namespace
+
+TEST_F(ObjectTest, InstantiateUnderItsOwnTreeCopiesTheTreeAsItWas) {
+  for (const char* parentPath : {"", "Lid", "Lid/Knob"}) {
+    SCOPED_TRACE(std::string("parent \"Box/") + parentPath + "\"");
+    auto& box = GameObject::Create("Box");
+    box.AddComponent<Probe>("box");
+    auto& lid = GameObject::Create("Lid", &box.GetTransform());
+    lid.AddComponent<Probe>("lid");
+    GameObject::Create("Knob", &lid.GetTransform());
+    GameObject::Create("Side", &box.GetTransform());
+    Transform& parent = *parentPath ? *box.GetTransform().Find(parentPath) : box.GetTransform();
+    Take();
+
+    auto& clone = GameObject::Instantiate(box, &parent);
+    EXPECT_EQ(Shape(clone), "Box(Clone)[Lid[Knob],Side]");
+    EXPECT_EQ(clone.Parent(), &parent.GetGameObject());
+    EXPECT_EQ(&parent.GetChild(parent.ChildCount() - 1).GetGameObject(), &clone);
+    EXPECT_EQ(&clone.GetScene(), &box.GetScene());
+    EXPECT_TRUE(clone.ActiveInHierarchy());
+    EXPECT_EQ(Take(), (Log{"box.Awake", "box.OnEnable", "lid.Awake", "lid.OnEnable"})) << "each copy wakes once";
+    Frames(1, 0.01);
+    Destroy(&box);
+    Frames(1, 0.01);
+  }
+}

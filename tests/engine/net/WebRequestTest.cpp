@@ -1,19 +1,17 @@
 #include "engine/net/WebRequest.h"
 #include "engine/core/ThreadPool.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LoopbackDateServer.h"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,83 +21,42 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// Blocks slow handlers until the test is over.
-class Gate {
- public:
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    // The cap only keeps a broken test from hanging; the test opens the gate itself.
-    cv_.wait_for(lock, std::chrono::seconds(10), [&] { return open_; });
-  }
-  void Open() {
-    {
-      std::lock_guard lock(mutex_);
-      open_ = true;
-    }
-    cv_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  bool open_ = false;
-};
-
-// An HTTP server on a free loopback port, running on its own thread for one test.
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    ::signal(SIGPIPE, SIG_IGN);  // replies to clients that gave up must not end the test
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-      res.set_header("Date", "Tue, 03 Jun 2025 08:00:00 GMT");
-      res.set_header("X-Quillfen-Mixed", "vAlUe");
-      res.set_header("Set-Cookie", "a=1");
-      res.set_header("set-cookie", "b=2");
-      res.set_content("hello", "text/plain");
-    });
-    auto echo = [](const httplib::Request& req, httplib::Response& res) {
-      res.set_content(req.method + "|" + req.body + "|" + req.get_header_value("x-token"), "text/plain");
-    };
-    server_.Get("/echo", echo);
-    server_.Post("/echo", echo);
-    server_.Put("/echo", echo);
-    server_.Delete("/echo", echo);
-    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      gate_.Wait();
-      res.set_content("late", "text/plain");
-    });
-    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("text/plain", [this, sent = false](size_t, httplib::DataSink& sink) mutable {
-        if (!sent) {
-          sent = true;
-          sink.write("partial", 7);
-          return true;
-        }
-        gate_.Wait();
+// The tests' loopback server ("/slow" and "/stall" answer only at the end of the test), with the
+// answers these tests ask for besides.
+void AddRoutes(httplib::Server& server) {
+  server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Date", "Tue, 03 Jun 2025 08:00:00 GMT");
+    res.set_header("X-Quillfen-Mixed", "vAlUe");
+    res.set_header("Set-Cookie", "a=1");
+    res.set_header("set-cookie", "b=2");
+    res.set_content("hello", "text/plain");
+  });
+  auto echo = [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.method + "|" + req.body + "|" + req.get_header_value("x-token"), "text/plain");
+  };
+  server.Get("/echo", echo);
+  server.Post("/echo", echo);
+  server.Put("/echo", echo);
+  server.Delete("/echo", echo);
+  server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+  // A body that goes on until the client stops reading (or 256 MB, so that a broken test ends).
+  server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Date", "Tue, 03 Jun 2025 08:00:00 GMT");
+    res.set_chunked_content_provider("text/plain", [chunk = std::string(64 * 1024, 'x'), sent = std::size_t{0}](
+                                                       size_t, httplib::DataSink& sink) mutable {
+      if (sent >= (std::size_t{256} << 20)) {
         sink.done();
         return true;
-      });
+      }
+      sent += chunk.size();
+      return sink.write(chunk.data(), chunk.size());
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // stop() does nothing until the accept loop runs, so wait for it before any test can end.
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~LoopbackServer() {
-    gate_.Open();
-    server_.stop();
-    thread_.join();
-  }
+  });
+}
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  httplib::Server server_;
-  Gate gate_;
-  int port_ = 0;
-  std::thread thread_;
+class LoopbackServer : public testing_support::LoopbackDateServer {
+ public:
+  LoopbackServer() : LoopbackDateServer(AddRoutes) {}
 };
 
 class WebRequestTest : public ::testing::Test {
@@ -183,6 +140,34 @@ TEST_F(WebRequestTest, TimeOutGivesStatusZeroAndAnError) {
     EXPECT_THAT(r.error, HasSubstr("timed out")) << path;
     EXPECT_EQ(r.body, "");
     EXPECT_TRUE(r.headers.empty());
+  }
+}
+
+// A body beyond the limit ends the transfer there; the status and headers still count.
+TEST_F(WebRequestTest, BodyBeyondTheLimitIsCutAndTheResponseKept) {
+  struct Case {
+    const char* path;
+    std::size_t limit;
+    std::size_t bodySize;
+    bool truncated;
+  } cases[] = {
+      {"/hello", 5, 5, false},
+      {"/hello", 4, 4, true},
+      {"/hello", 0, 0, true},
+      {"/endless", 64 * 1024, 64 * 1024, true},
+      {"/endless", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    eng::WebRequestOptions options;
+    options.url = server_.Url(c.path);
+    options.maxBodyBytes = c.limit;
+    const auto r = eng::WebRequest::Send(options);
+    SCOPED_TRACE(std::string(c.path) + " limit " + std::to_string(c.limit));
+    EXPECT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body.size(), c.bodySize);
+    EXPECT_EQ(r.bodyTruncated, c.truncated);
+    EXPECT_EQ(r.Header("Date"), "Tue, 03 Jun 2025 08:00:00 GMT");
   }
 }
 

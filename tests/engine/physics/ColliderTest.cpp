@@ -113,7 +113,7 @@ TEST_F(ColliderTest, ChangingAColliderWhileTouchingKeepsTheContact) {
   auto& log = crate.AddComponent<ContactLog>();
   Steps(5);
   for (int i = 0; i < 10; ++i) {
-    crate.GetTransform().SetLocalScale(Vector3(1.f + 0.02f * i));
+    crate.GetTransform().SetLocalScale(Vector3(1.f + 0.02f * static_cast<float>(i)));
     Steps(1);
   }
   auto& box = *crate.GetComponent<eng::BoxCollider>();

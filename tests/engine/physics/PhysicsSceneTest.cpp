@@ -154,13 +154,13 @@ std::vector<Pose> RunPile() {
   std::vector<GameObject*> bodies;
   for (int i = 0; i < 12; ++i) {
     GameObject& go = GameObject::Create("Body");
-    go.GetTransform().SetPosition({0.3f * (i % 3), 1.f + 1.1f * i, 0.2f * (i % 2)});
-    go.GetTransform().SetEulerAngles({7.f * i, 11.f * i, 0});
+    go.GetTransform().SetPosition({0.3f * static_cast<float>(i % 3), 1.f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
+    go.GetTransform().SetEulerAngles({7.f * static_cast<float>(i), 11.f * static_cast<float>(i), 0});
     if (i % 2)
       go.AddComponent<eng::SphereCollider>();
     else
       go.AddComponent<eng::BoxCollider>();
-    go.AddComponent<eng::Rigidbody>().AddTorque({0.1f * i, 0, 0}, ForceMode::VelocityChange);
+    go.AddComponent<eng::Rigidbody>().AddTorque({0.1f * static_cast<float>(i), 0, 0}, ForceMode::VelocityChange);
     bodies.push_back(&go);
   }
   harness.Frames(150, 0.02);

@@ -155,7 +155,7 @@ TEST_F(RigidbodyTest, KinematicBodyPushesADynamicOne) {
   kinematic.SetIsKinematic(true);
   Steps(20);  // the crate settles
   for (int i = 1; i <= 50; ++i) {
-    kinematic.MovePosition({-2 + 0.05f * i, 0.5f, 0});
+    kinematic.MovePosition({-2 + 0.05f * static_cast<float>(i), 0.5f, 0});
     Steps(1);
   }
   // The pusher went exactly where it was told; the crate was shoved along ahead of it.

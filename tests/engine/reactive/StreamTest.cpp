@@ -1,3 +1,4 @@
+#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reactive/CompositeDisposable.h"
@@ -20,7 +21,7 @@ class StreamTest : public EngineTest {
   std::vector<std::string> log;
   Observer<int> Recorder(std::string name) {
     return Observer<int>{[this, name](const int& v) { log.push_back(name + std::to_string(v)); },
-                         [this, name](std::exception_ptr e) { log.push_back(name + " error " + detail::DescribeError(e)); },
+                         [this, name](std::exception_ptr e) { log.push_back(name + " error " + DescribeException(e)); },
                          [this, name] { log.push_back(name + " done"); }};
   }
 };

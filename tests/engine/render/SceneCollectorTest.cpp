@@ -285,3 +285,26 @@ TEST_F(SceneCollectorTest, MaterialImagesLightsTextsAndParticles) {
 }
 
 }  // namespace
+
+TEST_F(SceneCollectorTest, ParticleRenderersDrawByTheirSortingOrderBeforeDistanceAndClonesKeepIt) {
+  MakeCamera("Cam", 0);
+  auto make = [](const std::string& name, float z) -> eng::ParticleSystem& {
+    auto& ps = GameObject::Create(name).AddComponent<eng::ParticleSystem>(
+        eng::ParticleSystemSettings{.startLifetime = 1, .rateOverTime = 10});
+    ps.GetTransform().SetPosition({0, 0, z});
+    ps.Simulate(0.5);
+    return ps;
+  };
+  eng::ParticleSystem& far = make("FarFx", 50);
+  far.SetRendererSortingOrder(10);
+  make("NearFx", 0);
+  EXPECT_EQ(GameObject::Instantiate(far.GetGameObject()).GetComponent<eng::ParticleSystem>()->RendererSortingOrder(), 10);
+
+  const RenderPlan plan = Collect();
+  ASSERT_EQ(plan.passes.size(), 1u);
+  std::vector<int> order;
+  for (const auto& b : plan.passes[0].blended)
+    if (b.kind == CameraPass::Blended::Kind::World && plan.world[b.index].item.objectId != Id("FarFx(Clone)"))
+      order.push_back(plan.world[b.index].item.objectId);
+  EXPECT_EQ(order, (std::vector<int>{Id("NearFx"), Id("FarFx")}));
+}

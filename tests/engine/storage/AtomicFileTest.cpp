@@ -5,6 +5,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -92,7 +99,65 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Flush", AtomicFile::FailPoint::Sync, 0, "flushing"},
                       FailureCase{"Backup", AtomicFile::FailPoint::Backup, 0, "previous copy"},
                       FailureCase{"Rename", AtomicFile::FailPoint::Replace, 0, "replacing"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A writer killed at each step: the file keeps its good content, and the temporary files the
+// killed process left go with the next write to that path.
+class AtomicFileKillTest : public AtomicFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(AtomicFileKillTest, NextWriteRemovesTheTemporariesOfAKilledWriter) {
+  const FailureCase& c = GetParam();
+  const auto file = folder_ / "save.dat";
+  AtomicFile::WriteAtomic(file, eng::AsBytes("old backup"));
+  AtomicFile::WriteAtomic(file, eng::AsBytes("good content"));
+
+  EXPECT_EXIT(
+      {
+        AtomicFile::KillAtNextWrite(file, c.point, c.afterBytes);
+        AtomicFile::WriteAtomic(file, eng::AsBytes("new content that never lands"));
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(ReadText(file), "good content");
+  std::vector<std::string> leftovers;
+  for (const std::string& name : folder_.Entries())
+    if (name != "save.dat" && name != "save.dat.bak") leftovers.push_back(name);
+  ASSERT_FALSE(leftovers.empty());
+  for (const std::string& name : leftovers) EXPECT_THAT(name, MatchesRegex(R"(save\.dat(\.bak)?\.tmp-[0-9]+-[0-9]+)"));
+  const std::string deadPid = leftovers[0].substr(leftovers[0].find(".tmp-") + 5);
+
+  // Temporaries of a running process (this one) or of another file are not touched.
+  const std::string live = "save.dat.tmp-" + std::to_string(::getpid()) + "-999";
+  const std::string other = "prefs.json.tmp-" + deadPid;
+  WriteText(folder_ / live, "a write in progress");
+  WriteText(folder_ / other, "another file's");
+  AtomicFile::WriteAtomic(file, eng::AsBytes("later"));
+  EXPECT_EQ(ReadText(file), "later");
+  std::vector<std::string> expected = {other, "save.dat", "save.dat.bak", live};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_.Entries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AtomicFileKillTest,
+    ::testing::Values(FailureCase{"HalfWritten", AtomicFile::FailPoint::Write, 5, ""},
+                      FailureCase{"BeforeFlush", AtomicFile::FailPoint::Sync, 0, ""},
+                      FailureCase{"BackupLinked", AtomicFile::FailPoint::Backup, 0, ""},
+                      FailureCase{"BeforeRename", AtomicFile::FailPoint::Replace, 0, ""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(AtomicFileTest, FilesGetExactlyTheirPermissions) {
+  const mode_t oldMask = ::umask(077);
+  const auto file = folder_ / "shipped.bytes";
+  AtomicFile::WriteAtomic(file, eng::AsBytes("x"), std::filesystem::perms(0644));
+  AtomicFile::WriteAtomic(folder_ / "save.dat", eng::AsBytes("x"));
+  ::umask(oldMask);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  ASSERT_EQ(::stat((folder_ / "save.dat").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
 
 TEST_F(AtomicFileTest, InjectedFailureAppliesToItsPathOnly) {
   AtomicFile::FailNextWrite(folder_ / "one", AtomicFile::FailPoint::Write);

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, SaveFileModeTest,
                                            Mode{"FileEncrypted", Location::File, true},
                                            Mode{"CachePlain", Location::Cache, false},
                                            Mode{"CacheEncrypted", Location::Cache, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SaveFileTest, MissingKeysAndWrongTypesNameKeyAndFile) {
   SaveFile save(Settings());
@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Truncated", true, [](const std::string& s) { return s.substr(0, s.size() - 10); }, "decrypted"},
         Damage{"TamperedByte", true,
                [](const std::string& s) {
-                 std::string t = s;
-                 t[t.size() / 2] = static_cast<char>(t[t.size() / 2] ^ 0x20);
-                 return t;
+                 std::string tampered = s;
+                 tampered[tampered.size() / 2] = static_cast<char>(tampered[tampered.size() / 2] ^ 0x20);
+                 return tampered;
                },
                "decrypted"},
         Damage{"PlainTruncated", false, [](const std::string& s) { return s.substr(0, s.size() / 2); }, "parse error"},
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ForeignEncryptedWhilePlain", false,
                [](const std::string&) { return eng::ToText(eng::Crypto::Encrypt(eng::AsBytes("{}"), "x")); },
                "could not be decrypted"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SaveFileTest, EncryptedFileNeedsItsPassword) {
   SaveFile(Settings(Location::File, true)).Save("UserData", kRecord);

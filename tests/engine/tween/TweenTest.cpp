@@ -1,8 +1,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,22 +10,9 @@
 
 using namespace eng;
 using testing_support::EngineTest;
+using testing_support::LogCapture;
 
 namespace {
-
-struct LogCapture {
-  std::vector<std::string> lines;
-  Log::Sink previous;
-  LogCapture() {
-    previous = Log::SetSink([this](LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { Log::SetSink(previous); }
-  bool Contains(std::string_view part) const {
-    for (const auto& l : lines)
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-};
 
 class TweenTest : public EngineTest {
  protected:

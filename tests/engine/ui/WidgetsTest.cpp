@@ -95,7 +95,7 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneToggleOn) {
   std::vector<eng::Toggle*> toggles;
   std::vector<std::string> changes;
   for (int i = 0; i < 3; ++i) {
-    eng::Image& image = uitest::MakeImage(row, "T" + std::to_string(i), {-300.f + 300.f * i, 0}, {200, 200});
+    eng::Image& image = uitest::MakeImage(row, "T" + std::to_string(i), {-300.f + 300.f * static_cast<float>(i), 0}, {200, 200});
     auto& t = image.GetGameObject().AddComponent<eng::Toggle>();
     eng::Image& check = uitest::MakeImage(image.GetRectTransform(), "Check", {0, 0}, {50, 50});
     check.SetRaycastTarget(false);

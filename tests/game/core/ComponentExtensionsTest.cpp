@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/ComponentExtensions.h"
+#include "game/core/CoreLinks.h"
 #include "game/core/EnumerableExtension.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
@@ -66,6 +67,16 @@ TEST_F(ComponentExtensionsTest, TextsAndValues) {
   EXPECT_THROW(ComponentExtensions::GetValue<int>(define), std::invalid_argument);
 }
 
+TEST(ToPercentTest, WholePercentagesReadWholeAndFractionsWithOneDecimal) {
+  // 0.07, 0.29, 0.57 and 1.1 times 100 are not whole in double (7.000000000000001,
+  // 28.999999999999996, ...); they read as whole percentages all the same.
+  const std::pair<double, const char*> cases[] = {
+      {0.07, "7%"},    {0.29, "29%"},   {0.57, "57%"},   {1.1, "110%"},   {0.25, "25%"},
+      {0.125, "12.5%"}, {0.333, "33.3%"}, {0.001, "0.1%"}, {0, "0%"},      {-0.07, "-7%"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(ComponentExtensions::ToPercent(value), text) << value;
+}
+
 TEST_F(ComponentExtensionsTest, AbGroupsStartAfterTheRowsDate) {
   player_test::LogCapture quiet;
   core_test::ScopedTimeZone zone("UTC0");
@@ -77,9 +88,8 @@ TEST_F(ComponentExtensionsTest, AbGroupsStartAfterTheRowsDate) {
   EXPECT_EQ(ComponentExtensions::GetAbTestType(define), "0");
   u.CreatedAt = eng::DateTime(2025, 3, 1, 0, 0, 1, eng::DateTimeKind::Local);
   EXPECT_EQ(ComponentExtensions::GetAbTestType(define), "A");
-  ComponentExtensions::IsTargetB = [](const std::string& key) { return key == "Shop_Layout"; };
+  CoreLinks::Get().isTargetB = [](const std::string& key) { return key == "Shop_Layout"; };
   EXPECT_EQ(ComponentExtensions::GetAbTestType(define), "B");
-  ComponentExtensions::IsTargetB = nullptr;
 }
 
 TEST_F(ComponentExtensionsTest, RandomPicksAreShufflesOfTheSource) {

@@ -60,15 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"January31", E_ResetType::Monthly, At(2024, 1, 31, 10), At(2024, 2, 1, 9)},
         ResetCase{"UtcKindKept", E_ResetType::Daily, DateTime(2025, 3, 10, 10, 0, 0, DateTimeKind::Utc),
                   DateTime(2025, 3, 11, 9, 0, 0, DateTimeKind::Utc)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class ConstClockTest : public testing_support::EngineTest {
  protected:
-  ConstClockTest() { TimeSystemTestAccess::Reset(); }
-  ~ConstClockTest() override {
-    TimeSystemTestAccess::Reset();
-    eng::Device::SetReachabilityOverride(std::nullopt);
-  }
+  ~ConstClockTest() override { eng::Device::SetReachabilityOverride(std::nullopt); }
   // The game clock reads `now` (no real time has passed since the engine started).
   void ClockAt(DateTime now, bool isLocalTime = false) { TimeSystemTestAccess::SetBase(now, isLocalTime); }
 };
@@ -161,6 +157,7 @@ TEST(Const, Colours) {
   EXPECT_EQ(Const::ParseColor("white"), eng::Color::White());
   for (const char* bad : {"", "#12", "775439", "not a colour"}) EXPECT_EQ(Const::ParseColor(bad), eng::Color::Black()) << bad;
   // Without a configuration table a colour key has no value.
+  testing_support::EngineHarness engine;
   EXPECT_EQ(Const::GetColor(GameData::ConfigKey::Txt_Red), eng::Color::Black());
 }
 

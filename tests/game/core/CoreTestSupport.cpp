@@ -35,9 +35,7 @@ ScopedTimeZone::~ScopedTimeZone() {
 
 }  // namespace core_test
 
-void TimeSystemTestAccess::Reset() { TimeSystem::Reset(); }
-
 void TimeSystemTestAccess::SetBase(eng::DateTime base, bool isLocalTime) {
   TimeSystem::SetTimeUTC(base);
-  TimeSystem::isLocalTime = isLocalTime;
+  TimeSystem::SetIsLocalTime(isLocalTime);
 }

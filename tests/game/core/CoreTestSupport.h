@@ -32,9 +32,8 @@ class ScopedTimeZone {
 
 }  // namespace core_test
 
-// Friend of TimeSystem: puts the clock back to its state at process start.
+// Friend of TimeSystem: sets the running engine's clock base and its kind.
 struct TimeSystemTestAccess {
-  static void Reset();
   static void SetBase(eng::DateTime base, bool isLocalTime);
 };
 

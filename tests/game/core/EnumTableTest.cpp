@@ -8,10 +8,10 @@
 #include "game/core/E_ItemType.h"
 #include "game/core/E_RecordCountKeys.h"
 #include "game/core/E_ResetType.h"
-#include "game/slot/E_SlotEvent.h"
-#include "game/stage/E_DiceEvent.h"
-#include "game/stage/E_GroundType.h"
-#include "game/tutorial/E_TutorialStep.h"
+#include "game/core/E_SlotEvent.h"
+#include "game/core/E_DiceEvent.h"
+#include "game/core/E_GroundType.h"
+#include "game/core/E_TutorialStep.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,14 +1,17 @@
 #include "engine/config/Device.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveFile.h"
 #include "game/core/Const.h"
 #include "game/tutorial/TutorialEvents.h"
+#include "game/tutorial/TutorialDataLoader.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 
 namespace {
@@ -39,7 +42,7 @@ TEST_F(PlayerDataPersistenceTest, ANewPlayerStartsWithTheGiftsAndIsWrittenAtOnce
   ASSERT_TRUE(GameRoot::Instance()->IsInit());
   const UserData& u = UDS().GetUD();
   const DateTime now(2025, 3, 10, 12, 0, 0);
-  EXPECT_TRUE(Const::IsNewUser);
+  EXPECT_TRUE(Const::IsNewUser());
   EXPECT_EQ(u.Inventory.at(E_ItemType::Dice), LargeNumber(30));
   EXPECT_EQ(u.Inventory.at(E_ItemType::Coin_A), LargeNumber(500));
   EXPECT_EQ(u.BoosterRecordMap.at(E_BoostType::Boost_GoldRush).EndDate, now.AddMinutes(720));
@@ -60,7 +63,7 @@ TEST_F(PlayerDataPersistenceTest, ANewPlayerStartsWithTheGiftsAndIsWrittenAtOnce
   cloud->events.clear();
   Init();
   Frames(1);
-  EXPECT_FALSE(Const::IsNewUser);
+  EXPECT_FALSE(Const::IsNewUser());
   ASSERT_EQ(CloudEventNames(), std::vector<std::string>{"launch"});
   EXPECT_EQ(cloud->events[0].parameters,
             (std::vector<sdk::AnalyticsParameter>{{"stage", std::int64_t{1}}, {"level", std::int64_t{1}}}));
@@ -100,7 +103,7 @@ TEST_F(PlayerDataPersistenceTest, RequestsWaitForTheRootAndNeedARecordAndSavingO
   UDS().Save(true);  // before the root's initialisation: kept
   Frames(2);
   EXPECT_FALSE(fs::exists(SaveFilePath()));
-  GameRoot::Instance()->isInit = true;
+  GameServices::Get().SetInitialized(true);
   Frames(1);
   EXPECT_TRUE(fs::exists(SaveFilePath()));
 
@@ -163,7 +166,7 @@ TEST_F(PlayerDataPersistenceTest, AnUnreadableSaveIsSetAsideAndANewPlayerStarts)
     cloud->events.clear();
     Init();
     ASSERT_TRUE(GameRoot::Instance()->IsInit());
-    EXPECT_TRUE(Const::IsNewUser);
+    EXPECT_TRUE(Const::IsNewUser());
     EXPECT_EQ(UDS().GetUD().Inventory.at(E_ItemType::Coin_A), LargeNumber(500));
     const auto aside = SetAsideFiles();
     ASSERT_EQ(aside.size(), 1u);
@@ -174,6 +177,85 @@ TEST_F(PlayerDataPersistenceTest, AnUnreadableSaveIsSetAsideAndANewPlayerStarts)
     EXPECT_EQ(StoredRecord()["Inventory"]["Coin_A"]["coefficient"], 500);
     EXPECT_EQ(CloudEventNames(), (std::vector<std::string>{"install", "launch"}));
   }
+}
+
+// A save file that gives no player falls back to its backup, the previous good copy: the player
+// keeps their progress, a damaged file is set aside, and the next save writes the main file again
+// while the backup still holds the player.
+TEST_F(PlayerDataPersistenceTest, ASaveThatGivesNoPlayerLoadsItsBackup) {
+  struct Case {
+    const char* name;
+    const char* content;  // nullptr: the main file is missing
+  } cases[] = {
+      {"not JSON", "this is not a save file"},
+      {"a bad record", R"({"UserData": {"StarCount": "many"}})"},
+      {"a float beyond a float's range", R"({"UserData": {"GameSpeed": 1e39}})"},
+      {"no record", "{}"},
+      {"missing", nullptr},
+  };
+  const fs::path backup = eng::AtomicFile::BackupPath(SaveFilePath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : SetAsideFiles()) fs::remove(old);
+    UserData player;
+    player.UUID = 42;
+    player.StarCount = 17;
+    StoreRecord(player);
+    StoreRecord(player);  // now the backup holds the player too
+    if (c.content)
+      WriteSaveFile(c.content);
+    else
+      fs::remove(SaveFilePath());
+    logs.lines.clear();
+    cloud->events.clear();
+    Init();
+    ASSERT_TRUE(GameRoot::Instance()->IsInit());
+    EXPECT_FALSE(Const::IsNewUser());
+    EXPECT_EQ(UDS().GetUD().UUID, 42);
+    EXPECT_EQ(UDS().GetUD().StarCount, 17);
+    EXPECT_TRUE(logs.Contains(SaveFilePath().string()));
+    EXPECT_TRUE(logs.Contains("loaded from its backup " + backup.string()));
+    const auto aside = SetAsideFiles();
+    ASSERT_EQ(aside.size(), c.content ? 1u : 0u);
+    if (c.content) {
+      std::ifstream in(aside[0]);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+    }
+
+    UDS().GetUD().StarCount = 18;
+    Frames(1);
+    ASSERT_TRUE(UDS().SaveNow());
+    EXPECT_EQ(StoredRecord()["StarCount"], 18);
+    std::ifstream in(backup);
+    EXPECT_EQ(nlohmann::json::parse(in)["UserData"]["StarCount"], 17);
+  }
+}
+
+// When neither the file nor its backup reads, both are set aside before a new player starts, so
+// that the new player's saves never replace what is left of the old one.
+TEST_F(PlayerDataPersistenceTest, WhenNeitherCopyReadsBothAreSetAsideBeforeANewPlayerStarts) {
+  const fs::path backup = eng::AtomicFile::BackupPath(SaveFilePath());
+  WriteSaveFile("damaged main");
+  std::ofstream(backup, std::ios::binary) << R"({"UserData": {"StarCount": "many"}})";
+  Init();
+  ASSERT_TRUE(GameRoot::Instance()->IsInit());
+  EXPECT_TRUE(Const::IsNewUser());
+  for (int save = 0; save < 2; ++save) {
+    Frames(1);
+    ASSERT_TRUE(UDS().SaveNow());
+  }
+  std::map<std::string, std::string> kept;  // set-aside name prefix -> content
+  for (const auto& entry : fs::directory_iterator(DataFolder())) {
+    const std::string name = entry.path().filename().string();
+    const auto tag = name.find(".unreadable-");
+    if (tag == std::string::npos) continue;
+    std::ifstream in(entry.path());
+    kept[name.substr(0, tag)] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"SaveFile.dat", "damaged main"},
+                                                       {"SaveFile.dat.bak", R"({"UserData": {"StarCount": "many"}})"}}));
+  EXPECT_TRUE(logs.HasError(SaveFilePath().string() + " cannot be read"));
+  EXPECT_TRUE(logs.HasError(backup.string() + " cannot be read (StarCount: expected a number, not string)"));
 }
 
 TEST_F(PlayerDataPersistenceTest, OwedClearRewardsAreGrantedOnceAndSavedWithTheFile) {
@@ -217,6 +299,7 @@ TEST_F(PlayerDataPersistenceTest, AnOnboardingLeftByAnOlderVersionIsCompletedAtL
   UserData stored;
   stored.UUID = 7;
   stored.TutorialProgress.CompletedSteps = {E_TutorialStep::Roll_Button};
+  stored.LastFreeBoosterTime = DateTime(2025, 3, 10, 6, 0, 0);  // a free booster is due
   StoreRecord(stored);
   std::vector<E_TutorialStep> announced;
   auto subscription = TutorialEvents::SubscribeCompleted([&](E_TutorialStep s) { announced.push_back(s); });
@@ -226,6 +309,10 @@ TEST_F(PlayerDataPersistenceTest, AnOnboardingLeftByAnOlderVersionIsCompletedAtL
             (std::set<E_TutorialStep>{E_TutorialStep::Roll_Button, E_TutorialStep::Upgrade_Complete,
                                       E_TutorialStep::FirstSteal_Complete, E_TutorialStep::Onboarding_Complete}));
   EXPECT_TRUE(logs.Contains("[UserDataSystem] Auto-completed tutorial step: Upgrade_Complete"));
+  // Told once, although the links were connected twice (the fixture, then the root).
+  EXPECT_EQ(logs.Count("레거시 온보딩 데이터 감지"), 1);
+  // The boosters were told of the load before the repair: still locked then, none was given.
+  EXPECT_TRUE(UDS().GetUD().BoosterRecordMap.empty());
   EXPECT_TRUE(announced.empty());
   Frames(2);
   EXPECT_EQ(announced, (std::vector<E_TutorialStep>{E_TutorialStep::Upgrade_Complete,

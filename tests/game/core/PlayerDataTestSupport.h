@@ -9,17 +9,17 @@
 #include "engine/config/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/time/DateTime.h"
-#include "game/core/GameRoot.h"
+#include "game/boot/GameLinks.h"
+#include "game/boot/GameRoot.h"
 #include "game/core/IEventService.h"
+#include "game/core/IPopupPresenter.h"
 #include "game/core/LargeNumber.h"
 #include "game/core/PopupHooks.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/TableLoader.h"
 #include "game/data/EventData.h"
-#include "game/services/OvPlatformLoginProp.h"
-#include "game/tutorial/TutorialConfig.h"
-#include "game/tutorial/TutorialDataLoader.h"
+#include "game/services/GameServices.h"
 #include "sdk/analytics/CloudAnalytics.h"
 #include "sdk/analytics/FakeCloudAnalytics.h"
 #include "sdk/attribution/Attribution.h"
@@ -97,10 +97,6 @@ inline void FillRewards(const std::vector<std::vector<std::string>>& rows) {
   FillTable<GameData::RewardData>({"index:int", "type:Enum<E_ItemType>", "amount:int", "custom_data:string"}, rows);
 }
 
-inline void UnloadAllTables() {
-  GameData::TableLoader::ForEachTable([](auto tag) { decltype(tag)::Unload(); });
-}
-
 // An event service whose answers the test sets; records what was granted.
 class FakeEventService : public IEventService {
  public:
@@ -118,6 +114,10 @@ class FakeEventService : public IEventService {
   std::shared_ptr<GameData::EventData> GetCurrentEvent(E_EventType type, bool) override {
     auto it = currentEvents.find(type);
     return it == currentEvents.end() ? nullptr : it->second;
+  }
+  std::string GetCurrentEventKey(E_EventType type, bool enableLoop) override {
+    std::shared_ptr<GameData::EventData> row = GetCurrentEvent(type, enableLoop);
+    return row ? row->event_key : std::string();
   }
   E_ItemType GetCurrentRankItemType() override { return rankItem; }
   LargeNumber GetEventItemCount(const std::string& eventKey, E_ItemType type) override {
@@ -145,19 +145,20 @@ class FakeEventService : public IEventService {
   }
 };
 
-// Puts the process-wide state that the player data touches back to its start.
-inline void ResetGameStatics() {
-  UnloadAllTables();
-  IEventService::Use(nullptr);
-  PopupHooks::Reset();
-  UserDataSystem::ShowRewardAd = nullptr;
-  TutorialDataLoader::ClearCache();
-  TutorialConfig::ClearCache();
-  OvPlatformLoginProp::fUser.reset();
-}
+// The popup layer as the player data and the shop see it: what they asked to show.
+struct FakePopups : IPopupPresenter {
+  void ShowAlert(const std::string& content) override { alerts.push_back(content); }
+  void ShowLackItem(E_ItemType itemType, const LargeNumber& amount) override { lacks.emplace_back(itemType, amount); }
+  void ShowLoading() override { ++spinners; }
+  void HideLoading() override { --spinners; }
+  std::vector<std::string> alerts;
+  std::vector<std::pair<E_ItemType, LargeNumber>> lacks;
+  int spinners = 0;
+};
 
 // An engine on the manual clock with the game's settings, the data folder of the test as the
-// persistent data folder, fake analytics, no tables, no event service and no popup hooks.
+// persistent data folder, fake analytics, the lower layers' links to the features connected
+// (GameLinks), no tables, no event service and no popup hooks.
 class PlayerDataTest : public testing_support::EngineTest {
  protected:
   explicit PlayerDataTest(std::string settingsToml = kPlainSaves) : settingsToml_(std::move(settingsToml)) {}
@@ -171,10 +172,9 @@ class PlayerDataTest : public testing_support::EngineTest {
     environment.SetFolders(eng::DataFolders::Resolve(options));
     Engine().Service<sdk::CloudAnalytics>().Use(cloud);
     Engine().Service<sdk::Attribution>().Use(attribution);
-    ResetGameStatics();
+    GameLinks::Connect();  // the features as the game root wires them
     SetClock(eng::DateTime(2025, 3, 10, 12, 0, 0));
   }
-  void TearDown() override { ResetGameStatics(); }
 
   // The game clock reads `now` from here on (until the real time advances).
   void SetClock(eng::DateTime now) {
@@ -185,7 +185,7 @@ class PlayerDataTest : public testing_support::EngineTest {
   // A fresh record in the player-data service, with the root initialised (saves allowed).
   UserData& UseRecord() {
     UDS().userData = std::make_unique<UserData>();
-    GameRoot::Instance()->isInit = true;
+    GameServices::Get().SetInitialized(true);
     return *UDS().userData;
   }
   std::filesystem::path SaveFilePath() const { return DataFolder() / "SaveFile.dat"; }

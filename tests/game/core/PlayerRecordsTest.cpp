@@ -35,10 +35,7 @@ class PlayerRecordsTest : public player_test::PlayerDataTest {
          "price_idx_crystal:int", "price_idx:int", "aos_sku:string", "ios_sku:string", "enable:bool", "addr_key:string"},
         cells);
     player_test::FillRewards({{"2001", "Dice", "10", ""}, {"2002", "Coin_A", "1000", ""}});
-    PopupHooks::ShowAlertHook = [this](const std::string& content) { alerts.push_back(content); };
-    PopupHooks::ShowLackItemHook = [this](E_ItemType type, const LargeNumber& amount) {
-      lacks.emplace_back(type, amount);
-    };
+    PopupHooks::Connect(popups);
     Engine().Service<sdk::Store>().Use(store);
   }
   const GameData::StoreData& Row(int index) { return *GameData::StoreData::StoreDataMap->at(index); }
@@ -47,8 +44,9 @@ class PlayerRecordsTest : public player_test::PlayerDataTest {
   }
 
   UserData* record = nullptr;
-  std::vector<std::string> alerts;
-  std::vector<std::pair<E_ItemType, LargeNumber>> lacks;
+  std::shared_ptr<player_test::FakePopups> popups = std::make_shared<player_test::FakePopups>();
+  std::vector<std::string>& alerts = popups->alerts;
+  std::vector<std::pair<E_ItemType, LargeNumber>>& lacks = popups->lacks;
   std::vector<bool> results;
   std::shared_ptr<sdk::FakeStore> store = std::make_shared<sdk::FakeStore>();
 };
@@ -157,7 +155,7 @@ TEST_F(PlayerRecordsTest, AdPurchasesPayOnlyForAWatchedAd) {
   EXPECT_EQ(results, std::vector<bool>{false});
   std::vector<std::pair<E_AdReward, E_ResetType>> shown;
   bool pays = false;
-  UserDataSystem::ShowRewardAd = [&](E_AdReward reward, E_ResetType reset, std::function<void(bool)> done) {
+  UDS().ShowRewardAd = [&](E_AdReward reward, E_ResetType reset, std::function<void(bool)> done) {
     shown.emplace_back(reward, reset);
     done(pays);
   };
@@ -171,9 +169,7 @@ TEST_F(PlayerRecordsTest, AdPurchasesPayOnlyForAWatchedAd) {
 }
 
 TEST_F(PlayerRecordsTest, StorePurchasesGoThroughTheShop) {
-  int spinners = 0;
-  PopupHooks::ShowLoadingHook = [&] { ++spinners; };
-  PopupHooks::HideLoadingHook = [&] { --spinners; };
+  const int& spinners = popups->spinners;
   Buy(201);
   ASSERT_EQ(store->requests.size(), 1u);
   EXPECT_EQ(store->requests[0].productId, "quillfen_s_dice_01");

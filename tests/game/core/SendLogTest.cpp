@@ -1,7 +1,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/Const.h"
-#include "game/core/GameRoot.h"
+#include "game/boot/GameRoot.h"
+#include "game/services/GameServices.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvAppsflyerProp.h"
@@ -22,6 +23,7 @@ class SendLogTest : public testing_support::EngineTest {
   SendLogTest() {
     Engine().Service<sdk::CloudAnalytics>().Use(cloud);
     Engine().Service<sdk::Attribution>().Use(attribution);
+    GameServices::Get();  // the game's services run, as in the game from its first frame
     previousSink_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
       if (level == eng::LogLevel::Error) errors.emplace_back(line);
     });
@@ -33,7 +35,7 @@ class SendLogTest : public testing_support::EngineTest {
     record->StageRecord.Stage = stage;
     record->StarCount = stars;
     GameRoot::UDS().userData = std::move(record);
-    GameRoot::Instance()->isInit = true;
+    GameServices::Get().SetInitialized(true);
   }
   const OvAppsflyerProp& AttributionBackend() {
     return static_cast<const OvAppsflyerProp&>(*GameRoot::TAP().AnalyticsList()[1]);
@@ -88,7 +90,7 @@ TEST_F(SendLogTest, AFailingBackendIsLoggedAndStopsTheLaterBackends) {
 }
 
 TEST_F(SendLogTest, WithoutALoadedRecordTheFailureIsLogged) {
-  GameRoot::Instance()->isInit = true;
+  GameServices::Get().SetInitialized(true);
   Const::SendLog("launch");
   Frames(1);
   ASSERT_EQ(errors.size(), 1u);

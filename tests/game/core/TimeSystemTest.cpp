@@ -4,81 +4,27 @@
 #include "game/core/TimeSystem.h"
 #include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LoopbackDateServer.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cstddef>
+#include <string>
 
 namespace {
 
-// A loopback web server whose "/" answers with a Date header set by the test.
-class ClockServer {
- public:
-  ClockServer() {
-    server_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
-      std::lock_guard lock(mutex_);
-      if (dateHeader_) res.set_header("Date", *dateHeader_);
-      res.status = status_;
-      res.set_content("ok", "text/plain");
-    });
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, [this] { return release_; });
-      res.set_header("Date", "Tue, 03 Jun 2025 08:00:00 GMT");
-      res.set_content("late", "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::yield();
-  }
-  ~ClockServer() {
-    Release();
-    server_.stop();
-    thread_.join();
-  }
-
-  // Lets "/slow" answer.
-  void Release() {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-  }
-
-  void Answer(std::optional<std::string> dateHeader, int status = 200) {
-    std::lock_guard lock(mutex_);
-    dateHeader_ = std::move(dateHeader);
-    status_ = status;
-  }
-  std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  httplib::Server server_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
-  std::optional<std::string> dateHeader_;
-  int status_ = 200;
-  int port_ = 0;
-  std::thread thread_;
-};
-
 class TimeSystemTest : public testing_support::EngineTest {
  protected:
-  TimeSystemTest() : zone_("KST-9") { TimeSystemTestAccess::Reset(); }
-  ~TimeSystemTest() override { TimeSystemTestAccess::Reset(); }
+  TimeSystemTest() : zone_("KST-9") {}
 
   void UseServer(const std::string& url) { core_test::UseSettings("[time]\nserver = \"" + url + "\"\n"); }
   // Runs frames until the reading has completed.
   void WaitForReading() {
     ASSERT_TRUE(RunUntil([&] {
       Engine().Workers().WaitIdle();
-      return TimeSystem::IsInit;
+      return TimeSystem::IsInit();
     }));
   }
   // Starts the reading from the settings and waits for it.
@@ -89,7 +35,7 @@ class TimeSystemTest : public testing_support::EngineTest {
   static eng::DateTime DeviceNow() { return eng::DateTime::UtcNowFromSystem().ToLocalTime(); }
 
   core_test::ScopedTimeZone zone_;
-  ClockServer server_;
+  testing_support::LoopbackDateServer server_;
 };
 
 TEST_F(TimeSystemTest, TheDateHeaderSetsTheBaseInLocalTime) {
@@ -116,14 +62,14 @@ TEST_F(TimeSystemTest, BeforeTheReadingTheClockRunsOnTheDeviceTime) {
   UseServer(server_.Url("/slow"));
   eng::DateTime before = DeviceNow();
   TimeSystem::GetGoogleTime();
-  EXPECT_FALSE(TimeSystem::IsInit);
+  EXPECT_FALSE(TimeSystem::IsInit());
   EXPECT_TRUE(TimeSystem::IsLocalTime());
   eng::DateTime base = TimeSystem::TimeUTC();
   EXPECT_GE(base, before);
   EXPECT_LE(base, DeviceNow());
   EXPECT_GT(TimeSystem::GetCurTime(), eng::DateTime(2020, 1, 1));
   Frames(3);
-  EXPECT_FALSE(TimeSystem::IsInit);
+  EXPECT_FALSE(TimeSystem::IsInit());
   server_.Release();
   WaitForReading();
   EXPECT_FALSE(TimeSystem::IsLocalTime());
@@ -144,7 +90,7 @@ TEST_P(TimeSystemFallback, UsesTheDeviceClock) {
   eng::DateTime before = DeviceNow();
   ReadClock();
   EXPECT_TRUE(TimeSystem::IsLocalTime());
-  EXPECT_TRUE(TimeSystem::IsInit);
+  EXPECT_TRUE(TimeSystem::IsInit());
   EXPECT_GE(TimeSystem::TimeUTC(), before);
   EXPECT_LE(TimeSystem::TimeUTC(), DeviceNow());
 }
@@ -157,32 +103,92 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"OneDigitDay", "Tue, 3 Jun 2025 08:00:00 GMT", 200},
                       FailureCase{"WrongDayName", "Mon, 03 Jun 2025 08:00:00 GMT", 200},
                       FailureCase{"Empty", "", 200},
-                      FailureCase{"ErrorStatus", "Tue, 03 Jun 2025 08:00:00 GMT", 500}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      FailureCase{"ErrorStatus", "Tue, 03 Jun 2025 08:00:00 GMT", 500},
+                      // Outside the plausible years 2000 to 2199: the calendar's edge would
+                      // overflow later date arithmetic.
+                      FailureCase{"EndOfTheCalendar", "Fri, 31 Dec 9999 23:59:59 GMT", 200},
+                      FailureCase{"After2199", "Wed, 01 Jan 2200 00:00:00 GMT", 200},
+                      FailureCase{"Before2000", "Fri, 31 Dec 1999 23:59:59 GMT", 200}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(TimeSystemTest, ServerTimesAtTheEdgesOfThePlausibleYearsAreTaken) {
+  testing_support::LogCapture logs;
+  auto read = [&](const char* header) {
+    server_.Answer(header);
+    eng::Task<void> reading = TimeSystem::ReadClockAsync(server_.Url(), 5);
+    ASSERT_TRUE(RunUntil([&] {
+      Engine().Workers().WaitIdle();
+      return reading.IsCompleted();
+    }));
+  };
+  read("Sat, 01 Jan 2000 00:00:00 GMT");
+  EXPECT_FALSE(TimeSystem::IsLocalTime());
+  EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2000, 1, 1, 9, 0, 0));
+  read("Tue, 31 Dec 2199 23:59:59 GMT");
+  EXPECT_FALSE(TimeSystem::IsLocalTime());
+  EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2200, 1, 1, 8, 59, 59));
+  read("Fri, 31 Dec 9999 23:59:59 GMT");
+  EXPECT_TRUE(TimeSystem::IsLocalTime());
+  EXPECT_TRUE(logs.HasWarning("[TimeSystem] Network time unavailable (the date header \"Fri, 31 Dec 9999 23:59:59 GMT\" "
+                              "lies outside the years 2000 to 2199), using the device clock"));
+}
+
+// However long the body (a hostile server's is endless), the reading takes the Date header and
+// reads no further: memory stays flat and the answer comes before the time-out.
+TEST_F(TimeSystemTest, TheBodyIsNotRead) {
+  testing_support::LoopbackDateServer endless([](httplib::Server& server) {
+    server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Date", testing_support::LoopbackDateServer::kDate);
+      res.set_chunked_content_provider("text/plain", [chunk = std::string(64 * 1024, 'x'), sent = std::size_t{0}](
+                                                         size_t, httplib::DataSink& sink) mutable {
+        if (sent >= (std::size_t{1} << 30)) {
+          sink.done();
+          return true;
+        }
+        sent += chunk.size();
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
+  });
+  TimeSystem::ReadClockAsync(endless.Url("/endless"), 2.0).Forget();
+  WaitForReading();
+  EXPECT_FALSE(TimeSystem::IsLocalTime());
+  EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2025, 6, 3, 17, 0, 0));
+}
 
 TEST_F(TimeSystemTest, NoAnswerWithinTheTimeOutUsesTheDeviceClock) {
   // The configured time-out is 5 s; a short one keeps the test quick.
   TimeSystem::ReadClockAsync(server_.Url("/slow"), 0.2).Forget();
-  EXPECT_FALSE(TimeSystem::IsInit);
+  EXPECT_FALSE(TimeSystem::IsInit());
   WaitForReading();
   EXPECT_TRUE(TimeSystem::IsLocalTime());
-  EXPECT_TRUE(TimeSystem::IsInit);
+  EXPECT_TRUE(TimeSystem::IsInit());
 }
 
-TEST_F(TimeSystemTest, NoServerOrNoSettingsUseTheDeviceClock) {
-  UseServer("http://127.0.0.1:1/");
-  ReadClock();
-  EXPECT_TRUE(TimeSystem::IsLocalTime());
+class TimeSystemUnreachable : public TimeSystemTest, public ::testing::WithParamInterface<const char*> {};
 
-  TimeSystemTestAccess::Reset();
-  core_test::UseSettings("[time]\nserver = \"ftp://127.0.0.1/\"\n");  // a request that cannot be sent
+TEST_P(TimeSystemUnreachable, UsesTheDeviceClock) {
+  core_test::UseSettings(GetParam());
   ReadClock();
+  EXPECT_TRUE(TimeSystem::IsInit());
   EXPECT_TRUE(TimeSystem::IsLocalTime());
+}
 
-  TimeSystemTestAccess::Reset();
-  core_test::UseSettings("[time]\ntimeout_seconds = 0\n");
-  ReadClock();
+INSTANTIATE_TEST_SUITE_P(Settings, TimeSystemUnreachable,
+                         ::testing::Values("[time]\nserver = \"http://127.0.0.1:1/\"\n",  // nothing listens there
+                                           "[time]\nserver = \"ftp://127.0.0.1/\"\n",    // a request that cannot be sent
+                                           "[time]\ntimeout_seconds = 0\n"));
+
+TEST(TimeSystemState, EveryEngineStartsWithoutAReading) {
+  {
+    testing_support::EngineHarness first;
+    TimeSystem::SetTimeUTC(eng::DateTime(2001, 1, 1, 0, 0, 0));
+    EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2001, 1, 1, 0, 0, 0));
+  }
+  testing_support::EngineHarness second;
+  EXPECT_FALSE(TimeSystem::IsInit());
   EXPECT_TRUE(TimeSystem::IsLocalTime());
+  EXPECT_NE(TimeSystem::TimeUTC(), eng::DateTime(2001, 1, 1, 0, 0, 0));
 }
 
 TEST_F(TimeSystemTest, WithoutSettingsTheDeviceClockIsUsed) {

@@ -7,6 +7,8 @@
 #include "tests/game/core/CoreTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -209,12 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "BotAttackRecords[1].AttackTime: a date-time needs whole-number \"ticks\""},
         BadCase{"IntegerOutOfRange", [](nlohmann::json& j) { j["StarCount"] = 5'000'000'000; },
                 "StarCount: 5000000000 is out of range"},
+        // Valid JSON that a float cannot hold: read as infinity it could never be saved again.
+        BadCase{"FloatBeyondRange", [](nlohmann::json& j) { j["GameSpeed"] = 1e39; },
+                "GameSpeed: 1e+39 is out of range"},
+        BadCase{"FloatNotFinite", [](nlohmann::json& j) { j["GameSpeed"] = -std::numeric_limits<double>::infinity(); },
+                "GameSpeed: the number is not finite"},
         BadCase{"FlagAsNumber", [](nlohmann::json& j) { j["IsChangeUserName"] = 1; },
                 "IsChangeUserName: expected true or false, not number"},
         BadCase{"StepByUnknownName",
                 [](nlohmann::json& j) { j["TutorialProgress"]["CompletedSteps"] = {"Roll_Button", "Fly"}; },
                 "TutorialProgress.CompletedSteps[1]: \"Fly\" is not a value of E_TutorialStep"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UserData, BadJsonThroughTheSaveFileIsAClearErrorAndKeepsTheFile) {
   testing_support::TempFolder folder;
@@ -285,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PendingCase{"RewardsGranted", 7, 7, true, true, 8, 0, true},
                       PendingCase{"AlreadyAdvanced", 8, 7, true, false, 8, 0, false},
                       PendingCase{"NothingPending", 7, 7, false, false, 7, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UserData, TypedCustomData) {
   EventRecord r;

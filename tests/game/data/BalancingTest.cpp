@@ -1,5 +1,5 @@
 #include "engine/time/NumberFormat.h"
-#include "game/core/GameRoot.h"
+#include "game/boot/GameRoot.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/Balancing.h"
 #include "game/data/Conditions.h"
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyDiceCap", false, nullptr, [] { return LargeNumber(Balancing::GetMaxDiceCount()); }, "30.0"},
         Case{"EmptyRecharge", false, nullptr, [] { return LargeNumber(Balancing::GetRechargeDiceCount()); }, "1.0"},
         Case{"EmptyShieldCap", false, nullptr, [] { return LargeNumber(Balancing::GetMaxShieldCount()); }, "3.0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 class BalancingTest : public player_test::PlayerDataTest {};
 

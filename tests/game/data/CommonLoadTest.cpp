@@ -1,4 +1,5 @@
-// The cell rules and load errors of a sheet, table by table, through CommonLoad (no engine).
+// The cell rules and load errors of a sheet, table by table, through CommonLoad into the engine's
+// tables.
 #include "game/data/CollectionRewardData.h"
 #include "game/data/DefineData.h"
 #include "game/data/RewardData.h"
@@ -19,11 +20,7 @@ const std::vector<std::string> kRewardHeaders{"index:int", "type:Enum<E_ItemType
 
 Json Sheets(const std::string& name, const Json& sheet) { return Json::object({{name, sheet}}); }
 
-class CommonLoadTest : public testing::Test {
- protected:
-  void SetUp() override { data_test::UnloadAllTables(); }
-  void TearDown() override { data_test::UnloadAllTables(); }
-};
+class CommonLoadTest : public testing_support::EngineTest {};
 
 TEST_F(CommonLoadTest, CellsReadByTheirColumnRules) {
   RewardData::CommonLoad(
@@ -58,7 +55,7 @@ TEST_F(CommonLoadTest, CellsReadByTheirColumnRules) {
   CollectionRewardData::CommonLoad(
       Sheets("CollectionRewardData",
              Sheet({"index:int", "season:int", "group:int", "reward_list:List<int>"},
-                   {{"1", "1", "1", "[]"}, {"2", "1", "2", "[3, 4]"}, {"3", "1", "3", " [ -5 ] "}})),
+                   {{"1", "1", "1", "[]"}, {"2", "1", "2", "[3, 4]"}, {"3", "1", "3", "[ -5 ]"}})),
       true);
   EXPECT_TRUE(CollectionRewardData::CollectionRewardDataMap->at(1)->reward_list.empty());
   EXPECT_EQ(CollectionRewardData::CollectionRewardDataMap->at(2)->reward_list, (std::vector<int>{3, 4}));
@@ -121,6 +118,12 @@ std::vector<BadSheet> BadSheets() {
       {"ListWithoutBrackets", "CollectionRewardData",
        Sheet({"index:int", "season:int", "group:int", "reward_list:list<int>"}, {{"1", "1", "1", "3,4"}}), 4, 1,
        "\"3,4\" is not a list"},
+      {"ListLeadingBlank", "CollectionRewardData",
+       Sheet({"index:int", "season:int", "group:int", "reward_list:list<int>"}, {{"1", "1", "1", " [3,4]"}}), 4, 1,
+       "\" [3,4]\" is not a list"},
+      {"ListTrailingBlank", "CollectionRewardData",
+       Sheet({"index:int", "season:int", "group:int", "reward_list:list<int>"}, {{"1", "1", "1", "[3,4] "}}), 4, 1,
+       "\"[3,4] \" is not a list"},
       {"ListEmptyPiece", "CollectionRewardData",
        Sheet({"index:int", "season:int", "group:int", "reward_list:list<int>"}, {{"1", "1", "1", "[3,,4]"}}), 4, 1,
        "\"[3,,4]\": item 2 \"\" is not a 32-bit whole number"},
@@ -148,7 +151,7 @@ TEST_P(BadSheetTest, FailsNamingTableColumnAndRowAndKeepsTheRows) {
   const BadSheet& bad = GetParam();
   // Rows that are loaded already stay as they are.
   RewardData::CommonLoad(Sheets("RewardData", Sheet(kRewardHeaders, {{"77", "Dice", "1", ""}})), true);
-  const auto rowsBefore = RewardData::RewardDataList;
+  const RewardData::ListPtr rowsBefore = RewardData::RewardDataList;
   try {
     TableLoader::ForEachTable([&](auto tag) {
       using T = decltype(tag);
@@ -162,11 +165,11 @@ TEST_P(BadSheetTest, FailsNamingTableColumnAndRowAndKeepsTheRows) {
     EXPECT_THAT(e.Problem(), HasSubstr(bad.problem));
     EXPECT_THAT(e.what(), HasSubstr("[" + bad.table + "]"));
   }
-  EXPECT_EQ(RewardData::RewardDataList, rowsBefore);
+  EXPECT_EQ(RewardData::Rows(), rowsBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, BadSheetTest, testing::ValuesIn(BadSheets()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(CommonLoadTest, MissingSheetIsAnError) {
   EXPECT_THAT(
@@ -177,10 +180,10 @@ TEST_F(CommonLoadTest, MissingSheetIsAnError) {
 
 TEST_F(CommonLoadTest, WithoutForceReloadALoadedTableKeepsItsRows) {
   RewardData::CommonLoad(Sheets("RewardData", Sheet(kRewardHeaders, {{"1", "Dice", "1", ""}})), true);
-  const auto kept = RewardData::RewardDataList;
+  const RewardData::ListPtr kept = RewardData::RewardDataList;
   const auto result =
       RewardData::CommonLoad(Sheets("RewardData", Sheet(kRewardHeaders, {{"2", "Dice", "1", ""}})), false);
-  EXPECT_EQ(RewardData::RewardDataList, kept);
+  EXPECT_EQ(RewardData::Rows(), kept);
   ASSERT_EQ(result.list->size(), 1u);
   EXPECT_EQ(result.list->front()->index, 2);
   // A holder of the old list keeps the old rows after a reload.

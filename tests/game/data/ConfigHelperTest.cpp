@@ -10,10 +10,8 @@ using namespace GameData;
 using data_test::Sheet;
 using K = ConfigKey;
 
-class ConfigHelperTest : public testing::Test {
+class ConfigHelperTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override { Config::Unload(); }
-  void TearDown() override { Config::Unload(); }
   static void Rows(const std::vector<std::pair<std::string, std::string>>& rows) {
     std::vector<std::vector<std::string>> cells;
     int index = 0;

@@ -46,8 +46,9 @@ inline Json Sheet(const std::vector<std::string>& headers, const std::vector<std
   return sheet;
 }
 
-inline void UnloadAllTables() {
-  GameData::TableLoader::ForEachTable([](auto tag) { decltype(tag)::Unload(); });
+// Installs every table from the sheets into the running engine's tables.
+inline void InstallTables(const Json& sheets) {
+  GameData::TableLoader::ForEachTable([&](auto tag) { decltype(tag)::CommonLoad(sheets, true); });
 }
 
 inline eng::Bytes Pack(const Json& sheets, const std::string& key = kTestKey) {
@@ -59,11 +60,7 @@ inline eng::Bytes Pack(const Json& sheets, const std::string& key = kTestKey) {
 // An engine on the manual clock whose data loader reads <data folder>/GameData.bytes.
 class DataEngineTest : public testing_support::EngineTest {
  protected:
-  void SetUp() override {
-    UnloadAllTables();
-    eng::DataFileLoader::Get().Configure({std::vector{DataFolder()}, std::string(kTestKey)});
-  }
-  void TearDown() override { UnloadAllTables(); }
+  void SetUp() override { eng::DataFileLoader::Get().Configure({std::vector{DataFolder()}, std::string(kTestKey)}); }
 
   void WriteDataFile(const Json& sheets, const std::string& key = kTestKey) {
     eng::AtomicFile::WriteAtomic(DataFolder() / "GameData.bytes", Pack(sheets, key));

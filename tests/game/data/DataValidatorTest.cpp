@@ -1,5 +1,6 @@
 // The data checks of `gamedata validate`: the test data set and the shipped content pass, and
-// each broken cross-reference is reported with its table, column and row.
+// each broken cross-reference is reported with its table, column and row. The checks need no
+// engine and leave the game's tables alone.
 #include "engine/config/Settings.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DataValidator.h"
@@ -18,7 +19,6 @@ using testing::HasSubstr;
 
 class DataValidatorTest : public testing::Test {
  protected:
-  void TearDown() override { data_test::UnloadAllTables(); }
   static std::vector<std::string> Texts(const Json& sheets) {
     std::vector<std::string> texts;
     for (const auto& issue : DataValidator::Validate(sheets)) texts.push_back(issue.Text());
@@ -98,10 +98,15 @@ const Break kBreaks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Data, BrokenReferenceTest, testing::ValuesIn(kBreaks),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
-TEST_F(DataValidatorTest, TheShippedContentHasWhatTheGameNeeds) {
-  ASSERT_THAT(Texts(data_test::ReadSheets(data_test::ShippedSheetsFolder())), testing::IsEmpty());
+class ShippedContentTest : public testing_support::EngineTest {};
+
+TEST_F(ShippedContentTest, HasWhatTheGameNeeds) {
+  const Json shipped = data_test::ReadSheets(data_test::ShippedSheetsFolder());
+  ASSERT_TRUE(DataValidator::Validate(shipped).empty());
+  EXPECT_FALSE(Config::isLoaded);  // the checks fill rows of their own
+  data_test::InstallTables(shipped);
   // Every configuration key has its row.
   for (const auto& entry : EnumEntries<ConfigKey>()) EXPECT_NE(ConfigHelper::Get(entry.value), nullptr) << entry.name;
   EXPECT_EQ(Config::ConfigList->size(), 74u);

@@ -19,17 +19,14 @@ class LiveSheetTest : public data_test::DataEngineTest {
   void SetUp() override {
     DataEngineTest::SetUp();
     eng::SheetFiles::WriteFolder(sheets_.Path(), data_test::ReadSheets(data_test::TestSheetsFolder()));
-    TableCommon::spreadSheetID = "designers";
-    TableCommon::sheetService = std::make_shared<sdk::LocalSheetService>("designers", sheets_.Path());
+    TableCommon::spreadSheetID() = "designers";
+    TableCommon::sheetService() = std::make_shared<sdk::LocalSheetService>("designers", sheets_.Path());
     previousSink_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
       if (level == eng::LogLevel::Error) errors_.emplace_back(line);
     });
   }
   void TearDown() override {
     eng::Log::SetSink(previousSink_);
-    TableCommon::sheetService.reset();
-    TableCommon::spreadSheetID.clear();
-    DataEngineTest::TearDown();
   }
   testing_support::TempFolder sheets_;
   eng::Log::Sink previousSink_;
@@ -42,7 +39,7 @@ TEST_F(LiveSheetTest, LoadFromGoogleFillsTheTableFromTheSpreadsheet) {
   ASSERT_TRUE(RunFramesUntil([&] { return list != nullptr; }));
   EXPECT_EQ(list->size(), 5u);
   EXPECT_TRUE(RewardData::isLoaded);  // installed: the table was not loaded
-  EXPECT_EQ(RewardData::RewardDataList, list);
+  EXPECT_EQ(RewardData::Rows(), list);
 }
 
 TEST_F(LiveSheetTest, WriteReplacesTheRowWithTheSameKeyOrAppends) {
@@ -71,18 +68,18 @@ TEST_F(LiveSheetTest, WriteReplacesTheRowWithTheSameKeyOrAppends) {
 }
 
 TEST_F(LiveSheetTest, FailuresGoToTheErrorHandler) {
-  TableCommon::spreadSheetID = "someone else's";
+  TableCommon::spreadSheetID() = "someone else's";
   RewardData::LoadFromGoogle({}, true);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_THAT(errors_[0], HasSubstr("[DataFileLoader] Sheet operation failed: unknown spreadsheet"));
 
-  TableCommon::sheetService.reset();
+  TableCommon::sheetService().reset();
   RewardData::Write(RewardData{}, {});
   ASSERT_EQ(errors_.size(), 2u);
   EXPECT_THAT(errors_[1], HasSubstr("[RewardData]: no sheet service is set"));
 
   auto fake = std::make_shared<sdk::FakeSheetService>();
-  TableCommon::sheetService = fake;
+  TableCommon::sheetService() = fake;
   bool loaded = false;
   RewardData::LoadFromGoogle([&](auto, auto) { loaded = true; }, true);
   fake->AnswerRead(0, data_test::Json::object(

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -36,6 +37,25 @@ TEST_F(TableLoadTest, LoadFillsOnAWorkerAndCompletesOnTheMainThread) {
   EXPECT_TRUE(RewardData::isLoaded);
   EXPECT_EQ(RewardData::RewardDataMap->at(3)->custom_data, "Boost_CoinUp");
   EXPECT_FALSE(PriceData::isLoaded);  // each load fills only its own table
+}
+
+TEST_F(TableLoadTest, TheWorkerOnlyParsesTheMainThreadInstalls) {
+  WriteDataFile(TestSheets());
+  RewardData::CommonLoad(TestSheets(), true);
+  const RewardData::ListPtr before = RewardData::RewardDataList;
+  auto task = RewardData::Load();
+  Engine().Workers().WaitIdle();  // the worker's part is done; the main thread has not resumed
+  EXPECT_EQ(RewardData::Rows(), before);
+  auto fromNothing = StarRewardData::Load();
+  Engine().Workers().WaitIdle();
+  EXPECT_FALSE(StarRewardData::isLoaded);
+  EXPECT_TRUE(StarRewardData::StarRewardDataList->empty());
+  Frames(1);
+  ASSERT_TRUE(task.IsCompleted());
+  ASSERT_TRUE(fromNothing.IsCompleted());
+  EXPECT_NE(RewardData::Rows(), before);
+  EXPECT_TRUE(StarRewardData::isLoaded);
+  EXPECT_EQ(StarRewardData::StarRewardDataList->size(), 3u);
 }
 
 TEST_F(TableLoadTest, GettersLoadAnUnloadedTableOnceAndNeverReload) {
@@ -115,6 +135,10 @@ TEST_F(TableLoadTest, AFailingTableEndsThePassWithItsError) {
 TEST_F(TableLoadTest, MissingFileWrongKeyAndBrokenTextFailTheLoad) {
   auto missing = RewardData::Load();
   EXPECT_THAT([&] { missing.Result(); }, testing::ThrowsMessage<eng::DataFileError>(HasSubstr("was not found")));
+  int reports = 0;
+  auto pass = TableLoader::LoadAllTables([&](int, int) { ++reports; });
+  EXPECT_THAT([&] { pass.Result(); }, testing::ThrowsMessage<eng::DataFileError>(HasSubstr("was not found")));
+  EXPECT_EQ(reports, 0);
 
   WriteDataFile(TestSheets(), "not the key");
   auto wrongKey = RewardData::Load();
@@ -133,22 +157,45 @@ TEST_F(TableLoadTest, MissingFileWrongKeyAndBrokenTextFailTheLoad) {
 
 TEST_F(TableLoadTest, ASheetWithoutColumnsKeepsTheRowsAndMarksTheTableLoaded) {
   Json sheets = TestSheets();
-  UnitData::CommonLoad(sheets, true);
-  const auto rows = UnitData::UnitDataList;
   sheets["UnitData"] = Json::object();
   WriteDataFile(sheets);
-  auto reload = UnitData::Load();
-  Finish(reload);
-  reload.Result();
-  EXPECT_EQ(UnitData::UnitDataList, rows);
-  EXPECT_TRUE(UnitData::isLoaded);
-
-  UnitData::Unload();
   auto fromNothing = UnitData::Load();
   Finish(fromNothing);
   fromNothing.Result();
   EXPECT_TRUE(UnitData::isLoaded);
   EXPECT_TRUE(UnitData::UnitDataList->empty());
+
+  UnitData::CommonLoad(TestSheets(), true);
+  const UnitData::ListPtr rows = UnitData::UnitDataList;
+  auto reload = UnitData::Load();
+  Finish(reload);
+  reload.Result();
+  EXPECT_EQ(UnitData::Rows(), rows);
+  EXPECT_TRUE(UnitData::isLoaded);
+}
+
+// The tables belong to the engine: a new engine starts with every table empty and unloaded, and
+// without an engine a table reads as empty and cannot be filled.
+TEST(TableStateTest, TablesBelongToTheEngine) {
+  const Json sheets = data_test::ReadSheets(data_test::TestSheetsFolder());
+  EXPECT_FALSE(RewardData::isLoaded);
+  EXPECT_TRUE(RewardData::RewardDataMap->empty());
+  EXPECT_THROW(RewardData::CommonLoad(sheets, true), std::logic_error);
+  {
+    testing_support::EngineHarness first;
+    data_test::InstallTables(sheets);
+    ASSERT_TRUE(RewardData::isLoaded);
+    ASSERT_FALSE(RewardData::RewardDataList->empty());
+  }
+  testing_support::EngineHarness second;
+  bool anyLoaded = false, anyRows = false;
+  TableLoader::ForEachTable([&](auto tag) {
+    using T = decltype(tag);
+    anyLoaded |= static_cast<bool>(T::isLoaded);
+    anyRows |= !T::Rows()->empty() || !T::RowsByIndex()->empty();
+  });
+  EXPECT_FALSE(anyLoaded);
+  EXPECT_FALSE(anyRows);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/core/GameRoot.h"
+#include "game/boot/GameRoot.h"
 #include "game/services/AdManager.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvAppsflyerProp.h"
-#include "game/services/OvParameter.h"
+#include "game/core/OvParameter.h"
 #include "sdk/analytics/CloudAnalytics.h"
 #include "sdk/analytics/FakeCloudAnalytics.h"
 #include "sdk/attribution/Attribution.h"
@@ -51,9 +51,14 @@ class AnalyticsFacadeTest : public testing_support::EngineTest {
   AnalyticsFacadeTest() {
     Engine().Service<sdk::CloudAnalytics>().Use(cloud);
     Engine().Service<sdk::Attribution>().Use(attribution);
+    // The info lines checked here are written only while the log is on (by default in debug builds).
+    eng::Log::SetEnabled(true);
     previousSink_ = eng::Log::SetSink([this](eng::LogLevel, std::string_view line) { logs.emplace_back(line); });
   }
-  ~AnalyticsFacadeTest() override { eng::Log::SetSink(previousSink_); }
+  ~AnalyticsFacadeTest() override {
+    eng::Log::SetSink(previousSink_);
+    eng::Log::SetEnabled(wasLogEnabled_);
+  }
 
   static AnalyticsArgs With(std::vector<OvParameter> parameters) { return {AnalyticsArg(std::move(parameters))}; }
   std::vector<std::string> AttributionEventNames() const {
@@ -66,6 +71,7 @@ class AnalyticsFacadeTest : public testing_support::EngineTest {
   std::shared_ptr<sdk::FakeAttribution> attribution = std::make_shared<sdk::FakeAttribution>();
   std::vector<std::string> logs;
   eng::Log::Sink previousSink_;
+  bool wasLogEnabled_ = eng::Log::Enabled();
 };
 
 TEST_F(AnalyticsFacadeTest, AttributionEventsWaitForTheFirstAnswerAndGoInOrder) {

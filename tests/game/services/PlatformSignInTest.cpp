@@ -110,9 +110,9 @@ TEST_F(PlatformSignInTest, ASuccessfulPurchaseUploadsTheSaveOnlyWhenSignedIn) {
   auto store = std::make_shared<sdk::FakeStore>();
   Engine().Service<sdk::Store>().Use(store);
   int uploads = 0;
-  ShopSystem::UploadUserData = [&] { ++uploads; };
   const GameData::StoreData& row = *GameData::StoreData::StoreDataMap->at(201);
   ShopSystem shop;
+  shop.UploadUserData = [&] { ++uploads; };
   int successes = 0, failures = 0;
   shop.InappPurchase(row, [&] { ++successes; }, [&] { ++failures; });
   store->Succeed(0);
@@ -125,7 +125,6 @@ TEST_F(PlatformSignInTest, ASuccessfulPurchaseUploadsTheSaveOnlyWhenSignedIn) {
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(uploads, 1);
   EXPECT_TRUE(std::filesystem::exists(SaveFilePath()));
-  ShopSystem::UploadUserData = nullptr;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ TEST_F(CircleOutlineTest, TextGetsTwoRingsOfNineCopiesBeforeItsOwnVertices) {
   }
   for (int k = 0; k < 5; ++k) {
     const Vector3 shift = verts[static_cast<size_t>(4 + k) * 6].position - source[0].position;
-    EXPECT_NEAR(shift.x, 2 * CircleOutline::FastCos(60.f * k), 1e-6f) << k;
-    EXPECT_NEAR(shift.y, -2 * CircleOutline::FastSin(60.f * k), 1e-6f) << k;
+    EXPECT_NEAR(shift.x, 2 * CircleOutline::FastCos(60.f * static_cast<float>(k)), 1e-6f) << k;
+    EXPECT_NEAR(shift.y, -2 * CircleOutline::FastSin(60.f * static_cast<float>(k)), 1e-6f) << k;
   }
   // The copies: effect colour with 0.8 of its alpha, first texture coordinates kept, others cleared.
   EXPECT_EQ(verts[0].color, (UIVertex::Color32{255, 128, 0, 204}));

@@ -27,7 +27,6 @@ class PopupFrontEndsTest : public ui_test::GameUiTest {
     InitPopupLayer();
   }
   void TearDown() override {
-    player_test::UnloadAllTables();
     UpdatePopup::SetForceUpdateProvider({});
     UpdatePopup::SetUpdateUrlProvider({});
     UpdatePopup::SetUrlOpener({});

@@ -234,7 +234,6 @@ TEST_F(PopupLayerTest, ACapturingPopupClosedBeforeItsReadBackLeavesNothingBehind
   Layer().CloseCurrentPopup(true);
   pending.TrySetResult(std::vector<std::uint8_t>(4, 0));
   Advance(0.5);
-  DefaultPopupCanvas::SetReadbackFunction({});
   EXPECT_EQ(eng::Camera::Main()->CullingMask(), -1);
   EXPECT_FALSE(backdrop->IsCaptured());
   EXPECT_EQ(backdrop->Captured(), nullptr);

@@ -76,7 +76,6 @@ TEST_F(ScreenFitTest, ParticleCanvasGoesOnItsLayerAndKeepsTryingAnUnknownOne) {
 class BannerTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
-    saved = BannerAdsArea::Ads();
     eng::Canvas& main = widget_test::MakeCanvas("MainCanvas");
     main.SetScaleFactor(2);
     area = &widget_test::MakeBox(main.GetRectTransform(), "BottomArea", {0, 0}, {0, 0});
@@ -86,10 +85,8 @@ class BannerTest : public testing_support::EngineTest {
     eng::Screen::SetDpi(320);                           // density 2
     eng::Screen::SetSafeArea({0, 60, 1080, 1920 - 60});  // 60 px at the bottom
   }
-  void TearDown() override { BannerAdsArea::Ads() = saved; }
   BannerAdsArea& AddArea() { return area->GetGameObject().AddComponent<BannerAdsArea>(); }
 
-  BannerAdsArea::AdQueries saved;
   eng::RectTransform* area = nullptr;
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -83,6 +84,23 @@ TEST_F(SoundManagerTest, AnEffectStartsOncePerFrameAndWithWaitFinishFor80Percent
   EXPECT_FALSE(Sound().IsCanPlaySfx("sfx_dice_roll"));
   Advance(0.1);
   EXPECT_TRUE(Sound().IsCanPlaySfx("sfx_dice_roll"));
+}
+
+// The refusal lasts 80 % of the clip, truncated to whole milliseconds, also where the product is not
+// exact in binary (0.7 x 0.8 is 0.5599999...).
+TEST_F(SoundManagerTest, WaitFinishRefusesForEightyPercentOfTheClipInWholeMilliseconds) {
+  const std::pair<double, double> cases[] = {{0.7, 0.560}, {0.35, 0.280}, {1.0, 0.800}, {1.2496, 0.999}};
+  auto& assets = Engine().Service<eng::Assets>();
+  for (const auto& [length, refusal] : cases) {
+    const std::string name = "sfx_wait_" + std::to_string(length);
+    assets.RegisterAudioClip({name, length, {}});
+    Cache(name);
+    Sound().PlaySfx(name, 1.f, 0.f, false, true);
+    Advance(refusal - 0.0005, 0.0005);
+    EXPECT_FALSE(Sound().IsCanPlaySfx(name)) << length << " s is refused for " << refusal << " s";
+    Frames(1, 0.001);
+    EXPECT_TRUE(Sound().IsCanPlaySfx(name)) << length << " s is admitted after " << refusal << " s";
+  }
 }
 
 TEST_F(SoundManagerTest, AdmissionRules) {

@@ -40,7 +40,7 @@ class TabGroupTest : public testing_support::EngineTest {
     group->SetOnClickTabListener([this](int i) { clicks.push_back(i); });
     for (int i = 0; i < 3; ++i) {
       eng::Image& bg = widget_test::MakeImage(canvas.GetRectTransform(), "Tab" + std::to_string(i),
-                                              {-300.f + 300.f * i, 0.f}, {200, 100});
+                                              {-300.f + 300.f * static_cast<float>(i), 0.f}, {200, 100});
       bg.GetGameObject().AddComponent<eng::Button>();
       Tab& tab = bg.GetGameObject().AddComponent<Tab>();
       tab.tabBg = &bg;

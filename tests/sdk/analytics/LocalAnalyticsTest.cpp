@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -59,6 +60,27 @@ TEST_F(LocalAnalyticsTest, BothStandInsAppendOneLinePerEventToTheJournal) {
   EXPECT_EQ(lines[2]["params"], (nlohmann::json{{"level", "10"}}));
   EXPECT_EQ(lines[3]["event"], "ad_revenue");
   EXPECT_EQ(lines[3]["params"]["extra"]["country"], "KR");
+}
+
+// The journal holds the player's ids: only its owner reads it, also when an older version left
+// it readable by others.
+TEST_F(LocalAnalyticsTest, OnlyItsOwnerReadsTheJournal) {
+  auto mode = [](const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 0777;
+  };
+  const mode_t oldMask = ::umask(022);
+  sdk::CloudAnalytics::Current().LogEvent("launch", {});
+  EXPECT_EQ(mode(JournalPath()), 0600u);
+
+  const auto older = DataFolder() / "older.jsonl";
+  std::ofstream(older) << "{}\n";
+  std::filesystem::permissions(older, std::filesystem::perms(0644));
+  sdk::AnalyticsJournal(older).Append("attribution", "launch", nullptr);
+  ::umask(oldMask);
+  EXPECT_EQ(mode(older), 0600u);
+  EXPECT_EQ(ReadLines(older).size(), 2u);
 }
 
 TEST_F(LocalAnalyticsTest, LocalAttributionAnswersAfterItsDelayAndKeepsTheKeySecret) {

@@ -1,0 +1,78 @@
+#include "game/boot/GameLinks.h"
+
+#include "engine/core/Engine.h"
+#include "engine/reactive/Subscription.h"
+#include "game/core/CoreLinks.h"
+#include "game/core/E_TutorialStep.h"
+#include "game/core/IPlayerRules.h"
+#include "game/core/UserDataSystem.h"
+#include "game/data/Balancing.h"
+#include "game/data/ConfigHelper.h"
+#include "game/data/DataRows.h"
+#include "game/data/IBalancingPlayer.h"
+#include "game/hud/BoosterHelper.h"
+#include "game/hud/StarBonusHelper.h"
+#include "game/services/GameServices.h"
+#include "game/tutorial/LegacyOnboardingRepair.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/ui/AtlasManager.h"
+
+#include <memory>
+
+namespace {
+
+class FeaturePlayerValues final : public IBalancingPlayer {
+ public:
+  UserData& Record() override { return UserDataSystem::Current().GetUD(); }
+  int BonusValue(E_AccountBonusType bonusType) override { return StarBonusHelper::GetBonusValue(bonusType); }
+  bool IsBoosterActive(E_BoostType boostType) override { return BoosterHelper::IsBoosterActive(boostType); }
+  bool IsOnboardingComplete() override { return Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete); }
+};
+
+class FeatureRules final : public IPlayerRules {
+ public:
+  int MaxDiceCount() override { return Balancing::GetMaxDiceCount(); }
+  int RechargeDiceCount() override { return Balancing::GetRechargeDiceCount(); }
+  int MaxShieldCount() override { return Balancing::GetMaxShieldCount(); }
+  LargeNumber CoinAmountFromMultiplier(const LargeNumber& multiplier) override {
+    return Balancing::GetCoinAmountFromMultiplier(multiplier);
+  }
+  void ActivateBooster(E_BoostType boostType, int durationMinutes) override {
+    BoosterHelper::ActivateBooster(boostType, durationMinutes);
+  }
+  int StageClearRewardBonus() override { return StarBonusHelper::GetStageClearRewardBonus(); }
+  bool IsCollectionUnlocked() override { return StarBonusHelper::IsCollectionUnlocked(); }
+};
+
+// The running engine's subscriptions to the player data's load, in the order they are told.
+struct RecordLoadedLinks {
+  explicit RecordLoadedLinks(eng::Engine&) {}
+  eng::Subscription boosters;
+  eng::Subscription onboarding;
+};
+
+void OnRecordLoadedBoosters(bool isNewUser) {
+  BoosterHelper::InitializeFreeBoosterSystem(isNewUser);
+  if (!isNewUser) BoosterHelper::CheckAndClaimFreeBooster();
+}
+
+}  // namespace
+
+void GameLinks::Connect() {
+  Balancing::Connect(std::make_shared<FeaturePlayerValues>());
+  CoreLinks& links = CoreLinks::Get();
+  links.rules = std::make_shared<FeatureRules>();
+  links.rows = std::make_shared<GameData::DataRows>();
+  links.configText = [](GameData::ConfigKey key) { return GameData::ConfigHelper::TryGetValue(key); };
+  RecordLoadedLinks& loaded = eng::Engine::Get().Service<RecordLoadedLinks>();
+  loaded.boosters.Dispose();
+  loaded.onboarding.Dispose();
+  UserDataSystem& userData = GameServices::UDS();
+  loaded.boosters = userData.RecordLoaded.Subscribe(OnRecordLoadedBoosters);
+  loaded.onboarding =
+      userData.RecordLoaded.Subscribe([](bool) { LegacyOnboardingRepair::CheckAndCompleteIncompleteOnboarding(); });
+  links.itemSprite = [](E_ItemType type, const std::string& customData) -> eng::SpritePtr {
+    AtlasManager* atlases = AtlasManager::GetInstance();
+    return atlases ? atlases->GetItemSprite(type, customData) : nullptr;
+  };
+}

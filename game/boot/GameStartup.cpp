@@ -1,0 +1,49 @@
+#include "game/boot/GameStartup.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Localization.h"
+#include "engine/config/Environment.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/SortingLayer.h"
+#include "game/boot/SplashScene.h"
+#include "game/drops/UIParticlePrefabs.h"
+#include "game/hud/UI_Stage.h"
+#include "game/slot/SlotManager.h"
+#include "game/stage/StageLayers.h"
+#include "game/stage/StageScene.h"
+#include "game/ui/PopupPrefabs.h"
+
+#include <filesystem>
+
+void GameStartup::Register(eng::Engine& engine) {
+  eng::SortingLayer::Define("UI");
+  StageLayers::Register();
+  eng::Assets& assets = engine.Service<eng::Assets>();
+  const auto& environment = eng::Environment::Get();
+  if (environment.HasFolders() && assets.ContentPath() != environment.Folders().ContentPath())
+    assets.SetContentPath(environment.Folders().ContentPath());
+  const std::filesystem::path catalog = assets.ContentPath() / CATALOG_FILE;
+  std::error_code ec;
+  if (!assets.Contains("bgm_main") && std::filesystem::exists(catalog, ec)) assets.LoadCatalog(catalog);
+
+  auto& terms = engine.Service<eng::Localization>();
+  const auto termsFile = eng::Localization::DefaultTermsFile(assets.ContentPath());
+  if (terms.Languages().empty() && std::filesystem::exists(termsFile, ec)) terms.LoadFile(termsFile);
+
+  PopupPrefabs::RegisterAll(assets);
+  UIParticlePrefabs::RegisterAll(assets);
+  if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
+  if (!engine.HasScene(STAGE_SCENE))
+    engine.RegisterScene(STAGE_SCENE, [](eng::Scene& scene) {
+      StageScene::Build(scene);
+      UI_Stage::Build();
+      SlotManager::Build();
+    });
+}
+
+void GameStartup::Start(eng::Engine& engine) {
+  Register(engine);
+  SplashScene::ResetStartupState();
+  engine.LoadScene(SPLASH_SCENE);
+}

@@ -1,8 +1,0 @@
-#include "game/core/RootScene.h"
-
-#include "engine/core/Engine.h"
-
-void RootScene::Awake() {
-  eng::Engine& engine = eng::Engine::Get();
-  if (engine.TargetFrameRate() != FRAME_RATE) engine.SetTargetFrameRate(FRAME_RATE);
-}

@@ -1,0 +1,324 @@
+#include "game/stage/GroundBlock.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Layers.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/WorldText.h"
+#include "game/core/AlphabeticNotationExtension.h"
+#include "game/core/UserDataSystem.h"
+#include "game/data/Balancing.h"
+#include "game/drops/PoolManager.h"
+#include "game/raids/ConcreteUserProfile.h"
+#include "game/services/GameServices.h"
+#include "game/stage/CameraUtils.h"
+#include "game/stage/GroundCrack.h"
+#include "game/stage/GroundManager.h"
+#include "game/stage/GroundShred.h"
+#include "game/stage/IStageDrill.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/SoundManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const eng::Mesh* MeshOf(const eng::GameObject* go) {
+  if (!go) return nullptr;
+  auto* filter = go->GetComponent<eng::MeshFilter>();
+  return filter ? filter->GetMesh().get() : nullptr;
+}
+
+}  // namespace
+
+// ---- Set-up
+
+void GroundBlock::Init(const GameData::UnitData& data) {
+  UnitRoot::Init(data);
+  // A shake left running by the previous use would put the block back where it stood then.
+  if (shake.IsActive()) shake.Kill();
+  isShake = false;
+  ++shakeRun;
+
+  if (eng::GameObject* slab = groundModel.TryGet()) {
+    auto& collider = slab->GetOrAddComponent<eng::BoxCollider>();
+    slab->SetLayer(eng::Layers::Register(GROUND_LAYER));
+    slab->SetName(GROUND_NAME);
+    if (!isColliderInitialized) {
+      originalBoxColliderSize = collider.Size();
+      originalBoxColliderCenter = collider.Center();
+      isColliderInitialized = true;
+    }
+    collider.SetSize({originalBoxColliderSize.x, 2.f, originalBoxColliderSize.z});
+    collider.SetCenter({originalBoxColliderCenter.x, 0.1f, originalBoxColliderCenter.z});
+    originalGroundModelScale = slab->GetTransform().LocalScale();
+  }
+  StoreOriginalDecorationPositions();
+  FillWidth();
+
+  if (eng::WorldText* label = hpText.TryGet()) {
+    eng::Transform& lt = label->GetTransform();
+    lt.SetLocalEulerAngles({0.f, -90.f, 0.f});
+    eng::GameObject* slab = groundModel.TryGet();
+    if (const eng::Mesh* mesh = MeshOf(slab)) {
+      const eng::Transform& st = slab->GetTransform();
+      const eng::Bounds& b = mesh->GetBounds();
+      const float x = (b.center.x + b.extents.x) * st.LocalScale().x + st.LocalPosition().x + 0.1f;
+      const eng::Vector3 p = lt.LocalPosition();
+      lt.SetLocalPosition({x, p.y, p.z});
+    }
+  }
+  GetTransform().SetEulerAngles({0.f, 45.f, 0.f});
+
+  if (!stateListener) {
+    eng::Ref<GroundBlock> self(this);
+    stateListener = MakeStateCallback([self](E_UnitState state) {
+      if (GroundBlock* b = self.TryGet()) b->OnStateChanged(state);
+    });
+  }
+  AddOnStateChanged(stateListener);
+
+  if (PoolManager* pool = PoolManager::Instance()) pool->Load(SHRED_KEY, false);
+
+  isDiceDropProcessing = false;
+  isDestroyProcessed = false;
+  lastHpPercentStep = -1;
+  currentCrackIndex = -1;
+  InitializeCracks();
+  InstantiateCrackMaterials();
+}
+
+void GroundBlock::StoreOriginalDecorationPositions() {
+  eng::GameObject* deco = decorationModel.TryGet();
+  if (!deco) return;
+  originalDecorationModelScale = deco->GetTransform().LocalScale();
+  doNotMoveOriginalPositions.clear();
+  CollectDoNotMoveTransforms(deco->GetTransform());
+}
+
+void GroundBlock::CollectDoNotMoveTransforms(eng::Transform& parent) {
+  for (int i = 0; i < parent.ChildCount(); ++i) {
+    eng::Transform& child = parent.GetChild(i);
+    if (child.GetGameObject().CompareTag(DO_NOT_MOVE_TAG)) {
+      auto it = std::find_if(doNotMoveOriginalPositions.begin(), doNotMoveOriginalPositions.end(),
+                             [&](const auto& entry) { return entry.first.TryGet() == &child; });
+      if (it != doNotMoveOriginalPositions.end())
+        it->second = child.Position();
+      else
+        doNotMoveOriginalPositions.emplace_back(eng::Ref<eng::Transform>(child), child.Position());
+    } else if (child.ChildCount() > 0) {
+      CollectDoNotMoveTransforms(child);
+    }
+  }
+}
+
+void GroundBlock::FillWidth() {
+  eng::Camera* cam = eng::Camera::Main();
+  eng::GameObject* slab = groundModel.TryGet();
+  const eng::Mesh* mesh = MeshOf(slab);
+  if (!cam || !mesh) return;
+  const float meshWidth = mesh->GetBounds().Size().x;
+  if (meshWidth <= 0.f) return;
+  const float factor = cam->Aspect() * STAGE_WIDTH_PER_ASPECT / meshWidth;
+  const eng::Vector3 scale{factor, originalGroundModelScale.y, factor};
+  slab->GetTransform().SetLocalScale(scale);
+
+  eng::GameObject* deco = decorationModel.TryGet();
+  if (!deco || deco->GetTransform().IsChildOf(slab->GetTransform())) return;
+  const eng::Vector3 ratio = scale / originalGroundModelScale;
+  deco->GetTransform().SetLocalScale(ratio * originalDecorationModelScale);
+  for (const auto& [ref, position] : doNotMoveOriginalPositions)
+    if (eng::Transform* t = ref.TryGet()) t->SetPosition(position);
+}
+
+void GroundBlock::InitializeHp(int floorIndex) {
+  SetMaxHp(Balancing::GetGroundMaxHp(floorIndex));
+  ApplyDiceBlockHpStep();
+  UpdateCracks();
+}
+
+void GroundBlock::InitializeConcreteHp() {
+  const LargeNumber hp = Balancing::GetGroundMaxHp(0) / 2.0;
+  SetMaxHp(hp);
+  UpdateLeftHp(hp);
+  ApplyDiceBlockHpStep();
+  UpdateCracks();
+}
+
+void GroundBlock::ApplyDiceBlockHpStep() {
+  if (groundType == E_GroundType::Dice || GetGameObject().Name().find("DiceBlock") != std::string::npos)
+    lastHpPercentStep = DICE_BLOCK_HP_STEP;
+}
+
+void GroundBlock::UpdateLeftHp(const LargeNumber& hp) {
+  leftHp = hp;
+  ShowLeftHp();
+  UpdateCracks();
+}
+
+void GroundBlock::ShowLeftHp() {
+  eng::WorldText* label = hpText.TryGet();
+  if (!label) return;
+  label->SetText(AlphabeticNotationExtension::ToAlphabet(leftHp));
+  label->GetGameObject().SetActive(leftHp.ToDouble() > 0.0);
+}
+
+void GroundBlock::SetPosition(const eng::Vector3& position) { GetTransform().SetPosition(position); }
+
+float GroundBlock::GetGroundHeight() const {
+  const eng::GameObject* slab = groundModel.TryGet();
+  const float scaleY = slab ? slab->GetTransform().LocalScale().y : 1.f;
+  return scaleY + additionalSpace;
+}
+
+void GroundBlock::OnEnable() {
+  if (eng::WorldText* label = hpText.TryGet()) label->GetGameObject().SetActive(false);
+}
+
+// ---- Cracks
+
+void GroundBlock::InitializeCracks() {
+  for (const auto& ref : cracks)
+    if (GroundCrack* crack = ref.TryGet()) crack->GetGameObject().SetActive(false);
+}
+
+void GroundBlock::InstantiateCrackMaterials() {
+  for (const auto& ref : cracks)
+    if (GroundCrack* crack = ref.TryGet()) crack->InstantiateMaterials();
+}
+
+void GroundBlock::UpdateCracks() {
+  if (cracks.size() < 4 || maxHp.ToDouble() <= 0.0) return;
+  const float pct = static_cast<float>((leftHp / maxHp).ToDouble()) * 100.f;
+  int index = -1;
+  if (pct > 0.f && pct <= 25.f)
+    index = 3;
+  else if (pct <= 45.f)
+    index = 2;
+  else if (pct <= 65.f)
+    index = 1;
+  else if (pct <= 85.f)
+    index = 0;
+  if (index == currentCrackIndex) return;
+  if (currentCrackIndex >= 0 && currentCrackIndex < static_cast<int>(cracks.size()))
+    if (GroundCrack* shown = cracks[static_cast<size_t>(currentCrackIndex)].TryGet())
+      shown->GetGameObject().SetActive(false);
+  if (index >= 0)
+    if (GroundCrack* crack = cracks[static_cast<size_t>(index)].TryGet()) {
+      crack->GetGameObject().SetActive(true);
+      crack->GetTransform().SetLocalPosition(crackPosition);
+      crack->SetStoneColor(stoneColor);
+      crack->SetCrackColor_1(crackColor_1);
+      crack->SetCrackColor_2(crackColor_2);
+    }
+  currentCrackIndex = index;
+}
+
+// ---- Hits
+
+void GroundBlock::Hit(UnitRoot* from) {
+  if (!from) throw std::invalid_argument("GroundBlock::Hit: no attacker");
+  lastHitPosition = GetTransform().Position();
+  UnitRoot::Hit(from);  // a killing hit runs the break sequence in here
+  ShowLeftHp();
+  UpdateCracks();
+  if (groundType != E_GroundType::Concrete) DropHitItems(from);
+  if (!isShake) Shake().Forget();
+}
+
+void GroundBlock::DropHitItems(UnitRoot*) {}
+
+void GroundBlock::DropBonusCoins() {}
+
+eng::Task<void> GroundBlock::Shake() {
+  isShake = true;
+  const int run = ++shakeRun;
+  try {
+    shake = eng::Tweens::ShakePosition(GetTransform(), SHAKE_DURATION, eng::Vector3{0.f, 0.25f, 0.f}, 20, 0.f, true)
+                .SetUpdate(eng::UpdateType::Fixed)
+                .SetLink(GetGameObject());
+    co_await shake.AwaitCompletion();
+  } catch (...) {
+    // A shake that cannot finish simply ends.
+  }
+  if (run == shakeRun) isShake = false;
+}
+
+// ---- The break
+
+void GroundBlock::OnStateChanged(E_UnitState state) {
+  if (state != E_UnitState::Die) return;
+  if (isDestroyProcessed) {
+    eng::Log::Warning("[GroundBlock] Destroy already processed for " + GetGameObject().Name() +
+                      ", skipping duplicate call");
+    return;
+  }
+  isDestroyProcessed = true;
+  GameServices::UDS().GetUD().StageRecord.BreakCount += 1;
+  if (GroundManager* ground = GroundManager::Instance()) {
+    ground->CheckGroundRespawn();
+    ground->IncDestroyedGroundCount();
+  }
+  MoveCameraToTop();
+  if (groundType != E_GroundType::Concrete) DropBonusCoins();
+  ShowBrokenShred().Forget();
+}
+
+void GroundBlock::MoveCameraToTop() {
+  StageManager* stage = StageManager::Instance();
+  IStageDrill* drill = stage ? stage->GetDrill() : nullptr;
+  eng::Camera* cam = eng::Camera::Main();
+  if (!drill || drill->IsQuickBreaking() || !cam) return;
+  CameraUtils* utils = cam->GetGameObject().GetComponent<CameraUtils>();
+  GroundManager* ground = GroundManager::Instance();
+  if (!utils || !ground) return;
+  float target = 0.f;
+  if (ground->IsActiveGroundAvailable())
+    target = ground->GetTopGroundY();
+  else if (eng::GameObject* goal = ground->GetGoal())
+    target = goal->GetTransform().Position().y;
+  utils->MoveToPosition2D({0.f, target + CAMERA_HEIGHT_ABOVE_GROUND}, CAMERA_MOVE_SECONDS).Forget();
+}
+
+eng::Task<void> GroundBlock::ShowBrokenShred() {
+  try {
+    SoundManager::Instance()->PlaySfxOneTime(BREAK_SOUND, 1.f);
+    PoolManager* pool = PoolManager::Instance();
+    if (!pool) co_return;
+    eng::GameObject* shred = co_await pool->GetAsync(SHRED_KEY, nullptr);
+    if (!shred) co_return;
+    eng::Vector3 slabScale{1.f, 1.f, 1.f};
+    if (eng::GameObject* slab = groundModel.TryGet()) slabScale = slab->GetTransform().LocalScale();
+    shred->GetTransform().SetPosition(lastHitPosition + eng::Vector3{0.f, slabScale.y, slabScale.x * -0.5f});
+    if (auto* pieces = shred->GetComponent<GroundShred>()) {
+      pieces->InstantiateMaterials();
+      pieces->SetStoneColor(stoneColor);
+    }
+    shred->SetActive(true);
+  } catch (...) {
+    // The shred is decoration: a failure only loses it.
+  }
+}
+
+// ---- Raid label
+
+void GroundBlock::SetAttackingBotInfo(int blockIndex) {
+  if (groundType != E_GroundType::Concrete) return;
+  auto* profile = GetGameObject().GetComponentInChildren<ConcreteUserProfile>(true);
+  if (!profile) return;
+  const BotAttackRecord* latest = nullptr;
+  for (const BotAttackRecord& r : GameServices::UDS().GetUD().BotAttackRecords)
+    if (r.AttackType == E_BotAttackType::Attack && r.BlockIndex == blockIndex &&
+        (!latest || r.AttackTime > latest->AttackTime))
+      latest = &r;
+  if (latest)
+    profile->SetBotProfile(latest->BotId);
+  else
+    profile->SetMyProfile();
+}

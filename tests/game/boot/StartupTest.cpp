@@ -1,0 +1,208 @@
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/datafile/DataFileCipher.h"
+#include "engine/datafile/DataFileLoader.h"
+#include "engine/datafile/SheetFiles.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/ui/Text.h"
+#include "game/boot/GameStartup.h"
+#include "game/core/LocalPreferences.h"
+#include "game/boot/SplashScene.h"
+#include "game/stage/StageManager.h"
+#include "game/ui/AlertPopup.h"
+#include "game/ui/PopupManager.h"
+#include "sdk/ads/AdMediation.h"
+#include "sdk/ads/FakeAdMediation.h"
+#include "sdk/cloud/CloudDependencies.h"
+#include "sdk/cloud/FakeCloudDependencies.h"
+#include "sdk/notifications/FakeLocalNotifications.h"
+#include "sdk/notifications/Notifications.h"
+#include "sdk/social/FakeSocialSdk.h"
+#include "sdk/social/Social.h"
+#include "tests/game/core/PlayerDataTestSupport.h"
+#include "tests/support/LoopbackDateServer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+enum class ClockAnswer { Answers, Late, Fails };
+
+class StartupTest : public player_test::PlayerDataTest {
+ protected:
+  void StartWith(ClockAnswer clock, const std::string& extraToml = {}) {
+    std::string url = clock == ClockAnswer::Answers ? server_.Url("/")
+                      : clock == ClockAnswer::Late  ? server_.Url("/slow")
+                                                    : "http://127.0.0.1:1/";  // nothing listens there
+    eng::Environment::Get().SetSettings(
+        player_test::GameSettings(std::string(player_test::kPlainSaves) + extraToml + "[time]\nserver = \"" + url + "\"\n"));
+    clock_ = clock;
+    // The shipped tables, packed into the data folder.
+    const auto sheets = eng::SheetFiles::ReadFolder(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "GameData");
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["jsonObject"] = sheets;
+    eng::AtomicFile::WriteAtomic(DataFolder() / "GameData.bytes",
+                                 eng::DataFileCipher::Encipher(document.dump(),
+                                                               eng::Environment::Get().GetSettings().GetString("data.key")));
+    eng::DataFileLoader::Get().Configure({std::vector{DataFolder()}, std::nullopt});
+    Engine().Service<sdk::Social>().Use(social);
+    Engine().Service<sdk::CloudDependencies>().Use(cloudCheck);
+    Engine().Service<sdk::AdMediation>().Use(ads);
+    Engine().Service<sdk::Notifications>().Use(push);
+    GameStartup::Start(Engine());
+  }
+  void TearDown() override {
+    server_.Release();
+    PlayerDataTest::TearDown();
+  }
+
+  // Runs the start-up frame by frame; the fakes answer as a device would, the worker threads
+  // finish their jobs before each frame (once a late clock answer has been let through).
+  bool RunStartup(double limit = 30) {
+    return RunUntil(
+        [&] {
+          if (clock_ == ClockAnswer::Late && !released_ && Engine().RealtimeSinceStartup() > 1.2) {
+            server_.Release();
+            released_ = true;
+          }
+          if (clock_ != ClockAnswer::Late || released_) Engine().Workers().WaitIdle();
+          if (answerCloud_ && cloudCheck->checks > 0) cloudCheck->Answer(sdk::DependencyStatus::Available);
+          if (answerSocial_ && social->initCalls > 0 && !social->initialized) social->CompleteInit();
+          if (!canvasShownAt_ && eng::GameObject::Find("SplashCanvas")) canvasShownAt_ = Engine().RealtimeSinceStartup();
+          return SplashScene::IsStartupComplete() || SplashScene::HasStartupFailed();
+        },
+        limit);
+  }
+
+  testing_support::LoopbackDateServer server_;
+  ClockAnswer clock_ = ClockAnswer::Answers;
+  bool answerCloud_ = true;
+  bool answerSocial_ = true;
+  bool released_ = false;
+  std::optional<double> canvasShownAt_;
+  std::shared_ptr<sdk::FakeSocialSdk> social = std::make_shared<sdk::FakeSocialSdk>();
+  std::shared_ptr<sdk::FakeCloudDependencies> cloudCheck = std::make_shared<sdk::FakeCloudDependencies>();
+  std::shared_ptr<sdk::FakeAdMediation> ads = std::make_shared<sdk::FakeAdMediation>();
+  std::shared_ptr<sdk::FakeLocalNotifications> push = std::make_shared<sdk::FakeLocalNotifications>();
+};
+
+TEST_F(StartupTest, BarTargetsOfTheDataPhase) {
+  EXPECT_NEAR(SplashScene::TableTarget(15, 1), 0.415 + 2.0 / 15.0 * 0.325, 1e-6);
+  EXPECT_NEAR(SplashScene::TableTarget(15, 14), 0.74, 1e-6);
+  EXPECT_NEAR(SplashScene::SceneLoadTarget(0.45f), 0.9025 + 0.5 * 0.0975, 1e-6);
+}
+
+TEST_F(StartupTest, TheBarMovesAtEightTimesItsDistanceButNeverSlowerThanHalfABarPerSecond) {
+  eng::GameObject& go = eng::GameObject::Create("Bar");
+  go.SetActive(false);  // only the bar, no start-up
+  auto& splash = go.AddComponent<SplashScene>();
+  const double dt = testing_support::EngineHarness::kFrame;
+  splash.targetProgress = 0.05f;
+  for (int i = 0; i < 5; ++i) splash.StepBar(dt);
+  EXPECT_LT(splash.currentProgress, 0.05f);
+  splash.StepBar(dt);
+  EXPECT_FLOAT_EQ(splash.currentProgress, 0.05f);  // 0.1 s at 0.5 per second
+
+  splash.currentProgress = 0.10f;
+  splash.targetProgress = 1.0f;
+  splash.StepBar(dt);
+  EXPECT_NEAR(splash.currentProgress, 0.10f + 7.2f * dt, 1e-5);
+}
+
+TEST_F(StartupTest, ANewPlayerStartsAndEntersTheStageBehindTheCurtain) {
+  StartWith(ClockAnswer::Answers);
+  ASSERT_TRUE(RunStartup()) << "the start-up did not finish";
+  ASSERT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
+  EXPECT_EQ(Engine().ActiveScene().Name(), "1_MainScene");
+  EXPECT_NE(StageManager::Instance(), nullptr);
+  EXPECT_FALSE(PopupManager::Instance()->IsShowTransition());
+  EXPECT_TRUE(GameRoot::Instance()->IsInit());
+  EXPECT_NE(UDS().GetUD().UUID, 0);
+  EXPECT_FALSE(TimeSystem::IsLocalTime());
+  ASSERT_TRUE(canvasShownAt_.has_value());
+  EXPECT_LT(*canvasShownAt_, 0.7);  // the clock answered at once: 350 ms after it
+  EXPECT_TRUE(logs.Contains("[StageManager] Stage 1 is ready"));
+  EXPECT_FALSE(logs.Contains("Failed to initialize"));
+  EXPECT_EQ(push->initializeCalls, 1);
+  EXPECT_EQ(push->copiedPictures.size(), 2u);
+  EXPECT_EQ(LocalPreferences::Get().GetInt("is_copied_push_image"), 1);
+  EXPECT_EQ(cloudCheck->checks, 1);
+  EXPECT_EQ(social->activations, 1);
+  EXPECT_EQ(ads->initCalls, 1);
+  EXPECT_TRUE(std::filesystem::exists(SaveFilePath()));
+}
+
+TEST_F(StartupTest, AClockThatDoesNotAnswerWithinOneSecondIsNotAwaited) {
+  StartWith(ClockAnswer::Late);
+  ASSERT_TRUE(RunStartup());
+  EXPECT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
+  ASSERT_TRUE(canvasShownAt_.has_value());
+  EXPECT_GT(*canvasShownAt_, 1.35);
+  EXPECT_LT(*canvasShownAt_, 1.45);
+}
+
+TEST_F(StartupTest, AFailingClockFallsBackToTheDeviceClock) {
+  StartWith(ClockAnswer::Fails);
+  ASSERT_TRUE(RunStartup());
+  EXPECT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
+  EXPECT_TRUE(TimeSystem::IsLocalTime());
+  ASSERT_TRUE(canvasShownAt_.has_value());
+  EXPECT_LT(*canvasShownAt_, 0.7);
+}
+
+TEST_F(StartupTest, SilentCloudAndSocialSdksAreWaitedForAtMostOneSecondEach) {
+  answerCloud_ = false;
+  answerSocial_ = false;
+  bool backendStarted = false;
+  SplashScene::SetCloudBackendStarter([&] { backendStarted = true; });
+  StartWith(ClockAnswer::Fails);
+  ASSERT_TRUE(RunStartup());
+  SplashScene::SetCloudBackendStarter({});
+  EXPECT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
+  EXPECT_FALSE(backendStarted);
+  EXPECT_TRUE(logs.HasWarning("[SplashScene] The cloud backend's initialisation timed out"));
+  EXPECT_TRUE(logs.HasWarning("[SplashScene] The social network SDK's initialisation timed out"));
+  EXPECT_EQ(social->activations, 0);
+}
+
+TEST_F(StartupTest, ADamagedDataFileStopsOnTheSplashWithAnAlertAndSavesNothing) {
+  const auto damaged = DataFolder() / "damaged";
+  std::filesystem::create_directories(damaged);
+  eng::AtomicFile::WriteAtomic(damaged / "GameData.bytes", eng::Bytes{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'});
+  StartWith(ClockAnswer::Fails, "[data]\ngame_data = \"" + (damaged / "GameData.bytes").string() + "\"\n");
+  ASSERT_TRUE(RunStartup());
+  Frames(5);
+  EXPECT_TRUE(SplashScene::HasStartupFailed());
+  EXPECT_TRUE(logs.HasError("Failed to initialize data: "));
+  EXPECT_EQ(Engine().ActiveScene().Name(), "0_SplashScene");
+  eng::GameObject* alert = PopupManager::Instance()->GetPopup("PopupAlert");
+  ASSERT_NE(alert, nullptr);
+  EXPECT_NE(alert->GetComponent<AlertPopup>()->contentText->GetText().find("GameData"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
+}
+
+}  // namespace
+
+#include "game/ui/AnimEvent.h"
+
+namespace {
+
+class AnimEventTest : public testing_support::EngineTest {};
+
+TEST_F(AnimEventTest, CallbacksByName) {
+  auto& events = eng::GameObject::Create("Box").AddComponent<AnimEvent>();
+  events.CallCb("never registered");  // nothing
+  std::vector<int> calls;
+  events.SetCb("open", [&] { calls.push_back(1); });
+  events.SetCb("open", [&] { calls.push_back(2); });
+  events.OnAnimationEvent({0.0, "CallCb", "open"});
+  EXPECT_EQ(calls, std::vector<int>{2});
+  events.OnAnimationEvent({0.0, "Hide", ""});
+  EXPECT_FALSE(events.GetGameObject().ActiveSelf());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "engine/assets/Assets.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/IImageSource.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/Text.h"
+#include "game/hud/UI_Stage.h"
+#include "game/slot/SlotManager.h"
+#include "game/stage/RollDiceButton.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageScene.h"
+#include "game/stage/StageRules.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPrefabs.h"
+#include "tests/game/core/PlayerDataTestSupport.h"
+#include "tests/game/data/DataTestSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class UI_StageTest : public player_test::PlayerDataTest {};
+
+TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
+  UserData& u = UseRecord();
+  u.Inventory[E_ItemType::Dice] = LargeNumber(30);
+  UDS().AddItem(E_ItemType::Coin_A, 500);
+  // The drill and the ground blocks are built from the unit rows of the small test data set.
+  GameData::UnitData::CommonLoad(data_test::ReadSheets(data_test::TestSheetsFolder()), true);
+  Engine().RegisterScene(StageScene::NAME, [](eng::Scene& s) {
+    StageScene::Build(s);
+    UI_Stage::Build();
+    SlotManager::Build();
+  });
+  Engine().LoadScene(StageScene::NAME);
+  // The start flow builds the ground column through the scene's pool before the stage is Idle.
+  ASSERT_TRUE(RunUntil([] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5));
+  for (const char* path : {"BaseCanvas/UI_Stage/RollDiceButton", "BaseCanvas/UI_Stage/TopHud/CoinText",
+                           "BaseCanvas/UI_Stage/RollDiceMultButton", "BaseCanvas/UI_Stage/CurrentDiceMultiplier",
+                           "BaseCanvas/UI_Stage/ShieldCounter", "BaseCanvas/UI_Stage/StageLabel", "StageManager",
+                           "SlotManager", "Main Camera", "Camera_UI"})
+    EXPECT_NE(eng::GameObject::Find(path), nullptr) << path;
+  // The popup layer: its camera is stacked on the stage camera.
+  PopupPrefabs::RegisterAll(Engine().Service<eng::Assets>());
+  eng::Task<void> layer = PopupManager::Instance()->Init();
+  ASSERT_TRUE(RunUntil([&] { return layer.IsCompleted(); }, 5));
+  StageManager* sm = StageManager::Instance();
+  ASSERT_NE(sm, nullptr);
+  EXPECT_EQ(sm->GetState(), E_GameState::Idle);
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/RollDiceButton/LeftDiceCountText")->GetComponent<eng::Text>()->GetText(), "30/30");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/CurrentDiceMultiplier")->GetComponent<eng::Text>()->GetText(), "x1");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/TopHud/CoinText")->GetComponent<eng::Text>()->GetText(), "500");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/StageLabel")->GetComponent<eng::Text>()->GetText(), "Stage 1");
+
+  // What the window draws: the stage camera clears and draws the world; the HUD and popup cameras
+  // are stacked on it, clear depth only and draw their canvases and no world object.
+  {
+    eng::NoImages images;
+    const eng::RenderPlan plan = eng::SceneCollector(images).Collect(Engine());
+    ASSERT_FALSE(plan.passes.empty());
+    EXPECT_EQ(plan.passes[0].camera, eng::Camera::Main());
+    EXPECT_FALSE(plan.passes[0].opaque.empty());
+    std::vector<std::string> canvasCameras, stacked;
+    for (size_t i = 1; i < plan.passes.size(); ++i) {
+      const eng::CameraPass& pass = plan.passes[i];
+      const std::string name = pass.camera->GetGameObject().Name();
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(pass.stacked);
+      stacked.push_back(name);
+      EXPECT_FALSE(pass.clearColor);
+      for (const auto& b : pass.blended)
+        if (b.kind == eng::CameraPass::Blended::Kind::Canvas) canvasCameras.push_back(name);
+      if (name == "Camera_UI" || name == PopupManager::POPUP_CAMERA_KEY + std::string("(Clone)")) {
+        EXPECT_TRUE(pass.opaque.empty());
+        EXPECT_TRUE(std::none_of(pass.blended.begin(), pass.blended.end(), [](const auto& b) {
+          return b.kind != eng::CameraPass::Blended::Kind::Canvas;
+        }));
+      }
+    }
+    EXPECT_EQ(std::count(canvasCameras.begin(), canvasCameras.end(), "Camera_UI"), 1);
+    EXPECT_EQ(std::count(stacked.begin(), stacked.end(), PopupManager::POPUP_CAMERA_KEY + std::string("(Clone)")), 1);
+  }
+
+  // The HUD's roll action is the button's click action, and each roll is counted and paid.
+  auto* button = eng::GameObject::Find("BaseCanvas/UI_Stage/RollDiceButton")->GetComponent<RollDiceButton>();
+  ASSERT_TRUE(button->onClickAction);
+  EXPECT_TRUE(button->isAutoStop);
+  eng::PointerEventData pointer;
+  for (int i = 0; i < 2; ++i) {
+    Advance(0.3);
+    button->OnPointerDown(pointer);
+    button->OnPointerUp(pointer);
+    ASSERT_TRUE(RunUntil([&] { return button->State() == RollDiceButtonState::Normal; }));
+  }
+  EXPECT_EQ(UDS().GetRecordCount(E_RecordCountKeys::DiceRollCount), 2);
+  EXPECT_EQ(UDS().GetItemCount(E_ItemType::Dice), LargeNumber(28));
+}
+
+}  // namespace
