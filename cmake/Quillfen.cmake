@@ -42,6 +42,11 @@ function(quillfen_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE quillfen_options ${T_DEPS} GTest::gmock GTest::gtest_main)
+  # GCC 12 reports string concatenations in optimised test code as overlapping copies (a known
+  # false -Wrestrict of its std::string inlining); the game's own code is kept free of them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   # Labels go on the directory: gtest_discover_tests flattens list-valued test properties.
   # (Sanitizer failures already abort: UBSan is built without recovery, ASan detects leaks.)
   set_property(DIRECTORY APPEND PROPERTY LABELS ${T_LABELS})

@@ -19,8 +19,11 @@ std::string ResultReport::Number(float value) { return eng::FormatNumber(value, 
 
 std::vector<std::string> ResultReport::Cells(const StageResult& s) {
   std::string levels;
-  for (size_t i = 0; i < s.cardLevels.size(); ++i) levels += (i ? "/" : "") + std::to_string(s.cardLevels[i]);
-  if (levels.empty()) levels = "-";
+  for (size_t i = 0; i < s.cardLevels.size(); ++i) {
+    if (i) levels += '/';
+    levels += std::to_string(s.cardLevels[i]);
+  }
+  if (levels.empty()) levels.push_back('-');
   return {std::to_string(s.stage),
           Number(s.stageBaseHp),
           Number(s.finalFloorHp),

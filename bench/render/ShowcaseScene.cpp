@@ -98,8 +98,8 @@ void Build3D() {
     auto& die = eng::Primitives::CreateObject(eng::PrimitiveType::Die, "Dice_" + std::to_string(i));
     die.GetTransform().SetPosition(dice[i]);
     die.GetTransform().SetLocalScale(Vector3(0.8f));
-    die.GetTransform().SetEulerAngles({20.f + 35.f * i, 30.f + 50.f * i, 10.f});
-    die.AddComponent<Spin>(Vector3(90.f + 40.f * i, 60.f, 30.f));
+    die.GetTransform().SetEulerAngles({20.f + 35.f * static_cast<float>(i), 30.f + 50.f * static_cast<float>(i), 10.f});
+    die.AddComponent<Spin>(Vector3(90.f + 40.f * static_cast<float>(i), 60.f, 30.f));
   }
 
   auto& drill = eng::Primitives::CreateObject(eng::PrimitiveType::Capsule, "Drill");
@@ -165,7 +165,7 @@ void BuildHud() {
   auto& viewport = Picture(panel.GetTransform(), "Viewport", {0.5f, 0.5f}, {0, -20}, {280, 300}, Color::White());
   viewport.GetGameObject().AddComponent<eng::Mask>().SetShowMaskGraphic(false);
   for (int i = 0; i < 8; ++i) {
-    auto& row = Picture(viewport.GetTransform(), "Rank_" + std::to_string(i), {0.5f, 1}, {0, -40.f - 76.f * i},
+    auto& row = Picture(viewport.GetTransform(), "Rank_" + std::to_string(i), {0.5f, 1}, {0, -40.f - 76.f * static_cast<float>(i)},
                         {270, 68}, i == 2 ? Color(1, 0.85f, 0.3f, 0.9f) : Color(1, 1, 1, 0.18f));
     Label(row.GetTransform(), "Name", {0.5f, 0.5f}, {10, 0}, {250, 60},
           std::to_string(i + 1) + ". " + (i == 2 ? "나" : "Player" + std::to_string(17 * i + 3)), 30);

@@ -24,7 +24,7 @@ nlohmann::json MakeRecord() {
   }
   record["Events"] = nlohmann::json::array();
   for (int i = 0; i < 400; ++i) {
-    record["Events"].push_back({{"EventId", "Event_" + std::to_string(i)}, {"score", random() / 7.0}, {"claimed", i % 2 == 0}});
+    record["Events"].push_back({{"EventId", "Event_" + std::to_string(i)}, {"score", static_cast<double>(random()) / 7.0}, {"claimed", i % 2 == 0}});
   }
   return record;
 }

@@ -26,7 +26,7 @@ class EnumerableExtension {
   static auto PickRandom(const Sequence& source, int count) {
     auto items = Shuffle(source);
     if (count < 0) count = 0;
-    if (static_cast<size_t>(count) < items.size()) items.resize(static_cast<size_t>(count));
+    if (static_cast<size_t>(count) < items.size()) items.erase(items.begin() + count, items.end());
     return items;
   }
 

@@ -81,7 +81,7 @@ std::string OvUtility::MoneyText(const std::string& s, int minDigits, bool doubl
     letter = 't';
   }
   std::string head = s.substr(0, static_cast<size_t>(cut));
-  if (head.size() > 3) head.insert(head.size() - 3, ",");
+  if (head.size() > 3) head.insert(head.size() - 3, 1, ',');
   const char digit = s[static_cast<size_t>(cut)];
   if (digit == '0') return fmt::format("{0}{1}", head, letter);
   return fmt::format("{0}.{1}{2}", head, digit, letter);
@@ -142,7 +142,9 @@ std::vector<int> OvUtility::GetRandListExceptDuplication(std::vector<int>& list,
 }
 
 eng::Color OvUtility::ConvertColorHexToRGB(std::string_view code, bool symbol) {
-  const std::string text = symbol ? std::string(code) : "#" + std::string(code);
+  std::string text;
+  if (!symbol) text += '#';
+  text += code;
   eng::Color color = eng::Color::Black();
   if (!eng::TryParseHtmlColor(text, color)) return eng::Color::Black();
   return color;
