@@ -141,9 +141,6 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c
 
 TEST_F(RewardFlightWindowTest, RowsPopThenTheDiceFlyOverThePopupThenTheCloseButtonShows) {
   StartGame();
-  // The stage's dice camera is not looked at here: it is switched off so that the frames show the
-  // popup and the icons alone.
-  if (eng::GameObject* dice = eng::GameObject::Find("DiceCamera")) dice->GetComponent<eng::Camera>()->SetEnabled(false);
   RewardPopup& popup = OpenPopup();
   popup.AddReward(E_ItemType::Coin_A, std::int64_t{1500});
   popup.AddReward(E_ItemType::Dice, std::int64_t{12});
