@@ -123,7 +123,7 @@ Drill& DrillPrefabs::BuildDrill() {
 eng::GameObject& DrillPrefabs::BuildDamageText() {
   eng::GameObject& go = eng::GameObject::Create(DAMAGE_TEXT_NAME);
   auto& text = go.AddComponent<eng::WorldText>();
-  text.SetFontSize(30.f);
+  text.SetFontSize(8.f);
   text.SetColor(Color(1.f, 0.95f, 0.4f));
   go.AddComponent<FloatingText>();
   go.SetActive(false);

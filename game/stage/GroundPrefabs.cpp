@@ -99,7 +99,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
 
   eng::GameObject& label = eng::GameObject::Create("HpText", &root.GetTransform());
   auto& text = label.AddComponent<eng::WorldText>();
-  text.SetFontSize(40.f);
+  text.SetFontSize(8.f);
   text.SetColor(Color::White());
   label.GetTransform().SetLocalPosition({0.6f, 0.f, 0.f});
   label.SetActive(false);
@@ -126,7 +126,7 @@ void RegisterBlock(eng::Assets& assets, const std::string& key, E_GroundType typ
       auto& label = profile.AddComponent<ConcreteUserProfile>();
       eng::GameObject& name = eng::GameObject::Create("Nickname", &profile.GetTransform());
       auto& text = name.AddComponent<eng::WorldText>();
-      text.SetFontSize(30.f);
+      text.SetFontSize(6.f);
       label.nicknameText = text;
       eng::GameObject& avatar = eng::GameObject::Create("Avatar", &profile.GetTransform());
       avatar.GetTransform().SetLocalPosition({-1.2f, 0.f, 0.f});
@@ -171,7 +171,7 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
     eng::GameObject& root = eng::GameObject::Create("LeftBlockCount", parent);
     auto& marker = root.AddComponent<LeftBlockCount>();
     auto& text = root.AddComponent<eng::WorldText>();
-    text.SetFontSize(48.f);
+    text.SetFontSize(9.f);
     text.SetColor(Color(1.f, 0.95f, 0.6f));
     marker.leftBlockCountText = text;
     return root;
