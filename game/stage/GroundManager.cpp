@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -428,59 +429,44 @@ eng::Transform* GroundManager::GetBottomGround() const {
   return best;
 }
 
+// The top or bottom edge of a live block, or none (with a warning) when its position, scale or
+// the edge itself is not a usable number.
+std::optional<float> GroundManager::SaneEdgeY(const eng::GameObject& go, bool top) {
+  const eng::Transform& t = go.GetTransform();
+  const float py = t.Position().y;
+  if (!std::isfinite(py)) {
+    eng::Log::Warning("[GroundManager] Invalid ground position detected: {0} at Y={1}", go.Name(), py);
+    return std::nullopt;
+  }
+  if (go.GetComponent<eng::BoxCollider>()) {
+    const float sy = t.LossyScale().y;
+    if (!std::isfinite(sy) || std::fabs(sy) > 1000.f) {
+      eng::Log::Warning("[GroundManager] Invalid ground scale detected: {0} scale={1}", go.Name(), sy);
+      return std::nullopt;
+    }
+  }
+  const float y = BlockEdgeY(go, top);
+  if (!std::isfinite(y)) {
+    eng::Log::Warning(std::string("[GroundManager] Invalid calculated ") + (top ? "groundTopY: " : "groundBottomY: ") +
+                      go.Name());
+    return std::nullopt;
+  }
+  return y;
+}
+
 float GroundManager::GetTopGroundY() const {
   float best = NO_GROUND_TOP;
-  for (const auto& ref : groundList) {
-    if (!IsLive(ref)) continue;
-    const eng::GameObject& go = *ref.TryGet();
-    const eng::Transform& t = go.GetTransform();
-    const float py = t.Position().y;
-    if (!std::isfinite(py)) {
-      eng::Log::Warning("[GroundManager] Invalid ground position detected: {0} at Y={1}", go.Name(), py);
-      continue;
-    }
-    if (go.GetComponent<eng::BoxCollider>()) {
-      const float sy = t.LossyScale().y;
-      if (!std::isfinite(sy) || std::fabs(sy) > 1000.f) {
-        eng::Log::Warning("[GroundManager] Invalid ground scale detected: {0} scale={1}", go.Name(), sy);
-        continue;
-      }
-    }
-    const float y = BlockEdgeY(go, true);
-    if (!std::isfinite(y)) {
-      eng::Log::Warning("[GroundManager] Invalid calculated groundTopY: " + go.Name());
-      continue;
-    }
-    best = std::max(best, y);
-  }
+  for (const auto& ref : groundList)
+    if (IsLive(ref))
+      if (auto y = SaneEdgeY(*ref.TryGet(), true)) best = std::max(best, *y);
   return best;
 }
 
 float GroundManager::GetBottomGroundY() const {
   float best = NO_GROUND_BOTTOM;
-  for (const auto& ref : groundList) {
-    if (!IsLive(ref)) continue;
-    const eng::GameObject& go = *ref.TryGet();
-    const eng::Transform& t = go.GetTransform();
-    const float py = t.Position().y;
-    if (!std::isfinite(py)) {
-      eng::Log::Warning("[GroundManager] Invalid ground position detected: {0} at Y={1}", go.Name(), py);
-      continue;
-    }
-    if (go.GetComponent<eng::BoxCollider>()) {
-      const float sy = t.LossyScale().y;
-      if (!std::isfinite(sy) || std::fabs(sy) > 1000.f) {
-        eng::Log::Warning("[GroundManager] Invalid ground scale detected: {0} scale={1}", go.Name(), sy);
-        continue;
-      }
-    }
-    const float y = BlockEdgeY(go, false);
-    if (!std::isfinite(y)) {
-      eng::Log::Warning("[GroundManager] Invalid calculated groundBottomY: " + go.Name());
-      continue;
-    }
-    best = std::min(best, y);
-  }
+  for (const auto& ref : groundList)
+    if (IsLive(ref))
+      if (auto y = SaneEdgeY(*ref.TryGet(), false)) best = std::min(best, *y);
   return best;
 }
 

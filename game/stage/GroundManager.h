@@ -98,6 +98,7 @@ class GroundManager : public SceneSingleton<GroundManager>, public IStageGround 
   float ClampedY(float y) const;
   // The top (or bottom) of a block: from a box collider on the block's own object, else its y.
   static float BlockEdgeY(const eng::GameObject& go, bool top);
+  static std::optional<float> SaneEdgeY(const eng::GameObject& go, bool top);
 
   eng::AsyncLock generateLock;
   int groundCount = 0;
