@@ -10,6 +10,7 @@
 #include "engine/ui/WorldText.h"
 #include "game/stage/Drill.h"
 #include "game/stage/DrillModuleChecker.h"
+#include "game/stage/PrefabPart.h"
 #include "game/stage/ThrusterEffect.h"
 #include "game/ui/FloatingText.h"
 
@@ -23,15 +24,6 @@ namespace {
 
 using eng::Color;
 using MaterialPtr = std::shared_ptr<eng::Material>;
-
-eng::GameObject& Part(eng::PrimitiveType type, const char* name, eng::Transform& parent, const eng::Vector3& position,
-                      const eng::Vector3& scale, const MaterialPtr& material) {
-  eng::GameObject& go = eng::Primitives::CreateObject(type, name, &parent);
-  go.GetTransform().SetLocalPosition(position);
-  go.GetTransform().SetLocalScale(scale);
-  go.GetComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
-  return go;
-}
 
 // One look per stage index: the hull and the accent colour.
 struct DrillLook {
@@ -57,15 +49,15 @@ eng::GameObject& BuildModel(const std::string& key, const DrillLook& look, eng::
 
   eng::GameObject& root = eng::GameObject::Create(key, parent);
   eng::Transform& r = root.GetTransform();
-  Part(eng::PrimitiveType::Cylinder, "Basic_Body", r, {0.f, 0.4f, 0.f}, {1.8f, 1.1f, 1.8f}, hull);
-  Part(eng::PrimitiveType::Cylinder, "Body", r, {0.f, 0.4f, 0.f}, {1.9f, 1.15f, 1.9f}, gold).SetActive(false);
-  Part(eng::PrimitiveType::Sphere, "Basic_Core", r, {0.f, 0.5f, -0.8f}, {0.6f, 0.6f, 0.6f}, accent);
-  Part(eng::PrimitiveType::Sphere, "Core", r, {0.f, 0.5f, -0.85f}, {0.7f, 0.7f, 0.7f}, gold).SetActive(false);
-  Part(eng::PrimitiveType::Cylinder, "Basic_Booster", r, {0.f, 1.75f, 0.f}, {1.2f, 0.3f, 1.2f}, steel);
-  eng::GameObject& booster = Part(eng::PrimitiveType::Cylinder, "Booster", r, {0.f, 1.75f, 0.f}, {1.3f, 0.35f, 1.3f}, gold);
+  PrefabPart(eng::PrimitiveType::Cylinder, "Basic_Body", r, {0.f, 0.4f, 0.f}, {1.8f, 1.1f, 1.8f}, hull);
+  PrefabPart(eng::PrimitiveType::Cylinder, "Body", r, {0.f, 0.4f, 0.f}, {1.9f, 1.15f, 1.9f}, gold).SetActive(false);
+  PrefabPart(eng::PrimitiveType::Sphere, "Basic_Core", r, {0.f, 0.5f, -0.8f}, {0.6f, 0.6f, 0.6f}, accent);
+  PrefabPart(eng::PrimitiveType::Sphere, "Core", r, {0.f, 0.5f, -0.85f}, {0.7f, 0.7f, 0.7f}, gold).SetActive(false);
+  PrefabPart(eng::PrimitiveType::Cylinder, "Basic_Booster", r, {0.f, 1.75f, 0.f}, {1.2f, 0.3f, 1.2f}, steel);
+  eng::GameObject& booster = PrefabPart(eng::PrimitiveType::Cylinder, "Booster", r, {0.f, 1.75f, 0.f}, {1.3f, 0.35f, 1.3f}, gold);
   booster.SetActive(false);
-  Part(eng::PrimitiveType::Capsule, "Basic_Drill", r, {0.f, -1.2f, 0.f}, {1.2f, 0.85f, 1.2f}, steel);
-  Part(eng::PrimitiveType::Capsule, "Drill", r, {0.f, -1.2f, 0.f}, {1.3f, 0.9f, 1.3f}, gold).SetActive(false);
+  PrefabPart(eng::PrimitiveType::Capsule, "Basic_Drill", r, {0.f, -1.2f, 0.f}, {1.2f, 0.85f, 1.2f}, steel);
+  PrefabPart(eng::PrimitiveType::Capsule, "Drill", r, {0.f, -1.2f, 0.f}, {1.3f, 0.9f, 1.3f}, gold).SetActive(false);
   return root;
 }
 
@@ -113,7 +105,7 @@ Drill& DrillPrefabs::BuildDrill() {
                                                                  eng::PrimitiveType::Box};
   for (int i = 0; i < DEBRIS_TEMPLATES; ++i) {
     const std::string name = fmt::format("Debri_{0}", i + 1);
-    eng::GameObject& piece = Part(shapes[static_cast<size_t>(i)], name.c_str(), holder.GetTransform(), {0.f, 0.f, 0.f},
+    eng::GameObject& piece = PrefabPart(shapes[static_cast<size_t>(i)], name.c_str(), holder.GetTransform(), {0.f, 0.f, 0.f},
                                   {1.f, 1.f, 1.f}, stone);
     drill.debriPrefabs.emplace_back(piece);
   }

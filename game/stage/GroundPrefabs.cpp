@@ -17,6 +17,7 @@
 #include "game/stage/GroundShred.h"
 #include "game/stage/GroundShredAnimation.h"
 #include "game/stage/LeftBlockCount.h"
+#include "game/stage/PrefabPart.h"
 
 #include <fmt/format.h>
 
@@ -45,25 +46,16 @@ BlockMaterials MakeMaterials(const std::string& key, const GroundPrefabs::BlockL
           std::make_shared<eng::Material>(key + "_Crack2", Color::White())};
 }
 
-eng::GameObject& Part(eng::PrimitiveType type, const char* name, eng::Transform& parent, const eng::Vector3& position,
-                      const eng::Vector3& scale, const MaterialPtr& material) {
-  eng::GameObject& go = eng::Primitives::CreateObject(type, name, &parent);
-  go.GetTransform().SetLocalPosition(position);
-  go.GetTransform().SetLocalScale(scale);
-  go.GetComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
-  return go;
-}
-
 GroundCrack& Crack(int n, eng::Transform& parent, const BlockMaterials& m) {
   eng::GameObject& go = eng::GameObject::Create(fmt::format("Crack_{0}", n), &parent);
   auto& crack = go.AddComponent<GroundCrack>();
   // Deeper cracks reach further into the slab.
   const float reach = 0.2f + 0.15f * static_cast<float>(n);
-  crack.stone = Part(eng::PrimitiveType::Box, "Stone", go.GetTransform(), {0.f, -2.f, 0.f}, {reach, 0.12f, reach}, m.stone)
+  crack.stone = PrefabPart(eng::PrimitiveType::Box, "Stone", go.GetTransform(), {0.f, -2.f, 0.f}, {reach, 0.12f, reach}, m.stone)
                     .GetComponent<eng::MeshRenderer>();
-  crack.crack_1 = Part(eng::PrimitiveType::Box, "Crack_1", go.GetTransform(), {-0.1f, -2.1f, 0.f}, {reach, 0.04f, 0.06f}, m.crack1)
+  crack.crack_1 = PrefabPart(eng::PrimitiveType::Box, "Crack_1", go.GetTransform(), {-0.1f, -2.1f, 0.f}, {reach, 0.04f, 0.06f}, m.crack1)
                       .GetComponent<eng::MeshRenderer>();
-  crack.crack_2 = Part(eng::PrimitiveType::Box, "Crack_2", go.GetTransform(), {0.1f, -2.2f, 0.f}, {0.06f, 0.04f, reach}, m.crack2)
+  crack.crack_2 = PrefabPart(eng::PrimitiveType::Box, "Crack_2", go.GetTransform(), {0.1f, -2.2f, 0.f}, {0.06f, 0.04f, reach}, m.crack2)
                       .GetComponent<eng::MeshRenderer>();
   go.SetActive(false);
   return crack;
@@ -83,7 +75,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   // The slab hangs below the block's own height: its collision slab (2 high at 0.1, set by Init)
   // then spans the 2 units from the block's y down to the next block, so the column's top (the
   // block positions) is where the drill stands and blocks tile without gaps.
-  eng::GameObject& slab = Part(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(), {0.f, -SLAB_DROP, 0.f},
+  eng::GameObject& slab = PrefabPart(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(), {0.f, -SLAB_DROP, 0.f},
                                {1.f, 1.f, 1.f}, m.slab);
   slab.GetComponent<eng::MeshFilter>()->SetMesh(eng::Primitives::Box({1.f, 2.f, 1.f}));
   slab.AddComponent<eng::BoxCollider>();
@@ -91,8 +83,8 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
 
   eng::GameObject& deco = eng::GameObject::Create("Decoration", &root.GetTransform());
   deco.GetTransform().SetLocalPosition({0.f, -0.05f, 0.f});
-  Part(eng::PrimitiveType::Box, "Grass", deco.GetTransform(), {0.f, 0.f, 0.f}, {1.f, 0.1f, 1.f}, m.decoration);
-  eng::GameObject& flag = Part(eng::PrimitiveType::Box, "Flag", deco.GetTransform(), {0.3f, 0.3f, 0.3f},
+  PrefabPart(eng::PrimitiveType::Box, "Grass", deco.GetTransform(), {0.f, 0.f, 0.f}, {1.f, 0.1f, 1.f}, m.decoration);
+  eng::GameObject& flag = PrefabPart(eng::PrimitiveType::Box, "Flag", deco.GetTransform(), {0.3f, 0.3f, 0.3f},
                                {0.08f, 0.5f, 0.08f}, m.flag);
   flag.SetTag(GroundBlock::DO_NOT_MOVE_TAG);
   block.decorationModel = deco;
@@ -184,7 +176,7 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
     const std::array<eng::Vector3, 3> at{{{-0.4f, 0.f, 0.f}, {0.4f, 0.1f, 0.f}, {0.f, 0.2f, -0.3f}}};
     for (const eng::Vector3& p : at)
       shred.groundShreds.emplace_back(
-          Part(eng::PrimitiveType::Box, "Piece", root.GetTransform(), p, {0.35f, 0.3f, 0.35f}, shredMaterial)
+          PrefabPart(eng::PrimitiveType::Box, "Piece", root.GetTransform(), p, {0.35f, 0.3f, 0.35f}, shredMaterial)
               .GetComponent<eng::MeshRenderer>());
     root.AddComponent<GroundShredAnimation>();
     return root;
@@ -196,7 +188,7 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
         fmt::format("S{0}_Background", look), Color(stage.slab.r * 0.45f, stage.slab.g * 0.45f, stage.slab.b * 0.5f));
     Register(assets, fmt::format("S{0}_Background", look), [material](eng::Transform* parent) -> eng::GameObject& {
       eng::GameObject& root = eng::GameObject::Create("Background", parent);
-      Part(eng::PrimitiveType::Box, "Segment", root.GetTransform(), {0.f, 0.f, 0.f},
+      PrefabPart(eng::PrimitiveType::Box, "Segment", root.GetTransform(), {0.f, 0.f, 0.f},
            {30.f, BACKGROUND_SEGMENT_HEIGHT, 0.1f}, material);
       return root;
     });
