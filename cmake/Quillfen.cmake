@@ -55,9 +55,15 @@ endfunction()
 
 # quillfen_game_tests(): the test executable of the game subsystem whose test folder calls it:
 # every .cpp in tests/game/<subsystem>/ becomes test_game_<subsystem>, labelled "game;<subsystem>".
+# SUBFOLDERS names folders beside the tests whose .cpp files join the same program.
 function(quillfen_game_tests)
+  cmake_parse_arguments(G "" "" "SUBFOLDERS" ${ARGN})
   get_filename_component(subsystem ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder IN LISTS G_SUBFOLDERS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   quillfen_test(test_game_${subsystem} SOURCES ${sources}
     DEPS test_support test_date_server game
     LABELS "game;${subsystem}")
