@@ -215,19 +215,10 @@ eng::Task<void> GroundManager::GenerateGroundAsync() {
     const int index = groundCount;
     const std::string key = GetBlockKey(index);
     const bool concrete = key == CONCRETE_KEY;
-    PoolManager* pool = PoolManager::Instance();
-    if (!pool) throw std::runtime_error("no PoolManager in the scene");
-    eng::Task<eng::GameObject*> get = pool->GetAsync(key, &GetTransform());
-    eng::GameObject* obj = co_await get;
-    if (!obj) {
-      eng::Log::Warning("[GroundManager] Pool get failed for key: " + key);
-      co_return;
-    }
-    auto* block = obj->GetComponent<GroundBlock>();
-    if (!block) {
-      eng::Log::Error("[GroundManager] GroundBlock component not found on the object of key: {0}", key);
-      co_return;
-    }
+    eng::Task<GroundBlock*> get = GetPooledBlockAsync(key);
+    GroundBlock* block = co_await get;
+    if (!block) co_return;
+    eng::GameObject* obj = &block->GetGameObject();
     const float h = SafeHeight(block->GetGroundHeight(), key);
     currentY = ClampedY(currentY - 2.f * h);
     block->Init(BlockUnitData());
@@ -290,19 +281,10 @@ eng::Task<void> GroundManager::GenerateGroundBelowGoalAsync(float startY, int co
         key = DICE_KEY;
       else
         key = fmt::format("S1_GroundBlock_{0}", index % 2 + 1);
-      PoolManager* pool = PoolManager::Instance();
-      if (!pool) throw std::runtime_error("no PoolManager in the scene");
-      eng::Task<eng::GameObject*> get = pool->GetAsync(key, &GetTransform());
-      eng::GameObject* obj = co_await get;
-      if (!obj) {
-        eng::Log::Warning("[GroundManager] Pool get failed for key: " + key);
-        continue;
-      }
-      auto* block = obj->GetComponent<GroundBlock>();
-      if (!block) {
-        eng::Log::Error("[GroundManager] GroundBlock component not found on the object of key: {0}", key);
-        continue;
-      }
+      eng::Task<GroundBlock*> get = GetPooledBlockAsync(key);
+      GroundBlock* block = co_await get;
+      if (!block) continue;
+      eng::GameObject* obj = &block->GetGameObject();
       const float h = SafeHeight(block->GetGroundHeight(), key);
       y = ClampedY(y - 2.f * h);
       block->Init(BlockUnitData());
@@ -427,6 +409,23 @@ eng::Transform* GroundManager::GetBottomGround() const {
     }
   }
   return best;
+}
+
+// A block of the key from the scene's pool under this manager, or none (logged) when the pool
+// gives nothing or the object carries no GroundBlock; no pool at all is an error.
+eng::Task<GroundBlock*> GroundManager::GetPooledBlockAsync(std::string key) {
+  PoolManager* pool = PoolManager::Instance();
+  if (!pool) throw std::runtime_error("no PoolManager in the scene");
+  eng::Task<eng::GameObject*> get = pool->GetAsync(key, &GetTransform());
+  eng::GameObject* obj = co_await get;
+  if (!obj) {
+    eng::Log::Warning("[GroundManager] Pool get failed for key: " + key);
+    co_return nullptr;
+  }
+  auto* block = obj->GetComponent<GroundBlock>();
+  if (!block)
+    eng::Log::Error("[GroundManager] GroundBlock component not found on the object of key: {0}", key);
+  co_return block;
 }
 
 // The top or bottom edge of a live block, or none (with a warning) when its position, scale or

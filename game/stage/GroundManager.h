@@ -94,6 +94,7 @@ class GroundManager : public SceneSingleton<GroundManager>, public IStageGround 
  private:
   eng::Task<void> SetGoalAsync();
   eng::Task<void> EndGameWhenIdleAsync();
+  eng::Task<GroundBlock*> GetPooledBlockAsync(std::string key);
   static float SafeHeight(float h, const std::string& key);
   float ClampedY(float y) const;
   // The top (or bottom) of a block: from a box collider on the block's own object, else its y.
