@@ -109,6 +109,16 @@ void PruneDead(UIParticleManager::Pool& pool) {
   std::erase_if(pool, [](const eng::Ref<eng::GameObject>& ref) { return !ref; });
 }
 
+// Forgets destroyed instances and makes the idle ones the pool lacks for `count`; true when any
+// were made (the caller then lets a frame pass, as after every growth).
+template <class Make>
+bool TopUp(UIParticleManager::Pool& pool, int count, Make make) {
+  PruneDead(pool);
+  const int missing = count - static_cast<int>(pool.size());
+  for (int i = 0; i < missing; ++i) make();
+  return missing > 0;
+}
+
 }  // namespace
 
 // ---- Set-up --------------------------------------------------------------------------------
@@ -296,11 +306,8 @@ eng::Task<void> UIParticleManager::LoadIconsAsync(std::string key, int count) {
   eng::Task<void> loaded = LoadTemplateAsync(key, true);
   co_await loaded;
   Pool& pool = iconPool[key];
-  PruneDead(pool);
-  const int missing = count - static_cast<int>(pool.size());
-  if (missing <= 0) co_return;
-  for (int i = 0; i < missing; ++i) CreateIconInstance(key);
-  co_await eng::NextFrame();
+  const bool grew = TopUp(pool, count, [&] { CreateIconInstance(key); });
+  if (grew) co_await eng::NextFrame();
 }
 
 eng::Task<void> UIParticleManager::CreateIconInstance(std::string key) {
@@ -327,11 +334,8 @@ eng::Task<void> UIParticleManager::LoadIconsFromSpriteAsync(eng::SpritePtr sprit
     spriteSizes[sprite] = eng::Vector3(s, s, s);
   }
   Pool& pool = iconSpritePool[sprite];
-  PruneDead(pool);
-  const int missing = count - static_cast<int>(pool.size());
-  if (missing <= 0) co_return;
-  for (int i = 0; i < missing; ++i) CreateIconInstanceFromSprite(sprite);
-  co_await eng::NextFrame();
+  const bool grew = TopUp(pool, count, [&] { CreateIconInstanceFromSprite(sprite); });
+  if (grew) co_await eng::NextFrame();
 }
 
 void UIParticleManager::CreateIconInstanceFromSprite(const eng::SpritePtr& sprite) {
@@ -357,11 +361,8 @@ eng::Task<void> UIParticleManager::LoadEffectsAsync(std::string key, int count) 
   eng::Task<void> loaded = LoadTemplateAsync(key, false);
   co_await loaded;
   Pool& pool = effectPool[key];
-  PruneDead(pool);
-  const int missing = count - static_cast<int>(pool.size());
-  if (missing <= 0) co_return;
-  for (int i = 0; i < missing; ++i) CreateEffectInstance(key);
-  co_await eng::NextFrame();
+  const bool grew = TopUp(pool, count, [&] { CreateEffectInstance(key); });
+  if (grew) co_await eng::NextFrame();
 }
 
 eng::Task<void> UIParticleManager::CreateEffectInstance(std::string key) {
@@ -1021,11 +1022,8 @@ eng::Task<void> UIParticleManager::LoadIcons3DAsync(std::string key, int count) 
   eng::Task<void> loaded = LoadTemplateAsync(key, true);
   co_await loaded;
   Pool& pool = icon3DPool[key];
-  PruneDead(pool);
-  const int needed = count - static_cast<int>(pool.size());
-  if (needed <= 0) co_return;
-  for (int i = 0; i < needed; ++i) CreateIcon3DInstance(key);
-  co_await eng::NextFrame();
+  const bool grew = TopUp(pool, count, [&] { CreateIcon3DInstance(key); });
+  if (grew) co_await eng::NextFrame();
 }
 
 void UIParticleManager::CreateIcon3DInstance(const std::string& key) {
@@ -1046,11 +1044,8 @@ eng::Task<void> UIParticleManager::LoadEffects3DAsync(std::string key, int count
   eng::Task<void> loaded = LoadTemplateAsync(key, false);
   co_await loaded;
   Pool& pool = effect3DPool[key];
-  PruneDead(pool);
-  const int needed = count - static_cast<int>(pool.size());
-  if (needed <= 0) co_return;
-  for (int i = 0; i < needed; ++i) CreateEffect3DInstance(key);
-  co_await eng::NextFrame();
+  const bool grew = TopUp(pool, count, [&] { CreateEffect3DInstance(key); });
+  if (grew) co_await eng::NextFrame();
 }
 
 void UIParticleManager::CreateEffect3DInstance(const std::string& key) {
