@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/time/NumberFormat.h"
 #include "game/data/SlotSymbolData.h"
 #include "game/slot/kestrom/FreeInputWinState.h"
 #include "game/slot/kestrom/GameEvents.h"
@@ -10,6 +11,8 @@
 #include "game/slot/kestrom/IPositionAdjuster.h"
 #include "game/slot/kestrom/IddleState.h"
 #include "game/slot/kestrom/JackPot.h"
+#include "game/slot/kestrom/LineBehavior.h"
+#include "game/slot/kestrom/ListWrapper.h"
 #include "game/slot/kestrom/LooseState.h"
 #include "game/slot/kestrom/ParallelTween.h"
 #include "game/slot/kestrom/PreSpinState.h"
@@ -27,7 +30,9 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
+#include <variant>
 
 namespace Kestrom {
 namespace {
@@ -117,7 +122,130 @@ void SlotController::OnValidate() {
   for (ScatterPay& s : scatterPayTable) s.payMult = std::max(1, s.payMult);
 }
 
-void SlotController::CreateFullPaytable() { payTableFull = payTable; }
+void SlotController::CreateFullPaytable() {
+  std::vector<PayLine> full;
+  const int reels = static_cast<int>(slotGroupsBeh.size());
+  for (PayLine& line : payTable) {
+    line.ClampLine(reels);
+    std::vector<PayLine> variants;
+    if (useWild) variants = line.GetWildLines(this);
+    full.push_back(line);
+    for (PayLine& v : variants) full.push_back(std::move(v));
+  }
+  payTableFull = std::move(full);
+}
+
+void SlotController::RebuildLines() {
+  const size_t reels = slotGroupsBeh.size();
+  for (PayLine& p : payTable) {
+    std::vector<int> line(reels, -1);
+    for (size_t i = 0; i < reels && i < p.line.size(); ++i) line[i] = p.line[i];
+    p.line = std::move(line);
+  }
+}
+
+std::string SlotController::PaytableToJsonString() const { return ListWrapper<PayLine>(payTable).ToJson(); }
+
+void SlotController::SetPayTableFromJson() {
+  eng::Log::Info("view JSON at: https://jsonformatter.org/json-viewer");
+  eng::Log::Info("old paytable json: " + PaytableToJsonString());
+  if (payTableJsonString.empty()) {
+    eng::Log::Info("payTableJsonString : empty");
+    return;
+  }
+  auto parsed = ListWrapper<PayLine>::FromJson(payTableJsonString);
+  if (!parsed) {
+    eng::Log::Warning("payTableJsonString : not a pay table");
+    return;
+  }
+  if (!parsed->list.empty()) payTable = std::move(parsed->list);
+}
+
+namespace {
+
+using TableCell = std::variant<std::string, double>;
+
+// Writes the values into one line of the table from a column on; values past the last column and
+// lines past the last one are left out. Reals are written with "F6".
+void WriteRow(SlotController::Table& table, const std::vector<TableCell>& values, size_t firstColumn, size_t row) {
+  if (row >= table.size()) return;
+  auto& line = table[row];
+  for (size_t i = 0; i < values.size(); ++i) {
+    const size_t column = firstColumn + i;
+    if (column >= line.size()) break;
+    if (const double* d = std::get_if<double>(&values[i]))
+      line[column] = eng::FormatNumber(*d, "F6");
+    else
+      line[column] = std::get<std::string>(values[i]);
+  }
+}
+
+std::string DefaultText(double v) { return eng::FormatNumber(v, "G"); }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> SlotController::GetIconNames(bool addAny) const {
+  if (slotIcons.empty()) return std::nullopt;
+  std::vector<std::string> names;
+  if (addAny) names.emplace_back("any");
+  for (size_t i = 0; i < slotIcons.size(); ++i) {
+    const SlotIcon* icon = slotIcons[i].get();
+    names.push_back(icon && icon->iconSprite ? icon->iconSprite->name : std::to_string(i));
+  }
+  return names;
+}
+
+SlotController::Table SlotController::CreatePropabilityTable() const {
+  const std::vector<std::string> names = GetIconNames(false).value_or(std::vector<std::string>{});
+  Table table(slotGroupsBeh.size() + 1, std::vector<std::string>(slotIcons.size() + 1));
+  std::vector<TableCell> heading{std::string("reel / icon")};
+  for (const auto& n : names) heading.emplace_back(n);
+  WriteRow(table, heading, 0, 0);
+  for (size_t r = 0; r < slotGroupsBeh.size(); ++r) {
+    std::vector<TableCell> row{"reel #" + std::to_string(r + 1)};
+    if (const SlotGroupBehavior* reel = slotGroupsBeh[r].TryGet())
+      for (double p : reel->GetReelSymbHitPropabilities(&slotIcons)) row.emplace_back(p);
+    WriteRow(table, row, 0, r + 1);
+  }
+  return table;
+}
+
+SlotController::Table SlotController::CreatePayTable(double& sumPayOut, double& sumPayoutFreeSpins) {
+  CreateFullPaytable();
+  const size_t reels = slotGroupsBeh.size();
+  Table table(payTableFull.size() + 1, std::vector<std::string>(reels + 3));
+  std::vector<TableCell> heading{std::string("PayLine / reel")};
+  for (size_t r = 0; r < reels; ++r) heading.emplace_back("reel #" + std::to_string(r + 1));
+  heading.emplace_back(std::string("Payout"));
+  heading.emplace_back(std::string("Payout, %"));
+  WriteRow(table, heading, 0, 0);
+
+  sumPayOut = 0;
+  double winProbability = 0;
+  std::vector<const PayLine*> freeSpinLines;
+  for (size_t i = 0; i < payTableFull.size(); ++i) {
+    const PayLine& line = payTableFull[i];
+    std::vector<TableCell> row{"Payline #" + std::to_string(i + 1)};
+    for (const auto& n : line.Names(slotIcons, static_cast<int>(reels)).value_or(std::vector<std::string>{}))
+      row.emplace_back(n);
+    row.emplace_back(std::to_string(line.pay));
+    const double payOut = line.GetPayOutProb(this);
+    row.emplace_back(payOut);
+    WriteRow(table, row, 0, i + 1);
+    sumPayOut += payOut;
+    winProbability += line.GetProbability(this);
+    if (line.freeSpins > 0) freeSpinLines.push_back(&line);
+  }
+  eng::Log::Info("any win pobability: " + DefaultText(winProbability));
+  eng::Log::Info("sum (without free spins) % = " + DefaultText(sumPayOut));
+  double spinsBack = 0;
+  for (const PayLine* line : freeSpinLines) spinsBack += line->GetProbability(this) * line->freeSpins;
+  // Free spins that bring back a spin or more per spin would pay without end.
+  const double rest = 1 - spinsBack;
+  sumPayoutFreeSpins = rest > 0 ? sumPayOut / rest : std::numeric_limits<double>::infinity();
+  eng::Log::Info("sum (with free spins) % = " + DefaultText(sumPayoutFreeSpins));
+  return table;
+}
 
 void SlotController::BuildGenerator(RNGType kind) {
   std::vector<ReelData> reelsData;
@@ -138,9 +266,38 @@ void SlotController::StartSpin(ReelAction reelAction) {
 
 void SlotController::RunSlot() { StartSpin(&SlotController::RotateSlots); }
 
+void SlotController::StopRoutines() {
+  routines_->Cancel();
+  routines_ = std::make_unique<eng::CancellationTokenSource>(eng::CancellationTokenSource::CreateLinked({DestroyToken()}));
+  ReelsSpin = false;
+}
+
 void SlotController::RunSlotEndLess() {
   eng::Log::Info("RunSlotEndLess");
   StartSpin(&SlotController::RotateSlotsEndless);
+}
+
+void SlotController::ReelNudgeDown(int n) {
+  eng::Log::Info("nudge down: " + std::to_string(n));
+  if (n < 0 || n >= static_cast<int>(slotGroupsBeh.size())) {
+    // A negative index would run an ordinary spin instead.
+    eng::Log::Error("nudge: no reel {0}", n);
+    return;
+  }
+  nudgeUp = false;
+  nudge = n;
+  RunSlot();
+}
+
+void SlotController::ReelNudgeUp(int n) {
+  eng::Log::Info("nudge up: " + std::to_string(n));
+  if (n < 0 || n >= static_cast<int>(slotGroupsBeh.size())) {
+    eng::Log::Error("nudge: no reel {0}", n);
+    return;
+  }
+  nudgeUp = true;
+  nudge = n;
+  RunSlot();
 }
 
 eng::Task<void> SlotController::ActivityWait(eng::CancellationToken token) {
@@ -212,7 +369,9 @@ eng::Task<void> SlotController::SpinRoutine(ReelAction reelAction, eng::Cancella
   if (freeSpins > 0) FreeSpinWinEvent.Invoke(freeSpins);
   if (ActivityPending()) co_await ActivityWait(token);
 
-  SlotStatistic::Add(StatisticData(c ? c->TotalBet() : 0, coins, IsFreeSpin));
+  const std::vector<eng::Ref<LineBehavior>> winLines = win ? win->GetWinLines() : std::vector<eng::Ref<LineBehavior>>{};
+  SlotStatistic::Add(StatisticData(c ? c->TotalBet() : 0, coins, IsFreeSpin, winLines,
+                                   win && win->scatterWin ? win->scatterWin.get() : nullptr, jackPotWin));
   EndWinCalcEvent.Invoke(true);
   if (ActivityPending()) co_await ActivityWait(token);
 }
@@ -260,8 +419,6 @@ eng::Task<void> SlotController::LooseShowRoutine(std::function<void(bool)> compl
   if (completeCallBack) completeCallBack((c && c->Auto) || playFreeSpins);
 }
 
-// The win show and the free-input win display belong to the win side; until it is built they end
-// the spin as the lose show does: the reels are free and the show completes after 1 s.
 void SlotController::WinShow(std::function<void()> completeCallBack) {
   WinShowRoutine(std::move(completeCallBack), RoutineToken()).Forget();
 }
@@ -269,8 +426,91 @@ void SlotController::WinShow(std::function<void()> completeCallBack) {
 eng::Task<void> SlotController::WinShowRoutine(std::function<void()> completeCallBack, eng::CancellationToken token) {
   AnyWinShowEvent.Invoke();
   if (ActivityPending()) co_await ActivityWait(token);
+
+  if (!AvoidShowPreWin)
+    if (WinController* win = winController.TryGet()) {
+      win->WinEffectsShow(winLineFlashing == WinLineFlashing::All, winSymbolParticles);
+      auto shown = std::make_shared<bool>(false);
+      win->WinSymbolShow(WinLineFlashing::None, nullptr, nullptr, nullptr, [shown] { *shown = true; });
+      while (!*shown && winController) co_await eng::NextFrame(token);
+      if (WinController* still = winController.TryGet()) still->WinShowCancel();
+      if (ActivityPending()) co_await ActivityWait(token);
+    }
+
+  const std::vector<eng::Ref<JackPot>> jackPots = jackPotWin;
+  for (const auto& ref : jackPots) {
+    if (ActivityPending()) co_await ActivityWait(token);
+    JackPot* jp = ref.TryGet();
+    if (!jp || jp->Amount() <= 0) continue;
+    jackPotsWinCoins += jp->Amount();
+    jp->WinShow();
+    const SlotControls* c = controls.TryGet();
+    const bool longShow = c && (c->HasFreeSpin() || c->Auto);
+    co_await eng::Delay(longShow ? 5.0 : 3.0, token);
+    if (JackPot* j = ref.TryGet()) {
+      if (longShow) j->WinCancel();
+      j->SetCount(0);
+    }
+  }
+  if (ActivityPending()) co_await ActivityWait(token);
+
+  SlotControls* c = controls.TryGet();
+  const WinController* win = winController.TryGet();
+  const int lineBet = c ? c->LineBet : 1;
+  double coins = win ? static_cast<double>(win->GetWinCoins()) * win->GetPayMultiplier() : 0;
+  if (useLineBetMultiplier) coins *= lineBet;
+  if (ActivityPending()) co_await ActivityWait(token);
+  win = winController.TryGet();
+  int freeSpins = win ? win->GetWinSpins() * win->GetFreeSpinsMultiplier() : 0;
+  if (useLineBetFreeSpinMultiplier) freeSpins *= lineBet;
+  if (coins > 0) CoinsWinShowEvent.Invoke(coins);
+  if (ActivityPending()) co_await ActivityWait(token);
+  if (freeSpins > 0) FreeSpinsWinShowEvent.Invoke(freeSpins);
+  if (ActivityPending()) co_await ActivityWait(token);
+
+  if (SlotControls* fc = controls.TryGet(); fc && freeSpins != 0) fc->AddFreeSpins(freeSpins);
+  if (ActivityPending()) co_await ActivityWait(token);
+
+  win = winController.TryGet();
+  if (win && win->scatterWin && win->scatterWin->WinEvent()) {
+    const WinEventPtr event = win->scatterWin->WinEvent();
+    co_await eng::Delay(1.0, token);
+    event->Invoke();
+    if (ActivityPending()) co_await ActivityWait(token);
+  }
+  if (ActivityPending()) co_await ActivityWait(token);
+
+  if (WinController* w = winController.TryGet()) w->StartLineEvents();
+  if (ActivityPending()) co_await ActivityWait(token);
+  EndWinShowEvent_1.Invoke();
+  if (ActivityPending()) co_await ActivityWait(token);
+  EndWinShowEvent_2.Invoke();
+  if (ActivityPending()) co_await ActivityWait(token);
+  EndWinShowEvent_3.Invoke();
+  if (ActivityPending()) co_await ActivityWait(token);
+
+  c = controls.TryGet();
+  playFreeSpins = c && c->AutoPlayFreeSpins() && c->HasFreeSpin();
+  if (IsFreeSpin) {
+    startFreeGames = false;
+    endFreeGames = !playFreeSpins;
+    if (endFreeGames) EndFreeGamesEvent.Invoke();
+  } else {
+    startFreeGames = playFreeSpins;
+    endFreeGames = false;
+  }
+  if (ActivityPending()) co_await ActivityWait(token);
+  if (startFreeGames) {
+    StartFreeGamesEvent.Invoke();
+    if (ActivityPending()) co_await ActivityWait(token);
+  }
+
   ReelsSpin = false;
-  co_await eng::Delay(1.0, token);
+  c = controls.TryGet();
+  if (c && c->Auto && c->AutoSpinsCounter >= c->AutoSpinCount) c->ResetAutoSpinsMode();
+  SlotStatistic::CalcStatistic();
+  EndCalcPayoutEvent.Invoke(static_cast<float>(SlotStatistic::PayOut()));
+  if (logStatistic) SlotStatistic::LogStatistic();
   if (completeCallBack) completeCallBack();
 }
 
@@ -280,10 +520,19 @@ void SlotController::FreeInputWinShow(std::function<void(bool)> completeCallBack
 
 eng::Task<void> SlotController::FreeInputWinShowRoutine(std::function<void(bool)> completeCallBack,
                                                         eng::CancellationToken token) {
+  if (WinController* win = winController.TryGet()) {
+    auto shown = std::make_shared<bool>(false);
+    win->WinSymbolShow(
+        winLineFlashing,
+        [](const WinData* lineWin) {
+          if (lineWin) eng::Log::Info("lineWin : " + lineWin->ToString());
+        },
+        nullptr, nullptr, [shown] { *shown = true; });
+    while (!*shown && winController) co_await eng::NextFrame(token);
+  }
   if (ActivityPending()) co_await ActivityWait(token);
   const SlotControls* c = controls.TryGet();
-  const bool needSpin = c && (c->Auto || (c->AutoPlayFreeSpins() && c->HasFreeSpin()));
-  if (completeCallBack) completeCallBack(needSpin);
+  if (completeCallBack) completeCallBack((c && c->Auto) || playFreeSpins);
 }
 
 // ---------------------------------------------------------------- reel rotation

@@ -153,13 +153,36 @@ class SlotController : public eng::Component {
   void RunSlotEndLess();
   void StopSlot();
   void ForceStopSlot();
+  // Stops every routine of this controller (the spin, the shows, the activity waits) and starts none.
+  void StopRoutines();
   void LooseShow(std::function<void(bool)> completeCallBack);
   void WinShow(std::function<void()> completeCallBack);
   void FreeInputWinShow(std::function<void(bool)> completeCallBack);
   void SetInfiniteSpinFlag() { infiniteSpinFlag = true; }
   void SetSideWinFlag() { sideWinFlag = true; }
-  // Rebuilds payTableFull from payTable.
+  // A spin that moves only reel n by one strip position (down / up); other indices are refused.
+  void ReelNudgeDown(int n);
+  void ReelNudgeUp(int n);
+  bool IsNudge() const { return nudge >= 0; }
+  // Rebuilds payTableFull from payTable: each line clamped to the reel count (in payTable too),
+  // followed by its wild variants when wilds are on.
   void CreateFullPaytable();
+  // Every line of payTable gets exactly one entry per reel (new places -1).
+  void RebuildLines();
+  // {"list":[...]} around payTable.
+  std::string PaytableToJsonString() const;
+  // Replaces payTable with the lines of payTableJsonString, when it holds at least one.
+  void SetPayTableFromJson();
+
+  // ---- Pay-table reports (tuning tools)
+  using Table = std::vector<std::vector<std::string>>;
+  // Each icon's sprite name (its index without a sprite), after "any" when addAny; none without icons.
+  std::optional<std::vector<std::string>> GetIconNames(bool addAny) const;
+  // One line per reel (after the heading line) with its hit probability of each icon.
+  Table CreatePropabilityTable() const;
+  // One line per full pay-table line: its symbols, pay and payout percent. sumPayoutFreeSpins is
+  // infinite when the free spins would pay back without end.
+  Table CreatePayTable(double& sumPayOut, double& sumPayoutFreeSpins);
   // The settings check: rotation times 0..1, angles 0..10, time randomizing 0..20 percent, every
   // scatter pay's multiplier at least 1.
   void OnValidate();

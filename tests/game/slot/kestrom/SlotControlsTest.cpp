@@ -2,6 +2,7 @@
 #include "engine/config/Environment.h"
 #include "engine/core/Engine.h"
 #include "game/core/LocalPreferences.h"
+#include "game/slot/kestrom/LineBehavior.h"
 #include "game/slot/kestrom/LinesController.h"
 #include "game/slot/kestrom/PlayerPrefsExtension.h"
 #include "game/slot/kestrom/SceneButton.h"
@@ -47,7 +48,9 @@ TEST_F(SlotControlsTest, StartWaitsForThePlayerThenSetsTheDefaults) {
 TEST_F(SlotControlsTest, BetsLinesAndTotals) {
   SlotControls& c = Started();
   auto& lines = c.GetGameObject().AddComponent<Kestrom::LinesController>();
-  lines.linesCount = 9;
+  for (int i = 1; i <= 9; ++i)
+    eng::GameObject::Create("Line " + std::to_string(i), &lines.GetTransform()).AddComponent<Kestrom::LineBehavior>().number = i;
+  Frames(1);  // the lines controller gathers its lines when it starts
   c.linesController = &lines;
   std::vector<int64_t> lineBets;
   std::vector<std::pair<int, bool>> selections;

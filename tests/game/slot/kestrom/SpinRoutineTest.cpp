@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "game/slot/kestrom/FreeInputWinState.h"
 #include "game/slot/kestrom/GameEvents.h"
 #include "game/slot/kestrom/HoldFeature.h"
 #include "game/slot/kestrom/IPositionAdjuster.h"
@@ -231,7 +232,8 @@ TEST_F(SpinRoutineTest, SideWinTakesTheWinStepsOnce) {
   ASSERT_TRUE(RunUntil([&] { return CountOf("EndWinCalc(true)") == 1; }, 10));
   EXPECT_EQ(CountOf("AnyWin"), 1);
   EXPECT_FALSE(s.sideWinFlag);
-  EXPECT_EQ(s.stateMachine.CurrentState(), s.winState.get());
+  // Nothing is there to show, so the win show has handed over to the free-input state at once.
+  EXPECT_EQ(s.stateMachine.CurrentState(), s.freeInputWinState.get());
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST_F(SpinStatesTest, AutoSpinsCycleUntilAClickOrTheCount) {
 TEST_F(SpinStatesTest, TheEndOfTheWinCalculationMovesAnyStateToWinOrLose) {
   SlotController& s = Machine();
   s.EndWinCalcEvent.Invoke(true);
-  EXPECT_EQ(Current(), "WinState");
-  ASSERT_TRUE(RunUntil([&] { return Current() == "FreeInputWinState"; }, 3));
+  // A win with nothing to show passes through the win show at once.
+  EXPECT_EQ(Current(), "FreeInputWinState");
   s.EndWinCalcEvent.Invoke(false);
   EXPECT_EQ(Current(), "LooseState");
   EXPECT_EQ(path, (std::vector<std::string>{"WinState", "FreeInputWinState", "LooseState"}));
