@@ -2,6 +2,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
+#include "engine/core/DescribeException.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -11,8 +14,14 @@
 #include "engine/ui/WorldText.h"
 #include "game/core/AlphabeticNotationExtension.h"
 #include "game/core/UserDataSystem.h"
+#include "game/core/E_TutorialStep.h"
 #include "game/data/Balancing.h"
+#include "game/data/ConfigHelper.h"
+#include "game/data/EventData.h"
+#include "game/drops/DropManager.h"
+#include "game/drops/DropPrefabs.h"
 #include "game/drops/PoolManager.h"
+#include "game/events/EventHelper.h"
 #include "game/raids/ConcreteUserProfile.h"
 #include "game/services/GameServices.h"
 #include "game/stage/CameraUtils.h"
@@ -20,10 +29,16 @@
 #include "game/stage/GroundManager.h"
 #include "game/stage/GroundShred.h"
 #include "game/stage/IStageDrill.h"
+#include "game/stage/IStageHud.h"
+#include "game/stage/RollDiceButton.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageRules.h"
+#include "game/stage/TreasureBox.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -232,9 +247,158 @@ void GroundBlock::Hit(UnitRoot* from) {
   if (!isShake) Shake().Forget();
 }
 
-void GroundBlock::DropHitItems(UnitRoot*) {}
+// ---- Drops
 
-void GroundBlock::DropBonusCoins() {}
+namespace {
+
+IStageHud* StageHud() {
+  StageManager* stage = StageManager::Instance();
+  return stage ? stage->GetUI() : nullptr;
+}
+
+eng::GameObject* RollButtonObject() {
+  IStageHud* hud = StageHud();
+  RollDiceButton* button = hud ? hud->GetDiceButton() : nullptr;
+  return button ? &button->GetGameObject() : nullptr;
+}
+
+bool CoinUpActive() { return StageRules::Current().IsBoosterActive(E_BoostType::Boost_CoinUp); }
+
+// The event rows that drop items and whose event runs now, in table order.
+std::vector<std::string> DroppingEventKeys() {
+  std::vector<std::string> keys;
+  if (const auto& rows = GameData::EventData::EventDataList.Get())
+    for (const auto& row : *rows)
+      if (row && row->include_drop && EventHelper::IsEventActive(row->event_key)) keys.push_back(row->event_key);
+  return keys;
+}
+
+std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
+
+}  // namespace
+
+eng::Vector3 GroundBlock::AboveBlock() const {
+  return lastHitPosition + eng::Vector3{0.f, GetTransform().LocalScale().y, 0.f};
+}
+
+void GroundBlock::DropHitItems(UnitRoot* from) {
+  const LargeNumber damage = from->GetDamage();
+  if (damage.ToDouble() > 0.0) {
+    LargeNumber coins = Balancing::GetCoinPerBlockHit(groundType, damage);
+    if (CoinUpActive()) coins = coins * 1.5;
+    if (DropManager* drops = DropManager::Instance()) {
+      IStageHud* hud = StageHud();
+      drops->Drop(DropPrefabs::COIN_KEY, AboveBlock(), coins, hud ? hud->GetCoinText() : nullptr);
+    }
+  }
+  CheckDiceBlockDrop().Forget();
+  const float rate =
+      GameData::ConfigHelper::TryGetValueAsFloat(GameData::ConfigKey::Default_Event_Item_Drop_Rate, 0.05f);
+  const float r = eng::Random::Value();
+  if (rate >= r) CheckEventItemDrop().Forget();
+}
+
+eng::Task<void> GroundBlock::CheckDiceBlockDrop() {
+  if (groundType != E_GroundType::Dice && GetGameObject().Name().find("DiceBlock") == std::string::npos) co_return;
+  if (isDiceDropProcessing) co_return;
+  try {
+    if (maxHp.ToDouble() <= 0.0 || leftHp.ToDouble() <= 0.0) co_return;
+    float pct = static_cast<float>((leftHp / maxHp).ToDouble()) * 100.f;
+    if (pct < 0.f) pct = 0.f;
+    const float quotient = pct / 12.5f;
+    const int step = std::isfinite(quotient) ? static_cast<int>(std::floor(quotient)) : 0;
+    if (lastHpPercentStep < 0) lastHpPercentStep = DICE_BLOCK_HP_STEP;
+    if (step >= lastHpPercentStep) co_return;
+    isDiceDropProcessing = true;
+    const int count = std::min(lastHpPercentStep - step, DICE_BLOCK_HP_STEP) * 2;
+    lastHpPercentStep = step;
+    const float scaleY = GetTransform().LocalScale().y;
+    for (int i = 0; i < count; ++i) {
+      const float x = eng::Random::Range(-0.5f, 0.5f);
+      const float y = scaleY + eng::Random::Range(0.f, 0.5f);
+      const float z = eng::Random::Range(-0.5f, 0.5f);
+      DropManager* drops = DropManager::Instance();
+      if (!drops) throw std::runtime_error("the scene has no DropManager");
+      co_await drops->DropAsync(DropPrefabs::DICE_KEY, lastHitPosition + eng::Vector3{x, y, z}, LargeNumber(1),
+                                eng::Ref<eng::GameObject>(RollButtonObject()));
+      if (i + 1 < count) co_await eng::Delay(0.05);
+    }
+    isDiceDropProcessing = false;
+  } catch (...) {
+    eng::Log::Error("[GroundBlock] CheckDiceBlockDrop Error: {0}", ErrorText());
+    isDiceDropProcessing = false;
+  }
+}
+
+eng::Task<void> GroundBlock::CheckEventItemDrop() {
+  try {
+    for (const std::string& key : DroppingEventKeys()) {
+      const LargeNumber value = LargeNumber(1) * static_cast<double>(GameServices::UDS().GetUD().DiceResultMultiplier);
+      DropManager* drops = DropManager::Instance();
+      if (!drops) throw std::runtime_error("the scene has no DropManager");
+      IStageHud* hud = StageHud();
+      co_await drops->DropAsync(key + DropPrefabs::EVENT_SUFFIX, AboveBlock(), value,
+                                eng::Ref<eng::GameObject>(hud ? hud->GetEventHud(key) : nullptr));
+      co_await eng::Delay(0.025);
+    }
+  } catch (...) {
+    eng::Log::Error(ErrorText());
+  }
+}
+
+int GroundBlock::CalculateGoldBlockDiceCount() {
+  const float r = eng::Random::Value();
+  if (r < 0.5f) return 0;
+  if (r < 0.8f) return 5;
+  if (r < 0.9f) return 10;
+  if (r < 0.95f) return 15;
+  return 20;
+}
+
+void GroundBlock::DropBonusCoins() { DropBonusCoinsAsync().Forget(); }
+
+eng::Task<void> GroundBlock::DropBonusCoinsAsync() {
+  try {
+    const bool gold = groundType == E_GroundType::Treasure;
+    int eventItemCount = 0;
+    if (gold) {
+      const int floorIndex = GameServices::UDS().GetUD().StageRecord.FloorIndex;
+      eventItemCount = static_cast<int>(std::floor(static_cast<float>(floorIndex + 1) * 2.5f)) + 5;
+    }
+    LargeNumber total = Balancing::GetCoinPerBlockDestroy(maxHp * 0.5);
+    if (CoinUpActive()) total = total * 1.5;
+    total = total * static_cast<double>(GameServices::UDS().GetUD().DiceResultMultiplier);
+    if ((total / 10.0).ToDouble() <= 0.0) co_return;
+    PoolManager* pool = PoolManager::Instance();
+    if (!pool) throw std::runtime_error("the scene has no PoolManager");
+    const eng::Vector3 place = lastHitPosition + eng::Vector3{0.f, GetTransform().LocalScale().y - 1.f, 2.f};
+    eng::GameObject* box = co_await pool->GetAsync(TreasureBox::KEY, nullptr);
+    if (!box) {
+      eng::Log::Error("[GroundBlock] Failed to load TreasureBox!");
+      co_return;
+    }
+    box->GetTransform().SetPosition(place);
+    box->GetTransform().SetEulerAngles({0.f, eng::Random::Range(0.f, 360.f), 0.f});
+    auto* treasure = box->GetComponent<TreasureBox>();
+    if (!treasure) {
+      eng::Log::Error("[GroundBlock] TreasureBox component not found!");
+      box->SetActive(false);
+      co_return;
+    }
+    box->SetActive(true);
+    treasure->Initialize(total, 10);
+    if (gold) {
+      if (eventItemCount >= 1)
+        for (const std::string& key : DroppingEventKeys()) treasure->AddEventItem(key, eventItemCount);
+      if (Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete)) {
+        const int dice = CalculateGoldBlockDiceCount();
+        if (dice != 0) treasure->AddDice(dice);
+      }
+    }
+  } catch (...) {
+    eng::Log::Error("[GroundBlock] DropBonusCoins Error: {0}", ErrorText());
+  }
+}
 
 eng::Task<void> GroundBlock::Shake() {
   isShake = true;

@@ -77,6 +77,15 @@ class GroundBlock : public UnitRoot {
   bool IsShaking() const { return isShake; }
   bool IsDestroyProcessed() const { return isDestroyProcessed; }
 
+  // ---- Drops: dice for every 12.5 % of a dice block's health lost, one event item per running
+  // dropping event, and the treasure box of a break (fire-and-forget flows that log their own
+  // failures).
+  eng::Task<void> CheckDiceBlockDrop();
+  eng::Task<void> CheckEventItemDrop();
+  // 0, 5, 10, 15 or 20 (50, 30, 10, 5 and 5 %).
+  static int CalculateGoldBlockDiceCount();
+  bool IsDiceDropProcessing() const { return isDiceDropProcessing; }
+
   // The block's own listener: the break sequence on Die.
   void OnStateChanged(E_UnitState state);
   void FillWidth();
@@ -95,9 +104,12 @@ class GroundBlock : public UnitRoot {
   void ApplyDiceBlockHpStep();
   void ShowLeftHp();
   void MoveCameraToTop();
-  // The drops of a hit and the treasure box of a break come with the drop rules.
+  // The drops of a hit: its coins, the dice check and the event-item chance.
   void DropHitItems(UnitRoot* from);
   void DropBonusCoins();
+  eng::Task<void> DropBonusCoinsAsync();
+  // lastHitPosition + (0, the block's local scale y, 0).
+  eng::Vector3 AboveBlock() const;
 
   eng::Vector3 lastHitPosition{0.f, 0.f, 0.f};
   eng::Tween shake;

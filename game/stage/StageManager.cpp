@@ -295,7 +295,8 @@ eng::Task<void> StageManager::WaitForSlotMachineAsync() {
 
 eng::Task<void> StageManager::WaitForSlotCompleteAsync(eng::CompletionSource<void> source) {
   // A clear during the slot (the debug menu's) ends the wait too.
-  eng::WaitUntil back([this] { return gameState == E_GameState::Idle || gameState == E_GameState::End; });
+  eng::WaitUntil back([this] { return gameState == E_GameState::Idle || gameState == E_GameState::End; },
+                      DestroyToken());
   co_await back;
   source.TrySetResult();
 }
@@ -494,7 +495,7 @@ eng::Task<void> StageManager::ShowClearRewardsAsync() {
       if (RewardPopup* r = shown.TryGet()) self->cardPackList = r->cardPackList;
       self->isPopupClosed = true;
     });
-    eng::WaitUntil closed([this, shown] { return isPopupClosed || !shown; });
+    eng::WaitUntil closed([this, shown] { return isPopupClosed || !shown; }, DestroyToken());
     co_await closed;
   }
 

@@ -11,12 +11,16 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/drops/DropManager.h"
+#include "game/drops/DropPrefabs.h"
 #include "game/stage/DiceScene.h"
 #include "game/stage/Drill.h"
 #include "game/stage/DrillPrefabs.h"
 #include "game/stage/GroundScene.h"
 #include "game/stage/RollDiceButton.h"
+#include "game/stage/StageDropLinks.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/TreasureBox.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/PopupRoot.h"
 #include "game/ui/RewardPopup.h"
@@ -35,16 +39,10 @@ void StageScene::RegisterAssets(eng::Assets& assets) {
     });
   GroundScene::RegisterAssets(assets);
   DrillPrefabs::RegisterAssets(assets);
+  DropPrefabs::RegisterAll(assets);
+  add(TreasureBox::KEY, &TreasureBox::Build);
   add(StageManager::CLEAR_POPUP_KEY, &RewardPopup::Build);
   add(StageManager::GOLD_RUSH_POPUP_KEY, &RewardPopup::Build);
-  add(RollDiceButton::REVIEW_POPUP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    return BuildPlainPopup(RollDiceButton::REVIEW_POPUP_KEY, "Enjoying the game? Leave a review for free dice!", parent)
-        .GetGameObject();
-  });
-  add(RollDiceButton::DICE_AD_POPUP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    return BuildPlainPopup(RollDiceButton::DICE_AD_POPUP_KEY, "Out of dice? Watch an ad for more dice!", parent)
-        .GetGameObject();
-  });
 }
 
 eng::Transform& StageScene::BuildLight(eng::Transform* parent) {
@@ -53,15 +51,6 @@ eng::Transform& StageScene::BuildLight(eng::Transform* parent) {
   auto& light = go.AddComponent<eng::Light>();
   light.SetIntensity(1.f);
   return go.GetTransform();
-}
-
-eng::Transform& StageScene::BuildPlainPopup(const char* key, const char* message, eng::Transform* parent) {
-  eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent, true);
-  eng::Transform& panel = PopupPrefabs::AddPanel(root, {860.f, 600.f});
-  PopupPrefabs::AddText(panel, "Message", {0.f, 60.f}, {760.f, 300.f}).SetText(message);
-  PopupPrefabs::AddCloseButton(panel);
-  root.AddComponent<PopupRoot>();
-  return root.GetTransform();
 }
 
 void StageScene::Build(eng::Scene&) {
@@ -100,4 +89,6 @@ void StageScene::Build(eng::Scene&) {
   stageManager.dmg = DrillPrefabs::BuildDamageText();
   DiceScene::Build();
   GroundScene::Build(mainCamera);
+  DropManager& drops = DropManager::Build(&main, &hud, &DropPrefabs::BuildCollectionText());
+  drops.stage = &drops.GetGameObject().AddComponent<StageDropLinks>();
 }

@@ -3,7 +3,7 @@
 // camera "Camera_UI", the HUD canvas "BaseCanvas" and the "StageManager". The HUD ("UI_Stage"
 // under the canvas) and the scene's other managers are added by their own builders where the
 // scene is wired. Also registers the stage's own assets: the light set-ups "S{1..5}_Light", the
-// clear and gold-rush reward popups and the two dice-shortage popups.
+// clear and gold-rush reward popups (the dice-shortage popups are the HUD's).
 namespace eng {
 class Assets;
 class Scene;
@@ -22,6 +22,4 @@ class StageScene {
   static void RegisterAssets(eng::Assets& assets);
   // The light set-up of one stage look (a directional light).
   static eng::Transform& BuildLight(eng::Transform* parent);
-  // A plain popup: a text and a close button.
-  static eng::Transform& BuildPlainPopup(const char* key, const char* message, eng::Transform* parent);
 };

@@ -1,0 +1,128 @@
+// One 1/60 s frame of a new player's stage scene during play: the real start-up into
+// "1_MainScene" on the manual clock, 1,000 dice, a roll requested whenever the stage is Idle (and
+// the clear popup closed when a stage is cleared), so the frames hold dice replaying, the drill
+// jumping, blocks breaking, pickups and boxes flying and being collected.
+#include "engine/config/DataFolders.h"
+#include "engine/config/Environment.h"
+#include "engine/config/Settings.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/ThreadPool.h"
+#include "engine/datafile/DataFileCipher.h"
+#include "engine/datafile/DataFileLoader.h"
+#include "engine/datafile/SheetFiles.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/ui/EventSystem.h"
+#include "game/boot/GameStartup.h"
+#include "game/boot/SplashScene.h"
+#include "game/core/E_ItemType.h"
+#include "game/core/UserDataSystem.h"
+#include "game/drops/DropManager.h"
+#include "game/stage/StageManager.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kClearClose = "PopupManager/BasePoupCanvas(Clone)/PopupReward_Clear(Clone)/Panel/CloseButton";
+
+struct StagePlay {
+  std::filesystem::path folder;
+  eng::ManualClock* clock = nullptr;
+  std::unique_ptr<eng::Engine> engine;
+  long frames = 0;
+  int rolls = 0;
+  int endFrames = 0;
+
+  StagePlay() {
+    folder = std::filesystem::temp_directory_path() / ("quillfen-bench-stage-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto owned = std::make_unique<eng::ManualClock>();
+    clock = owned.get();
+    engine = std::make_unique<eng::Engine>(std::move(owned));
+
+    const std::filesystem::path source(QUILLFEN_SOURCE_DIR);
+    std::ifstream in(source / "content/Settings/defaults.toml");
+    std::stringstream defaults;
+    defaults << in.rdbuf();
+    auto& environment = eng::Environment::Get();
+    // Plain saves and a time server that refuses at once: the device clock.
+    environment.SetSettings(eng::Settings::FromString(
+        defaults.str(), "[save]\nencrypt = false\n[time]\nserver = \"http://127.0.0.1:1/\"\n"));
+    eng::DataFolderOptions options;
+    options.dataDir = folder;
+    options.contentDir = source / "content";
+    environment.SetFolders(eng::DataFolders::Resolve(options));
+    // The shipped tables, packed into the data folder.
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["jsonObject"] = eng::SheetFiles::ReadFolder(source / "content" / "GameData");
+    eng::AtomicFile::WriteAtomic(
+        folder / "GameData.bytes",
+        eng::DataFileCipher::Encipher(document.dump(), environment.GetSettings().GetString("data.key")));
+    eng::DataFileLoader::Get().Configure({std::vector{folder}, std::nullopt});
+    eng::Random::InitState(7);
+
+    GameStartup::Start(*engine);
+    for (int i = 0; i < 60 * 60 && !Ready(); ++i) {
+      engine->Workers().WaitIdle();
+      Frame();
+    }
+    if (!Ready()) throw std::runtime_error("the stage scene did not reach Idle");
+    UserDataSystem::Current().GetUD().Inventory[E_ItemType::Dice] = LargeNumber(1000);
+  }
+  ~StagePlay() {
+    engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  static bool Ready() {
+    StageManager* stage = StageManager::Instance();
+    return SplashScene::IsStartupComplete() && stage && stage->GetState() == E_GameState::Idle;
+  }
+
+  void Frame() {
+    clock->Advance(kFrame);
+    engine->Frame();
+    ++frames;
+  }
+
+  // One frame of play: a roll when the stage is Idle, the clear popup closed now and then.
+  void Play() {
+    if (StageManager* stage = StageManager::Instance()) {
+      if (stage->GetState() == E_GameState::Idle) {
+        stage->HandleDiceRollAsync().Forget();
+        ++rolls;
+      } else if (stage->GetState() == E_GameState::End) {
+        ++endFrames;
+        if (frames % 30 == 0 && eng::GameObject::Find(kClearClose)) eng::EventSystem::Get().TapObject(kClearClose);
+      }
+    }
+    Frame();
+  }
+};
+
+void BM_StageFrameDuringRoll(benchmark::State& state) {
+  StagePlay play;
+  for (auto _ : state) play.Play();
+  state.counters["rolls"] = play.rolls;
+  state.counters["end_frames"] = play.endFrames;
+  if (DropManager* drops = DropManager::Instance())
+    state.counters["coin_pickups"] = static_cast<double>(drops->Pickups("CoinForDrop").size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_StageFrameDuringRoll)->Unit(benchmark::kMillisecond)->Iterations(3000);
