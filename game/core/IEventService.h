@@ -33,6 +33,18 @@ class IEventService {
   // After a load: drops the event records whose grace period has ended.
   virtual void Initialize() = 0;
 
+  // What one rotation step of a slot did: the event it completed and the one it started (each
+  // none when that did not happen).
+  struct RotationStep {
+    std::shared_ptr<GameData::EventData> expired;
+    std::shared_ptr<GameData::EventData> started;
+  };
+  // One rotation step of the slot. A service without a rotation changes nothing.
+  virtual RotationStep AdvanceRotation(E_EventType type) {
+    (void)type;
+    return {};
+  }
+
   // The running engine's registered service (CoreLinks::events), or null.
   static IEventService* Current();
   static void Use(std::shared_ptr<IEventService> service);

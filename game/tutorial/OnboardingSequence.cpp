@@ -42,3 +42,13 @@ void OnboardingSequence::NotifyDrillAttackComplete() {
   ++s.drillAttackCompleteCalls;
   s.drillAttackCompleted = true;
 }
+
+void OnboardingSequence::Start() {
+  State& s = GetState();
+  ++s.startCalls;
+  // Logged as a warning: until the script ships this is the normal state, not a fault.
+  eng::Log::Warning("[Onboarding] No steps found! Check TutorialData.json");
+  s.isActive = false;
+}
+
+void OnboardingSequence::NotifySceneReturned() { ++GetState().sceneReturnedCalls; }

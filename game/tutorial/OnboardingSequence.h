@@ -27,6 +27,8 @@ class OnboardingSequence {
     int consumeDiceValuesCalls = 0;
     int nextCalls = 0;
     int drillAttackCompleteCalls = 0;
+    int startCalls = 0;
+    int sceneReturnedCalls = 0;
   };
 
   // True while the onboarding script runs.
@@ -48,6 +50,11 @@ class OnboardingSequence {
   static void Next();
   // Sets the flag that ends an onboarding action waiting for the drill attack.
   static void NotifyDrillAttackComplete();
+  // Starts the onboarding script. No script ships yet: logs that no steps were found and stays
+  // idle (never active).
+  static void Start();
+  // The stage scene is back: a running onboarding's waiting step resumes (only counted here).
+  static void NotifySceneReturned();
 
   // The running engine's onboarding state.
   static State& GetState();

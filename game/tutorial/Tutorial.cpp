@@ -4,6 +4,7 @@
 #include "engine/core/Scheduler.h"
 #include "game/services/GameServices.h"
 #include "game/core/UserDataSystem.h"
+#include "game/tutorial/OnboardingSequence.h"
 #include "game/tutorial/TutorialEvents.h"
 
 #include <string>
@@ -51,6 +52,8 @@ bool Tutorial::IsCompleted(E_TutorialStep step) {
                  progress.CompletedSteps.size());
   return completed;
 }
+
+void Tutorial::StartOnboarding() { OnboardingSequence::Start(); }
 
 void Tutorial::Complete(E_TutorialStep step) { CompleteAsync(step).Forget(); }
 

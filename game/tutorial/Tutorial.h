@@ -15,6 +15,8 @@ class Tutorial {
   // waits one frame and then, for a first completion, raises TutorialEvents.OnTutorialCompleted.
   // Without player data the save and the wait are skipped.
   static eng::Task<void> CompleteAsync(E_TutorialStep step);
+  // Starts the onboarding sequence.
+  static void StartOnboarding();
 
   // The save record's TutorialProgress; without player data a detached temporary record (an
   // error is logged), so what is written to it is lost.

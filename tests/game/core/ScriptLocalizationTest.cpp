@@ -58,8 +58,8 @@ TEST_F(ScriptLocalizationTest, TheTermsFileHasEveryTermInEnglish) {
   EXPECT_EQ(perCategory, (std::map<std::string, int>{{"AlertMsg", 9},
                                                       {"Common", 52},
                                                       {"Event", 18},
-                                                      {"Name", 77},
-                                                      {"Popup", 77},
+                                                      {"Name", 82},
+                                                      {"Popup", 79},
                                                       {"Push", 10},
                                                       {"Tutorial", 32},
                                                       {"Tutorial_backup", 25}}));

@@ -1,9 +1,12 @@
 #include "engine/assets/Assets.h"
+#include "engine/assets/Localization.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/IImageSource.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
+#include "game/data/EventData.h"
+#include "game/hud/ShieldContainer.h"
 #include "game/hud/UI_Stage.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/RollDiceButton.h"
@@ -25,7 +28,10 @@ class UI_StageTest : public player_test::PlayerDataTest {};
 
 TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   UserData& u = UseRecord();
+  u.TutorialProgress.CompletedSteps.insert(E_TutorialStep::Roll_Mult_Button);  // the multiplier shows
   u.Inventory[E_ItemType::Dice] = LargeNumber(30);
+  Engine().Service<eng::Localization>().LoadFile(
+      eng::Localization::DefaultTermsFile(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content"));
   UDS().AddItem(E_ItemType::Coin_A, 500);
   // The drill and the ground blocks are built from the unit rows of the small test data set.
   GameData::UnitData::CommonLoad(data_test::ReadSheets(data_test::TestSheetsFolder()), true);
@@ -42,6 +48,17 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
                            "BaseCanvas/UI_Stage/ShieldCounter", "BaseCanvas/UI_Stage/StageLabel", "StageManager",
                            "SlotManager", "Main Camera", "Camera_UI"})
     EXPECT_NE(eng::GameObject::Find(path), nullptr) << path;
+  // The rest of the tree; a new player's HUD holds the upgrade button, the shield row and the
+  // booster buttons back.
+  for (const char* path : {"TopHud/AvatarButton", "TopHud/OptionButton", "UpgradeButton/RedDot", "ShieldContainer",
+                           "BoostButtonContainer/inner", "RollDiceButton/Btn_Spin", "Btn_Collection"})
+    EXPECT_NE(eng::GameObject::FindIncludingInactive(std::string("BaseCanvas/UI_Stage/") + path), nullptr) << path;
+  for (const char* path : {"UpgradeButton", "ShieldContainer", "BoostButtonContainer"})
+    EXPECT_FALSE(eng::GameObject::FindIncludingInactive(std::string("BaseCanvas/UI_Stage/") + path)->ActiveSelf()) << path;
+  EXPECT_EQ(eng::GameObject::FindIncludingInactive("BaseCanvas/UI_Stage/ShieldContainer")
+                ->GetComponent<ShieldContainer>()
+                ->shields.size(),
+            7u);
   // The popup layer: its camera is stacked on the stage camera.
   PopupPrefabs::RegisterAll(Engine().Service<eng::Assets>());
   eng::Task<void> layer = PopupManager::Instance()->Init();
@@ -52,7 +69,7 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/RollDiceButton/LeftDiceCountText")->GetComponent<eng::Text>()->GetText(), "30/30");
   EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/CurrentDiceMultiplier")->GetComponent<eng::Text>()->GetText(), "x1");
   EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/TopHud/CoinText")->GetComponent<eng::Text>()->GetText(), "500");
-  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/StageLabel")->GetComponent<eng::Text>()->GetText(), "Stage 1");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/StageLabel")->GetComponent<eng::Text>()->GetText(), "Mossy Meadow");
 
   // What the window draws: the stage camera clears and draws the world; the HUD and popup cameras
   // are stacked on it, clear depth only and draw their canvases and no world object.
@@ -96,6 +113,22 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   }
   EXPECT_EQ(UDS().GetRecordCount(E_RecordCountKeys::DiceRollCount), 2);
   EXPECT_EQ(UDS().GetItemCount(E_ItemType::Dice), LargeNumber(28));
+}
+
+TEST_F(UI_StageTest, EveryEventRowGetsAHiddenButtonOfItsFamily) {
+  UseRecord();
+  player_test::FillTable<GameData::EventData>(
+      {"index:int", "event_key:string", "order:int", "event_type:Enum<E_EventType>"},
+      {{"1", "Event_TurkeyMayhem", "1", "Event_Harvest"}, {"2", "Event_PrestigeClub", "1", "Event_Rank"},
+       {"3", "Event_Moles", "1", "Event_MiniGame"}, {"4", "Event_Cards", "1", "Event_Collection"}});
+  UI_Stage& hud = UI_Stage::Build(nullptr);
+  for (const char* path : {"EventButtons/Harvest_Event_TurkeyMayhem", "EventButtons/Rank_Event_PrestigeClub",
+                           "EventButtons/MiniGame_Event_Moles", "Btn_Collection/Collection_Event_Cards"}) {
+    eng::Transform* t = hud.GetTransform().Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    EXPECT_FALSE(t->GetGameObject().ActiveSelf()) << path;
+  }
+  EXPECT_EQ(hud.GetEventHud("Event_PrestigeClub"), &hud.GetTransform().Find("EventButtons/Rank_Event_PrestigeClub")->GetGameObject());
 }
 
 }  // namespace
