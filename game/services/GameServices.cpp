@@ -4,6 +4,7 @@
 #include "game/core/CoreLinks.h"
 #include "game/core/IGameAnalytics.h"
 #include "game/core/UserDataSystem.h"
+#include "game/services/AdManager.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvPlatformLoginProp.h"
 #include "game/services/ShopSystem.h"
@@ -33,6 +34,9 @@ GameServices::GameServices(eng::Engine& engine)
   links.userData = userDataSys_.get();
   links.analytics = std::make_shared<AnalyticsLink>(*analyticsProp_);
   userDataSys_->ConnectInappPurchase(shopSys_.get());
+  userDataSys_->ShowRewardAd = [](E_AdReward reward, E_ResetType reset, std::function<void(bool)> onResult) {
+    AdManager::Instance()->ShowRewardAd(reward, reset, std::move(onResult));
+  };
 }
 
 GameServices::~GameServices() {

@@ -151,7 +151,8 @@ TEST_F(PlayerRecordsTest, FreeAndCrystalPurchasesGrantAndRecord) {
 }
 
 TEST_F(PlayerRecordsTest, AdPurchasesPayOnlyForAWatchedAd) {
-  Buy(102);  // no ad service connected
+  UDS().ShowRewardAd = nullptr;  // no ad service connected
+  Buy(102);
   EXPECT_EQ(results, std::vector<bool>{false});
   std::vector<std::pair<E_AdReward, E_ResetType>> shown;
   bool pays = false;

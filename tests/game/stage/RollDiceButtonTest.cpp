@@ -29,6 +29,13 @@ class RollDiceButtonTest : public stage_test::StageTest {
   void InitPopups() {
     PopupPrefabs::RegisterAll(Engine().Service<eng::Assets>());
     StageScene::RegisterAssets(Engine().Service<eng::Assets>());
+    // Plain popups under the shortage keys: what is tested here is which one the button opens.
+    for (const char* key : {RollDiceButton::REVIEW_POPUP_KEY, RollDiceButton::DICE_AD_POPUP_KEY})
+      Engine().Service<eng::Assets>().RegisterPrefab(key, [key](eng::Transform* parent) -> eng::GameObject& {
+        eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent, true);
+        root.AddComponent<PopupRoot>();
+        return root;
+      });
     eng::Task<void> init = PopupManager::Instance()->Init();
     ASSERT_TRUE(RunUntil([&] { return init.IsCompleted(); }, 5));
   }
