@@ -12,6 +12,7 @@
 #include "game/data/IBalancingPlayer.h"
 #include "game/hud/BoosterHelper.h"
 #include "game/hud/StarBonusHelper.h"
+#include "game/hud/star/StarRewardGrant.h"
 #include "game/services/GameServices.h"
 #include "game/tutorial/LegacyOnboardingRepair.h"
 #include "game/tutorial/Tutorial.h"
@@ -49,6 +50,7 @@ struct RecordLoadedLinks {
   explicit RecordLoadedLinks(eng::Engine&) {}
   eng::Subscription boosters;
   eng::Subscription onboarding;
+  eng::Subscription starRewards;
 };
 
 void OnRecordLoadedBoosters(bool isNewUser) {
@@ -67,10 +69,12 @@ void GameLinks::Connect() {
   RecordLoadedLinks& loaded = eng::Engine::Get().Service<RecordLoadedLinks>();
   loaded.boosters.Dispose();
   loaded.onboarding.Dispose();
+  loaded.starRewards.Dispose();
   UserDataSystem& userData = GameServices::UDS();
   loaded.boosters = userData.RecordLoaded.Subscribe(OnRecordLoadedBoosters);
   loaded.onboarding =
       userData.RecordLoaded.Subscribe([](bool) { LegacyOnboardingRepair::CheckAndCompleteIncompleteOnboarding(); });
+  loaded.starRewards = userData.RecordLoaded.Subscribe([](bool) { StarRewardGrant::SettleAfterLoad(); });
   links.itemSprite = [](E_ItemType type, const std::string& customData) -> eng::SpritePtr {
     AtlasManager* atlases = AtlasManager::GetInstance();
     return atlases ? atlases->GetItemSprite(type, customData) : nullptr;

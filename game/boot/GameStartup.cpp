@@ -8,7 +8,11 @@
 #include "engine/ui/SortingLayer.h"
 #include "game/boot/SplashScene.h"
 #include "game/drops/UIParticlePrefabs.h"
+#include "game/hud/HudPrefabs.h"
 #include "game/hud/UI_Stage.h"
+#include "game/hud/star/StarPrefabs.h"
+#include "game/hud/profile/PlayerPopupPrefabs.h"
+#include "game/raids/RaidPlaceholder.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageScene.h"
@@ -33,7 +37,11 @@ void GameStartup::Register(eng::Engine& engine) {
 
   PopupPrefabs::RegisterAll(assets);
   UIParticlePrefabs::RegisterAll(assets);
+  StarPrefabs::RegisterAll(assets);
+  HudPrefabs::RegisterAll(assets);
+  PlayerPopupPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
+  RaidPlaceholder::RegisterScenes(engine);
   if (!engine.HasScene(STAGE_SCENE))
     engine.RegisterScene(STAGE_SCENE, [](eng::Scene& scene) {
       StageScene::Build(scene);

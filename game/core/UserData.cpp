@@ -55,6 +55,7 @@ void to_json(nlohmann::json& j, const UserData& r) {
   record_json::WriteField(j, "AdWatchRecord", r.AdWatchRecord);
   record_json::WriteField(j, "AvatarIdx", r.AvatarIdx);
   record_json::WriteField(j, "StarCount", r.StarCount);
+  record_json::WriteField(j, "StarRewardPaidCount", r.StarRewardPaidCount);
   record_json::WriteField(j, "StageRecord", r.StageRecord);
   record_json::WriteField(j, "DrillRecord", r.DrillRecord);
   record_json::WriteField(j, "LastDiceRegenTime", r.LastDiceRegenTime);
@@ -93,6 +94,8 @@ void from_json(const nlohmann::json& j, UserData& r) {
   record_json::ReadField(j, "AdWatchRecord", r.AdWatchRecord);
   record_json::ReadField(j, "AvatarIdx", r.AvatarIdx);
   record_json::ReadField(j, "StarCount", r.StarCount);
+  r.StarRewardPaidCount = r.StarCount;
+  record_json::ReadField(j, "StarRewardPaidCount", r.StarRewardPaidCount);
   record_json::ReadField(j, "StageRecord", r.StageRecord);
   record_json::ReadField(j, "DrillRecord", r.DrillRecord);
   record_json::ReadField(j, "LastDiceRegenTime", r.LastDiceRegenTime);

@@ -52,6 +52,9 @@ class UserData : public IClientData {
   int AvatarIdx = 1;
   // The player level ("level" in analytics).
   int StarCount = 1;
+  // Star reward rows up to this star count have been paid; an older record without it reads as
+  // paid up to its StarCount.
+  int StarRewardPaidCount = 1;
   GameRecord StageRecord;
   UpgradeRecord DrillRecord;
   // Start of the running dice-regeneration step; min while the dice are full.

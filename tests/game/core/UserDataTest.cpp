@@ -120,7 +120,7 @@ TEST(UserData, NewRecordDefaults) {
   EXPECT_EQ(ScheduledAttack().NotificationId, -1);
   EXPECT_GT(u.CreatedAt, DateTime(2020, 1, 1));
   nlohmann::json j = u;
-  EXPECT_EQ(j.size(), 34u);
+  EXPECT_EQ(j.size(), 35u);
 }
 
 TEST(UserData, AFullRecordRoundTripsThroughTheSaveFile) {
