@@ -16,6 +16,10 @@ class SymbolTableSource {
   // The SlotSymbolData rows of a data file or sheet folder. std::runtime_error naming the file and
   // the first problem when it cannot be read or its symbol table is not sound.
   static std::shared_ptr<const Rows> Load(const std::filesystem::path& dataFileOrFolder);
+  // Coins paid per coin multiplier at the stage, by the game's balancing over the source's
+  // Config table (as Balancing::GetCoinAmountFromMultiplier rates them); a source without a Config
+  // sheet takes the game's own.
+  static double CoinUnit(const std::filesystem::path& dataFileOrFolder, int stage);
   // The game's own sheets (the content folder's GameData folder).
   static std::filesystem::path ShippedSheets();
 };

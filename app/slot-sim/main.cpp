@@ -1,8 +1,12 @@
-// slot-sim: the designers' simulator of the Lucky slot. --outcome decides many spins on the game's
-// own decision code and prints how often each kind comes up and each symbol stands on each reel.
+// slot-sim: the designers' simulator of the Lucky slot. By default it pays many spins on the game's
+// own code (decision, forcing onto the strips, read-back, payout rules) and prints what a spin pays
+// on average; --outcome decides many spins and prints how often each kind comes up and each symbol
+// stands on each reel.
 #include "app/CommandLine.h"
 #include "app/slot-sim/OutcomeReport.h"
 #include "app/slot-sim/OutcomeSimulator.h"
+#include "app/slot-sim/PayoutReport.h"
+#include "app/slot-sim/PayoutSimulator.h"
 #include "app/slot-sim/SymbolTableSource.h"
 #include "engine/core/Log.h"
 
@@ -25,20 +29,32 @@ namespace {
 using app::UsageError;
 
 constexpr long long kDefaultSpins = 1000000;
+constexpr long long kDefaultPayoutSpins = 10000000;
 constexpr uint32_t kDefaultSeed = 1;
+constexpr int kMaxThreads = 1024;
 
 constexpr const char* kUsage =
-    "usage: slot-sim --outcome [--spins N] [--seed S] [--events KEY,...] [--data FILE] [--json]\n"
+    "usage: slot-sim [--outcome] [--spins N] [--seed S] [--events KEY,...] [--data FILE] [--json]\n"
+    "                [--threads T] [--multiplier M] [--stage K]\n"
     "\n"
-    "Decides N Lucky slot spins as the game does (no onboarding, no fixed values) and prints the\n"
-    "share of each kind (One, Double, Jackpot) and, for each reel, the share of every symbol ID.\n"
-    "  --outcome         simulate the outcome decision\n"
-    "  --spins N         spins to decide (default {})\n"
-    "  --seed S          seed of the random draws, 0 to 4294967295 (default {}); one seed, one result\n"
-    "  --events KEY,...  these events' symbols are on the reels (keys of the symbol table's event_key)\n"
+    "Pays N Lucky slot spins as the game does (the decision without onboarding or fixed values, the\n"
+    "forcing onto the shipped strips, the read-back and the payout rules) and prints per spin the\n"
+    "mean and standard error of dice, shields, coin multipliers, coins and event items, the shares\n"
+    "of each kind, the raid, all-match and nothing rates, refused forcings and the return (dice and\n"
+    "shields paid per die staked).\n"
+    "  --outcome         only decide the outcomes: the share of each kind (One, Double, Jackpot)\n"
+    "                    and, for each reel, the share of every symbol ID\n"
+    "  --spins N         spins (default {} paid, {} with --outcome)\n"
+    "  --seed S          seed of the random draws, 0 to 4294967295 (default {}); one seed and thread\n"
+    "                    count, one result\n"
+    "  --threads T       threads that pay spins, 1 to {} (default 1)\n"
+    "  --multiplier M    the roll multiplier: dice staked per roll and the pay's factor (default 1)\n"
+    "  --stage K         the stage whose coin rate turns coin multipliers into coins (default 1)\n"
+    "  --events KEY,...  these events are active: their symbols are on the strips\n"
+    "                    (keys of the symbol table's event_key)\n"
     "  --data FILE       a packed data file or a folder of sheet files (default: the game's sheets,\n"
     "                    content/GameData)\n"
-    "  --json            write {{\"spins\", \"share\", \"reels\"}} as JSON instead of the table\n";
+    "  --json            write one JSON object instead of the table\n";
 
 template <class T>
 bool ParseWhole(const std::string& text, T& value) {
@@ -59,7 +75,7 @@ std::vector<std::string> Split(const std::string& text) {
 
 int Run(const std::vector<std::string>& args) {
   bool help = false, outcomeMode = false, json = false;
-  std::optional<std::string> spinsText, seedText, eventsText, data;
+  std::optional<std::string> spinsText, seedText, eventsText, data, threadsText, multiplierText, stageText;
   CLI::App parser("", "slot-sim");
   app::CommandLine::Configure(parser, help);
   parser.add_flag("--outcome", outcomeMode);
@@ -68,19 +84,30 @@ int Run(const std::vector<std::string>& args) {
   parser.add_option("--seed", seedText);
   parser.add_option("--events", eventsText);
   parser.add_option("--data", data);
+  parser.add_option("--threads", threadsText);
+  parser.add_option("--multiplier", multiplierText);
+  parser.add_option("--stage", stageText);
   app::CommandLine::Parse(parser, args);
   if (help) {
-    std::cout << fmt::format(kUsage, kDefaultSpins, kDefaultSeed);
+    std::cout << fmt::format(kUsage, kDefaultPayoutSpins, kDefaultSpins, kDefaultSeed, kMaxThreads);
     return 0;
   }
-  if (!outcomeMode) throw UsageError("no mode given: use --outcome (see --help)");
 
-  long long spins = kDefaultSpins;
+  long long spins = outcomeMode ? kDefaultSpins : kDefaultPayoutSpins;
   if (spinsText && (!ParseWhole(*spinsText, spins) || spins <= 0))
     throw UsageError("--spins needs a whole number above 0, not '" + *spinsText + "'");
   uint32_t seed = kDefaultSeed;
   if (seedText && !ParseWhole(*seedText, seed))
     throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + *seedText + "'");
+  int threads = 1, multiplier = 1, stage = 1;
+  if (threadsText && (!ParseWhole(*threadsText, threads) || threads < 1 || threads > kMaxThreads))
+    throw UsageError(fmt::format("--threads needs a whole number from 1 to {}, not '{}'", kMaxThreads, *threadsText));
+  if (multiplierText && (!ParseWhole(*multiplierText, multiplier) || multiplier < 1))
+    throw UsageError("--multiplier needs a whole number above 0, not '" + *multiplierText + "'");
+  if (stageText && (!ParseWhole(*stageText, stage) || stage < 1))
+    throw UsageError("--stage needs a whole number above 0, not '" + *stageText + "'");
+  if (outcomeMode && (threadsText || multiplierText || stageText))
+    throw UsageError("--threads, --multiplier and --stage belong to the payout mode, not --outcome");
 
   const std::filesystem::path source = data ? std::filesystem::path(*data) : SlotSim::SymbolTableSource::ShippedSheets();
   const auto rows = SlotSim::SymbolTableSource::Load(source);
@@ -95,14 +122,19 @@ int Run(const std::vector<std::string>& args) {
     }
   }
 
-  const SlotSim::OutcomeResult result = SlotSim::OutcomeSimulator::Run(rows, active, spins, seed);
-  if (json) {
-    std::cout << SlotSim::OutcomeReport::Json(result);
-  } else {
-    std::cout << fmt::format("data: {}\nseed: {}\nevents: {}\n", source.string(), seed,
-                             active.empty() ? "none" : fmt::format("{}", fmt::join(active, ", ")));
-    std::cout << SlotSim::OutcomeReport::Table(result);
+  const std::string header = fmt::format("data: {}\nseed: {}\nevents: {}\n", source.string(), seed,
+                                         active.empty() ? "none" : fmt::format("{}", fmt::join(active, ", ")));
+  if (outcomeMode) {
+    const SlotSim::OutcomeResult result = SlotSim::OutcomeSimulator::Run(rows, active, spins, seed);
+    std::cout << (json ? SlotSim::OutcomeReport::Json(result) : header + SlotSim::OutcomeReport::Table(result));
+    return 0;
   }
+  const double coinUnit = SlotSim::SymbolTableSource::CoinUnit(source, stage);
+  SlotSim::PayoutResult result = SlotSim::PayoutSimulator::Run(rows, active, spins, seed, threads, multiplier);
+  result.coinUnit = coinUnit;
+  std::cout << (json ? SlotSim::PayoutReport::Json(result)
+                     : header + fmt::format("stage: {} ({} coins per coin multiplier)\n", stage, coinUnit) +
+                           SlotSim::PayoutReport::Table(result));
   return 0;
 }
 

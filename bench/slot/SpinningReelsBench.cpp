@@ -1,6 +1,6 @@
 // One frame of the slot machine while it spins: three reels of 30 tiles and three rows in an
 // endless spin (relabelling as tiles pass, the per-frame blur and window pass), with the package's
-// tween pool stepping a few running tweens.
+// tween pool stepping a few running tweens. "allocs/frame" counts heap allocations per frame.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Sprite.h"
@@ -13,9 +13,30 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+}  // namespace
+
+// The replaced operators pair malloc with free, which GCC cannot see through.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -62,10 +83,13 @@ void BM_SpinningReelsFrame(benchmark::State& state) {
     c->Advance(1.0 / 60);
     engine.Frame();
   }
+  const long long before = allocations.load();
   for (auto _ : state) {
     c->Advance(1.0 / 60);
     engine.Frame();
   }
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(reels[0]->tape);
 }
 BENCHMARK(BM_SpinningReelsFrame)->Unit(benchmark::kMicrosecond);

@@ -48,12 +48,18 @@ E_SlotEvent SlotOutcome::GetRandomSlotEvent() {
 }
 
 SlotOutcome::Reels SlotOutcome::GetRandomSlotReels(E_SlotEvent slotEvent) {
-  availableSymbols_.clear();
-  allSymbols_.clear();
-  for (const auto& row : GetRows()) {
-    if (!row || !IsSymbolAvailable(*row)) continue;
-    allSymbols_.push_back(row.get());
-    if (!row->jackpot_only) availableSymbols_.push_back(row.get());
+  // The lists depend only on the rows and the active events: rebuilt when either has changed.
+  if (!listsBuilt_ || listsRows_ != rows_.get() || listsActive_ != activeEventIDs_) {
+    availableSymbols_.clear();
+    allSymbols_.clear();
+    for (const auto& row : GetRows()) {
+      if (!row || !IsSymbolAvailable(*row)) continue;
+      allSymbols_.push_back(row.get());
+      if (!row->jackpot_only) availableSymbols_.push_back(row.get());
+    }
+    listsRows_ = rows_.get();
+    listsActive_ = activeEventIDs_;
+    listsBuilt_ = true;
   }
   switch (slotEvent) {
     case E_SlotEvent::One:

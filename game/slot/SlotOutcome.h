@@ -4,8 +4,9 @@
 // symbols available now. Plain code: it reads the symbol rows it is given, the set of active event
 // keys its owner keeps and the random source its owner passes, and touches nothing else.
 //
-// The symbol lists of a spin are rebuilt into kept buffers and the candidates of a pick are
-// counted rather than collected, so after the first spins a decision allocates nothing. Every
+// The symbol lists of a spin are kept and rebuilt only when the rows or the active events change,
+// and the candidates of a pick are counted rather than collected, so after the first spins a
+// decision allocates nothing. Every
 // pick draws exactly what a pick from the collected list would, in the same order.
 #include "game/core/E_SlotEvent.h"
 #include "game/core/SlotEventChance.h"
@@ -97,7 +98,10 @@ class SlotOutcome {
   std::shared_ptr<const Rows> rows_;
   std::vector<SlotEventChance> slotChances;
   bool isSlotChancesSorted = false;
-  // The lists of the current spin (kept for their capacity).
+  // The lists of the current spin, and the rows and active events they were built from.
   SymbolList availableSymbols_;
   SymbolList allSymbols_;
+  const Rows* listsRows_ = nullptr;
+  std::set<std::string> listsActive_;
+  bool listsBuilt_ = false;
 };

@@ -156,6 +156,23 @@ TEST_F(SlotOutcomeTest, ASymbolIsAvailableWhenDefaultOrItsEventIsActive) {
     EXPECT_EQ(outcome.IsSymbolAvailable(*MakeRow(symbol, 1)), available) << "symbol " << symbol.symbol;
 }
 
+TEST_F(SlotOutcomeTest, TheKeptListsFollowAChangeOfTheActiveEventsAndOfTheRows) {
+  // A Jackpot of another symbol than a raid: the pick ranges over the available symbols.
+  SlotOutcome outcome(active, random);
+  outcome.SetRows(MakeRows({{.symbol = 1}, {.symbol = 2, .eventKey = "Event_On"}}));
+  random.Values({0.9f, 0.9f, 0.9f});
+  random.Ints({0, 0, 0});
+  outcome.GetRandomSlotReels(E_SlotEvent::Jackpot);
+  active.insert("Event_On");
+  outcome.GetRandomSlotReels(E_SlotEvent::Jackpot);
+  outcome.SetRows(MakeRows({{.symbol = 1}, {.symbol = 3}, {.symbol = 4}}));
+  outcome.GetRandomSlotReels(E_SlotEvent::Jackpot);
+  ASSERT_EQ(random.ranges.size(), 3u);
+  EXPECT_EQ(random.ranges[0], std::make_pair(0, 1));
+  EXPECT_EQ(random.ranges[1], std::make_pair(0, 2));
+  EXPECT_EQ(random.ranges[2], std::make_pair(0, 3));
+}
+
 TEST_F(SlotOutcomeTest, ShuffleSwapsFromTheLastEntryDown) {
   std::vector<int> none, one{7};
   SlotOutcome::Shuffle(std::span<int>(none), random);

@@ -55,7 +55,7 @@ TEST_F(StageManagerTest, RollCases) {
       {"star count 21 sends no m_dice", 10, 1, 21, E_GameState::Idle, 4, E_DiceEvent::None, R, false, false, {4}, 9, 1, 0, 1, 1, E_GameState::Idle, "[ActionQueueTest] HandleDiceRollAsync completed", 0},
       {"too few dice: counted, not paid", 1, 2, 5, E_GameState::Idle, 4, E_DiceEvent::None, R, false, false, {}, 1, 1, 1, 0, 0, E_GameState::Idle, "[ActionQueueTest] Not enough dice, early return", 0},
       {"a double of 6 and 6 jumps 24 times", 10, 2, 5, E_GameState::Idle, 12, E_DiceEvent::Double, R, false, false, {24}, 8, 1, 1, 1, 1, E_GameState::Idle, "[ActionQueueTest] Drill jump completed, starting coin collection", 0},
-      {"a Lucky roll waits for the slot", 10, 1, 5, E_GameState::Idle, 2, E_DiceEvent::Lucky, R, false, false, {}, 9, 1, 1, 0, 0, E_GameState::Idle, "[ActionQueueTest] Slot machine completed", 1.75},
+      {"a Lucky roll waits for the slot", 10, 1, 5, E_GameState::Idle, 2, E_DiceEvent::Lucky, R, false, false, {}, 9, 1, 1, 0, 0, E_GameState::Idle, "[ActionQueueTest] Slot machine completed", 0.75},
       {"a silent drill ends by the bound", 10, 1, 5, E_GameState::Idle, 5, E_DiceEvent::None, FakeDrill::Mode::Silent, false, false, {5}, 9, 1, 1, 0, 1, E_GameState::Idle, "The drill did not report its 5 jumps within 15 s", 15},
       {"a throwing drill leaves Idle", 10, 1, 5, E_GameState::Idle, 5, E_DiceEvent::None, FakeDrill::Mode::Throws, false, false, {5}, 9, 1, 1, 0, 1, E_GameState::Idle, "the drill broke", 0},
       {"silent dice end by the bound", 10, 1, 5, E_GameState::Idle, 5, E_DiceEvent::None, R, true, false, {}, 9, 1, 1, 0, 1, E_GameState::Idle, "The dice manager did not report the roll within 20 s", 20},

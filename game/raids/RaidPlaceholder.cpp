@@ -1,0 +1,38 @@
+#include "game/raids/RaidPlaceholder.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "game/ui/SceneStackManager.h"
+
+#include <exception>
+
+void RaidPlaceholder::RegisterScenes(eng::Engine& engine) {
+  for (const char* name : {ATTACK_SCENE, STEAL_SCENE})
+    if (!engine.HasScene(name))
+      engine.RegisterScene(name, [scene = std::string(name)](eng::Scene& s) { Build(s, scene); });
+}
+
+void RaidPlaceholder::Build(eng::Scene&, const std::string& sceneName) {
+  eng::GameObject& camera = eng::GameObject::Create("Main Camera");
+  camera.SetTag("MainCamera");
+  camera.AddComponent<eng::Camera>();
+  auto& placeholder = eng::GameObject::Create(NAME).AddComponent<RaidPlaceholder>();
+  placeholder.sceneName = sceneName;
+}
+
+void RaidPlaceholder::Start() {
+  eng::Log::Info("[RaidPlaceholder] {0}", sceneName);
+  ReturnAsync().Forget();
+}
+
+eng::Task<void> RaidPlaceholder::ReturnAsync() {
+  co_await eng::Delay(RETURN_SECONDS);
+  try {
+    SceneStackManager::Instance()->PopScene();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[RaidPlaceholder] Cannot return from {0}: {1}", sceneName, e.what());
+  }
+}
