@@ -4,11 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Transform.h"
 #include "engine/time/NumberFormat.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace app {
@@ -21,10 +26,46 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+
+// Splits "first rest of the line" at its first run of blanks.
+std::pair<std::string, std::string> SplitFirst(const std::string& s) {
+  const auto sp = s.find_first_of(" \t");
+  if (sp == std::string::npos) return {s, {}};
+  return {s.substr(0, sp), Trim(s.substr(sp))};
+}
+
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+template <class T>
+std::optional<T> Number(const std::string& s) {
+  T v{};
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// The text an object shows: its own Text or WorldText, else that of its first descendant (depth
+// first) that has one.
+const std::string* ShownText(const eng::GameObject& go) {
+  if (const auto* t = go.GetComponent<eng::Text>()) return &t->GetText();
+  if (const auto* w = go.GetComponent<eng::WorldText>()) return &w->GetText();
+  const eng::Transform& tr = go.GetTransform();
+  for (int i = 0; i < tr.ChildCount(); ++i)
+    if (const std::string* s = ShownText(tr.GetChild(i).GetGameObject())) return s;
+  return nullptr;
+}
+
+std::string Whole(double v) { return eng::FormatNumber(std::floor(v), "F0"); }
 }  // namespace
 
 std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const std::string& fileName) {
   std::vector<ScriptCommand> out;
+  std::vector<ScriptCommand> open;  // the repeats not closed yet, outermost first
   std::istringstream in(text);
   std::string raw;
   int line = 0;
@@ -32,23 +73,46 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     ++line;
     const std::string l = Trim(raw);
     if (l.empty() || l[0] == '#') continue;
-    const auto space = l.find_first_of(" \t");
-    const std::string verb = l.substr(0, space);
-    const std::string arg = space == std::string::npos ? "" : Trim(l.substr(space));
+    const auto split = SplitFirst(l);
+    const std::string& verb = split.first;
+    const std::string& arg = split.second;
     ScriptCommand c{ScriptCommand::Kind::Quit};
     c.line = line;
+    const std::string where = Where(fileName, line);
     auto needArg = [&] {
-      if (arg.empty()) throw ScriptError(Where(fileName, line) + "\"" + verb + "\" needs an argument");
+      if (arg.empty()) throw ScriptError(where + "\"" + verb + "\" needs an argument");
     };
     auto noArg = [&] {
-      if (!arg.empty()) throw ScriptError(Where(fileName, line) + "\"" + verb + "\" takes no argument");
+      if (!arg.empty()) throw ScriptError(where + "\"" + verb + "\" takes no argument");
     };
     auto seconds = [&] {
-      double s = 0;
-      auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), s);
-      if (ec != std::errc() || p != arg.data() + arg.size() || !(s >= 0) || !std::isfinite(s))
-        throw ScriptError(Where(fileName, line) + verb + " expects seconds, got \"" + arg + "\"");
-      return s;
+      const auto s = Number<double>(arg);
+      if (!s || !(*s >= 0) || !std::isfinite(*s))
+        throw ScriptError(where + verb + " expects seconds, got \"" + arg + "\"");
+      return *s;
+    };
+    // "PATH [S]": the path and a time limit over zero (30 s when left out).
+    auto pathAndLimit = [&] {
+      needArg();
+      const auto [path, limit] = SplitFirst(arg);
+      c.target = path;
+      c.seconds = 30;
+      if (!limit.empty()) {
+        const auto v = Number<double>(limit);
+        if (!v || !(*v > 0) || !std::isfinite(*v))
+          throw ScriptError(where + verb + " expects seconds after the path, got \"" + limit + "\"");
+        c.seconds = *v;
+      }
+    };
+    // N whole numbers into c.values.
+    auto integers = [&](size_t n, const char* usage) {
+      const std::vector<std::string> words = Words(arg);
+      if (words.size() != n) throw ScriptError(where + verb + " expects " + usage + ", got \"" + arg + "\"");
+      for (size_t i = 0; i < n; ++i) {
+        const auto v = Number<int>(words[i]);
+        if (!v) throw ScriptError(where + verb + " expects " + usage + ", got \"" + words[i] + "\"");
+        c.values[i] = *v;
+      }
     };
     if (verb == "wait") {
       needArg();
@@ -57,44 +121,53 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "pause") {
       c.kind = ScriptCommand::Kind::Pause;
       c.seconds = arg.empty() ? 1.0 : seconds();
-    } else if (verb == "frames") {
+    } else if (verb == "frames" || verb == "repeat") {
       needArg();
-      long n = 0;
-      auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
-      if (ec != std::errc() || p != arg.data() + arg.size() || n < 0)
-        throw ScriptError(Where(fileName, line) + "frames expects a count, got \"" + arg + "\"");
-      c.kind = ScriptCommand::Kind::Frames;
-      c.frames = n;
-    } else if (verb == "tap-if") {
-      needArg();
-      c.kind = ScriptCommand::Kind::TapIf;
-      c.target = arg;
-    } else if (verb == "tap" || verb == "expect") {
-      needArg();
-      c.kind = verb == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Expect;
-      c.target = arg;
-    } else if (verb == "await") {
-      needArg();
-      const auto sp = arg.find_first_of(" \t");
-      c.kind = ScriptCommand::Kind::Await;
-      c.target = arg.substr(0, sp);
-      c.seconds = 30;
-      if (sp != std::string::npos) {
-        const std::string limit = Trim(arg.substr(sp));
-        double v = 0;
-        auto [p, ec] = std::from_chars(limit.data(), limit.data() + limit.size(), v);
-        if (ec != std::errc() || p != limit.data() + limit.size() || !(v > 0) || !std::isfinite(v))
-          throw ScriptError(Where(fileName, line) + "await expects seconds after the path, got \"" + limit + "\"");
-        c.seconds = v;
+      const auto n = Number<long>(arg);
+      if (!n || *n < 0) throw ScriptError(where + verb + " expects a count, got \"" + arg + "\"");
+      c.kind = verb == "frames" ? ScriptCommand::Kind::Frames : ScriptCommand::Kind::Repeat;
+      c.frames = *n;
+      if (c.kind == ScriptCommand::Kind::Repeat) {
+        open.push_back(std::move(c));
+        continue;
       }
-    } else if (verb == "back" || verb == "quit") {
+    } else if (verb == "end") {
       noArg();
-      c.kind = verb == "back" ? ScriptCommand::Kind::Back : ScriptCommand::Kind::Quit;
+      if (open.empty()) throw ScriptError(where + "\"end\" without a \"repeat\"");
+      c = std::move(open.back());
+      open.pop_back();
+    } else if (verb == "tap-if" || verb == "tap" || verb == "expect" || verb == "absent") {
+      needArg();
+      c.kind = verb == "tap-if"   ? ScriptCommand::Kind::TapIf
+               : verb == "tap"    ? ScriptCommand::Kind::Tap
+               : verb == "expect" ? ScriptCommand::Kind::Expect
+                                  : ScriptCommand::Kind::Absent;
+      c.target = arg;
+    } else if (verb == "await" || verb == "gone") {
+      c.kind = verb == "await" ? ScriptCommand::Kind::Await : ScriptCommand::Kind::Gone;
+      pathAndLimit();
+    } else if (verb == "text" || verb == "type") {
+      needArg();
+      c.kind = verb == "text" ? ScriptCommand::Kind::Text : ScriptCommand::Kind::Type;
+      std::tie(c.target, c.text) = SplitFirst(arg);
+    } else if (verb == "dice") {
+      c.kind = ScriptCommand::Kind::Dice;
+      integers(2, "two faces");
+    } else if (verb == "slot") {
+      c.kind = ScriptCommand::Kind::Slot;
+      integers(3, "three symbol IDs");
+    } else if (verb == "items" || verb == "back" || verb == "quit") {
+      noArg();
+      c.kind = verb == "items" ? ScriptCommand::Kind::Items
+               : verb == "back" ? ScriptCommand::Kind::Back
+                                : ScriptCommand::Kind::Quit;
     } else {
-      throw ScriptError(Where(fileName, line) + "unknown command \"" + verb + "\"");
+      throw ScriptError(where + "unknown command \"" + verb + "\"");
     }
-    out.push_back(std::move(c));
+    (open.empty() ? out : open.back().body).push_back(std::move(c));
   }
+  if (!open.empty())
+    throw ScriptError(Where(fileName, open.back().line) + "\"repeat\" has no \"end\"");
   return out;
 }
 
@@ -109,9 +182,39 @@ std::vector<ScriptCommand> ScriptRunner::Load(const std::string& path) {
 eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInput input) {
   eng::Engine& engine = eng::Engine::Get();
   co_await eng::NextFrame();  // the first scene loads at the end of the first frame
-  for (const ScriptCommand& c : commands) {
+  // The blocks being run: the script itself, then each repeat inside the one before it.
+  struct Block {
+    const std::vector<ScriptCommand>* commands;
+    size_t next;
+    long runsLeft;
+  };
+  std::vector<Block> blocks{{&commands, 0, 1}};
+  while (!blocks.empty()) {
+    Block& block = blocks.back();
+    if (block.next == block.commands->size()) {
+      if (--block.runsLeft > 0)
+        block.next = 0;
+      else
+        blocks.pop_back();
+      continue;
+    }
+    const ScriptCommand& c = (*block.commands)[block.next++];
     const std::string at = "script line " + std::to_string(c.line) + ": ";
+    // A game hook's failure, named with the line.
+    auto callHook = [&](const char* what, const auto& hook, auto&&... args) {
+      if (!hook) throw ScriptError(at + what + " is not available in this run");
+      try {
+        return hook(args...);
+      } catch (const ScriptError&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw ScriptError(at + what + ": " + e.what());
+      }
+    };
     switch (c.kind) {
+      case ScriptCommand::Kind::Repeat:
+        if (c.frames > 0 && !c.body.empty()) blocks.push_back({&c.body, 0, c.frames});
+        break;
       case ScriptCommand::Kind::Wait:
         co_await eng::Delay(c.seconds, eng::TimeKind::Unscaled);
         break;
@@ -145,18 +248,61 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "expected an active object \"" + c.target + "\"");
         eng::Log::Info("[Script] found {}", c.target);
         break;
-      case ScriptCommand::Kind::Await: {
+      case ScriptCommand::Kind::Absent:
+        if (eng::GameObject::Find(c.target)) throw ScriptError(at + "expected no active object \"" + c.target + "\"");
+        eng::Log::Info("[Script] absent {}", c.target);
+        break;
+      case ScriptCommand::Kind::Await:
+      case ScriptCommand::Kind::Gone: {
         const double until = engine.RealtimeSinceStartup() + c.seconds;
         const std::string target = c.target;
+        const bool present = c.kind == ScriptCommand::Kind::Await;
         // Named first: GCC 12 destroys a capturing lambda built inside a co_await expression twice.
-        eng::WaitUntil arrived([target, until, &engine] {
-          return eng::GameObject::Find(target) != nullptr || engine.RealtimeSinceStartup() >= until;
+        eng::WaitUntil arrived([target, until, present, &engine] {
+          return (eng::GameObject::Find(target) != nullptr) == present || engine.RealtimeSinceStartup() >= until;
         });
         co_await arrived;
-        if (!eng::GameObject::Find(c.target))
-          throw ScriptError(at + "no active object \"" + c.target + "\" within " + eng::FormatNumber(c.seconds, "0.###") + " s");
+        if ((eng::GameObject::Find(c.target) != nullptr) != present)
+          throw ScriptError(at + (present ? "no active object \"" : "an active object \"") + c.target +
+                            (present ? "\" within " : "\" still there after ") + eng::FormatNumber(c.seconds, "0.###") +
+                            " s");
         break;
       }
+      case ScriptCommand::Kind::Text: {
+        eng::GameObject* go = eng::GameObject::Find(c.target);
+        if (!go) throw ScriptError(at + "no active object \"" + c.target + "\" to read");
+        const std::string* shown = ShownText(*go);
+        if (!shown) throw ScriptError(at + "\"" + c.target + "\" shows no text");
+        if (*shown != c.text)
+          throw ScriptError(at + "\"" + c.target + "\" reads \"" + *shown + "\", expected \"" + c.text + "\"");
+        eng::Log::Info("[Script] text {} reads {}", c.target, c.text);
+        break;
+      }
+      case ScriptCommand::Kind::Type: {
+        eng::GameObject* go = eng::GameObject::Find(c.target);
+        if (!go) throw ScriptError(at + "no active object \"" + c.target + "\" to type into");
+        eng::InputField* field = go->GetComponent<eng::InputField>();
+        if (!field) throw ScriptError(at + "\"" + c.target + "\" is not an input field");
+        // Focus, the new text (one change), then the end of the edit, as a finished typing gives.
+        field->ActivateInputField();
+        if (!field->IsFocused()) throw ScriptError(at + "the input field \"" + c.target + "\" takes no typing");
+        field->SetText(c.text);
+        field->DeactivateInputField();
+        co_await eng::NextFrame();
+        break;
+      }
+      case ScriptCommand::Kind::Items: {
+        const ScriptItems held = callHook("items", input.items);
+        eng::Log::Info("[Script] items Coin_A={0} Dice={1} Shield={2}", Whole(held.coins), Whole(held.dice),
+                       Whole(held.shields));
+        break;
+      }
+      case ScriptCommand::Kind::Dice:
+        callHook("dice", input.dice, c.values[0], c.values[1]);
+        break;
+      case ScriptCommand::Kind::Slot:
+        callHook("slot", input.slot, c.values[0], c.values[1], c.values[2]);
+        break;
       case ScriptCommand::Kind::Quit:
         engine.Quit();
         co_return;

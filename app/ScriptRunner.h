@@ -7,11 +7,23 @@
 //   back              press the back key
 //   pause [SECONDS]   send the application to the background for that long (default 1), then back
 //   expect PATH       fail unless an active object has that name or path
+//   absent PATH       fail while an active object has that name or path
 //   await PATH [S]    wait until an active object has that name or path; fail after S seconds (30)
+//   gone PATH [S]     wait until no active object has that name or path; fail after S seconds (30)
+//   text PATH TEXT    fail unless the object's text, or its first descendant's text, reads TEXT
+//                     (the rest of the line)
+//   type PATH TEXT    set the text of the input field at PATH as if typed (the field is focused,
+//                     its change and end-edit notifications run)
+//   items             log "[Script] items Coin_A={0} Dice={1} Shield={2}" (whole numbers)
+//   dice A B          fix the next rolls' dice faces (DiceManager::SetFixedDiceValues)
+//   slot A B C        fix the next Lucky slot's symbols (SlotManager::SetFixedSlotValues)
+//   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
+//   end               closes the innermost "repeat"
 //   quit              ask the game to quit
 // Blank lines and lines starting with '#' are ignored.
 #include "engine/core/Task.h"
 
+#include <array>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,23 +37,40 @@ class ScriptError : public std::runtime_error {
 };
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Tap, TapIf, Back, Pause, Expect, Await, Quit };
+  enum class Kind {
+    Wait, Frames, Tap, TapIf, Back, Pause, Expect, Absent, Await, Gone, Text, Type, Items, Dice, Slot, Repeat, Quit
+  };
   Kind kind;
   double seconds = 0;
-  long frames = 0;
+  long frames = 0;  // also the count of a repeat
   std::string target;
+  std::string text;                   // text, type
+  std::array<int, 3> values{0, 0, 0};  // dice (two), slot (three)
+  std::vector<ScriptCommand> body;     // the lines of a repeat
   int line = 0;
 };
 
-// What the script acts on; the program connects these to the input layer.
+// The player's holdings, as the "items" command logs them.
+struct ScriptItems {
+  double coins = 0;
+  double dice = 0;
+  double shields = 0;
+};
+
+// What the script acts on; the program connects these to the input layer and the game. A hook
+// that cannot act (no dice manager in the scene, ...) throws std::exception with the reason.
 struct ScriptInput {
   std::function<void(const std::string& path)> tap;
   std::function<void()> back;
+  std::function<ScriptItems()> items;
+  std::function<void(int, int)> dice;
+  std::function<void(int, int, int)> slot;
 };
 
 class ScriptRunner {
  public:
-  // Throws ScriptError naming the file's line for a command it does not know.
+  // Throws ScriptError naming the file's line for a command it does not know, a bad argument, an
+  // "end" without its "repeat" or a "repeat" without its "end".
   static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileName);
   static std::vector<ScriptCommand> Load(const std::string& path);
 

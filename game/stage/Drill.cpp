@@ -380,6 +380,13 @@ void Drill::StartJumpSequence(int totalCount, int completedJumps) {
     d->GetTransform().SetLocalScale(d->originalScale);
     d->GetTransform().SetPosition(d->GetTopGroundPosition());
     d->AfterLandingContact([](Drill& dd) {
+      // The roll's last hit broke the stage's last block: down to the goal, as when a later
+      // jump finds the column gone (the fall reports the completion).
+      if (!dd.GroundAvailable()) {
+        dd.StopDrillRotation();
+        dd.FallToGoal();
+        return;
+      }
       dd.isJumping = false;
       dd.GetTransform().SetPosition(dd.GetTopGroundPosition());
       dd.SetState(E_UnitState::Idle);
@@ -518,7 +525,7 @@ void Drill::FallToGoal() {
   }
   eng::Transform& t = GetTransform();
   const Vector3 here = t.Position();
-  const Vector3 target{here.x, goal->GetTransform().Position().y + 2.f, here.z};
+  const Vector3 target{here.x, goal->GetTransform().Position().y + GOAL_REST_HEIGHT, here.z};
   const float F = std::clamp(std::fabs(here.y - target.y) * 0.08f, 1.0f, 2.5f);
   if (jumpSequence.IsActive()) jumpSequence.Kill();
 
@@ -686,10 +693,20 @@ void Drill::EndQuickBreakSettled() {
   if (descentTween.IsActive()) descentTween.Kill();
   SetState(E_UnitState::Idle);
   GetTransform().SetLocalScale(originalScale);
+  if (!GroundAvailable()) {
+    // The dives broke the stage's last block: down to the goal as after the jumps (the fall
+    // reports the completion), the camera going over the goal as a jump's last break sends it.
+    GroundManager* g = Ground();
+    eng::GameObject* goal = g ? g->GetGoal() : nullptr;
+    if (goal && goal->ActiveInHierarchy())
+      MoveCameraToY(goal->GetTransform().Position().y + GroundBlock::CAMERA_HEIGHT_ABOVE_GROUND);
+    else
+      RestoreCameraOffset();
+    FallToGoal();
+    return;
+  }
   GetTransform().SetPosition(GetTopGroundPosition());
   RestoreCameraOffset();
-  // Out of ground, gravity takes the drill down.
-  if (!GroundAvailable()) SetTweenDriven(false);
   CompleteJump();
 }
 
@@ -717,13 +734,14 @@ eng::Task<void> Drill::StartSmoothCameraFollow() {
   }
 }
 
-void Drill::RestoreCameraOffset() {
+void Drill::RestoreCameraOffset() { MoveCameraToY(GetTransform().Position().y + CAMERA_HEIGHT_ABOVE_DRILL); }
+
+void Drill::MoveCameraToY(float cameraY) {
   eng::Camera* cam = eng::Camera::Main();
   if (!cam) return;
   CameraUtils* utils = cam->GetGameObject().GetComponent<CameraUtils>();
   if (!utils) return;
-  utils->MoveToPosition2D({0.f, GetTransform().Position().y + CAMERA_HEIGHT_ABOVE_DRILL}, CAMERA_RESTORE_SECONDS)
-      .Forget();
+  utils->MoveToPosition2D({0.f, cameraY}, CAMERA_RESTORE_SECONDS).Forget();
 }
 
 // ---- Victory

@@ -15,8 +15,9 @@
 //
 // Timing: tweens run in game time; the short continuations between phases (0.1 s and 0.2 s,
 // landing squashes, the rest-position update, tip turns) run on the real-time clock, bound to the
-// drill and to the Jump they belong to. The drill's body has gravity only at rest before its first
-// jump and after a quick break that ran out of ground; tweens move it everywhere else.
+// drill and to the Jump they belong to. The drill's body has gravity only while it rests on a
+// block; tweens move it everywhere else. Whichever way the stage's last block breaks (a jump's
+// hit, the roll's last hit, a quick-break dive), the drill falls to 2 above the goal.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
@@ -52,6 +53,8 @@ class Drill : public UnitRoot, public IStageDrill {
   static constexpr float THRUSTER_SCALE = 0.75f;
   static constexpr float CAMERA_HEIGHT_ABOVE_DRILL = 5.f;
   static constexpr float CAMERA_RESTORE_SECONDS = 0.5f;
+  // How far above the goal the drill rests once the column is gone.
+  static constexpr float GOAL_REST_HEIGHT = 2.f;
   // The y scale factors of the descent's squash, of the landing bounce that follows it and of
   // the fall's landing squash.
   static constexpr float DESCENT_SQUASH_Y = 0.97f;
@@ -166,6 +169,8 @@ class Drill : public UnitRoot, public IStageDrill {
   eng::Task<void> StartSmoothCameraFollow();
   void StopSmoothCameraFollow() {}
   void RestoreCameraOffset();
+  // The main camera's 2D move to height `cameraY` (with its CameraUtils; else nothing).
+  void MoveCameraToY(float cameraY);
   void ShowDamage(const eng::Vector3& at, const LargeNumber& damage);
   // Runs `fn` after `seconds` of real time while this drill lives and the same Jump runs.
   void AfterRealtime(double seconds, std::function<void(Drill&)> fn);

@@ -1,4 +1,5 @@
-# Plays tests/app/rolls.script in a fresh data folder and checks that every roll the buttons let
+# Plays tests/app/rolls.script in a fresh data folder (SEED, when given, copied in as the save
+# file first) and checks that every roll the buttons let
 # through was counted and paid, and that the save written at quit agrees:
 #   - each request ("HandleDiceRoll called") sent one "m_dice" event, "cnt" 1, 2, ... in order,
 #     and ran to its end (all but the last, which the quit may cut short after it was paid);
@@ -8,7 +9,7 @@
 #     "DiceResultMultiplier" is 2.
 # It checks counting and paying only: what the dice show and how long a roll takes do not matter.
 #
-#   cmake -DPROGRAM=quillfen -DSCRIPT=rolls.script -DDATA_DIR=dir -DSETTINGS=plain.toml -P CheckScriptedRolls.cmake
+#   cmake -DPROGRAM=quillfen -DSCRIPT=rolls.script -DDATA_DIR=dir -DSETTINGS=plain.toml [-DSEED=save.json] -P CheckScriptedRolls.cmake
 foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DSCRIPT=... -DDATA_DIR=... -DSETTINGS=... -P CheckScriptedRolls.cmake")
@@ -16,6 +17,10 @@ foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS)
 endforeach()
 
 file(REMOVE_RECURSE "${DATA_DIR}")
+file(MAKE_DIRECTORY "${DATA_DIR}")
+if(DEFINED SEED)
+  file(COPY_FILE "${SEED}" "${DATA_DIR}/SaveFile.dat")
+endif()
 execute_process(
   COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -1,6 +1,12 @@
 #include "app/ScriptRunner.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <stdexcept>
 
 using app::ScriptCommand;
 using app::ScriptError;
@@ -13,7 +19,24 @@ TEST(ScriptRunnerParse, RejectsBadLinesNamingThem) {
            {"frames -2\n", "frames"},
            {"tap\n", "tap"},
            {"back now\n", "no argument"},
-           {"jump 3\n", "unknown command \"jump\""}}) {
+           {"jump 3\n", "unknown command \"jump\""},
+           {"repeat\n", "needs an argument"},
+           {"repeat -1\nend\n", "repeat expects a count"},
+           {"repeat 2\ntap A\nend\nend\n", "play.txt:4: \"end\" without a \"repeat\""},
+           {"end 3\n", "takes no argument"},
+           // The repeat left open is named by its own line, the innermost first.
+           {"repeat 2\nrepeat 3\nback\nend\n", "play.txt:1: \"repeat\" has no \"end\""},
+           {"repeat 2\nback\nrepeat 3\nback\n", "play.txt:3: \"repeat\" has no \"end\""},
+           {"absent\n", "absent"},
+           {"text\n", "text"},
+           {"type\n", "type"},
+           {"gone Popup 0\n", "gone expects seconds after the path"},
+           {"items 3\n", "no argument"},
+           {"dice 1\n", "dice expects two faces"},
+           {"dice 1 x\n", "\"x\""},
+           {"dice 1 2 3\n", "dice expects two faces"},
+           {"slot 1 2\n", "slot expects three symbol IDs"},
+           {"slot 1 2 3.5\n", "\"3.5\""}}) {
     try {
       ScriptRunner::Parse(text, "play.txt");
       ADD_FAILURE() << "accepted " << text;
@@ -34,7 +57,8 @@ TEST_F(ScriptRunnerTest, RunsCommandsInOrderOnTheFrameLoop) {
   std::vector<std::string> log;
   eng::GameObject::Create("Canvas").AddComponent<Seen>(&log);
   auto commands = ScriptRunner::Parse("wait 0.5\ntap Canvas\npause 30\nback\nexpect Canvas\nquit\n", "t");
-  app::ScriptInput input{[&](const std::string& p) { log.push_back("tap " + p); }, [&] { log.push_back("back"); }};
+  app::ScriptInput input{.tap = [&](const std::string& p) { log.push_back("tap " + p); },
+                         .back = [&] { log.push_back("back"); }};
   auto run = ScriptRunner::Run(commands, input);
   Advance(0.45);
   EXPECT_TRUE(log.empty());
@@ -66,7 +90,7 @@ TEST_F(ScriptRunnerTest, TapIfTapsOnlyAnObjectThatIsThere) {
   auto& canvas = eng::GameObject::Create("Canvas");
   eng::GameObject::Create("Button", &canvas.GetTransform());
   std::vector<std::string> taps;
-  auto run = ScriptRunner::Run(commands, {[&](const std::string& p) { taps.push_back(p); }, {}});
+  auto run = ScriptRunner::Run(commands, {.tap = [&](const std::string& p) { taps.push_back(p); }});
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
   run.Result();
   EXPECT_EQ(taps, std::vector<std::string>{"Canvas/Button"});
@@ -76,4 +100,165 @@ TEST_F(ScriptRunnerTest, FailsOnAMissingTarget) {
   auto run = ScriptRunner::Run(ScriptRunner::Parse("expect Nowhere\n", "t"), {});
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 1));
   EXPECT_THROW(run.Result(), ScriptError);
+}
+
+TEST(ScriptRunnerParse, RepeatBlocksNest) {
+  const auto commands = ScriptRunner::Parse(
+      "repeat 2\ntap A\n  repeat 3\n  back\n  end\nend\nrepeat 0\ntap B\nend\nquit\n", "t");
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Repeat);
+  EXPECT_EQ(commands[0].frames, 2);
+  EXPECT_EQ(commands[0].line, 1);
+  ASSERT_EQ(commands[0].body.size(), 2u);
+  EXPECT_EQ(commands[0].body[1].kind, ScriptCommand::Kind::Repeat);
+  EXPECT_EQ(commands[0].body[1].body.size(), 1u);
+  EXPECT_EQ(commands[1].frames, 0);
+  EXPECT_EQ(commands[2].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(ScriptRunnerParse, ArgumentsOfTheObjectAndGameCommands) {
+  const auto c = ScriptRunner::Parse(
+      "text Panel/NameText  Hello  world\ntype Panel/InputField 닉네임\ntext Panel/Empty\ngone Popup\n"
+      "gone Popup 2.5\ndice 3 -4\nslot 1 22 3\nitems\nabsent Popup\n",
+      "t");
+  ASSERT_EQ(c.size(), 9u);
+  EXPECT_EQ(c[0].target, "Panel/NameText");
+  EXPECT_EQ(c[0].text, "Hello  world") << "the rest of the line, inner blanks kept";
+  EXPECT_EQ(c[1].kind, ScriptCommand::Kind::Type);
+  EXPECT_EQ(c[1].text, "닉네임");
+  EXPECT_EQ(c[2].text, "");
+  EXPECT_EQ(c[3].seconds, 30);
+  EXPECT_EQ(c[4].seconds, 2.5);
+  EXPECT_EQ(c[5].kind, ScriptCommand::Kind::Dice);
+  EXPECT_EQ((std::pair{c[5].values[0], c[5].values[1]}), (std::pair{3, -4})) << "the game clamps faces itself";
+  EXPECT_EQ(c[6].values, (std::array<int, 3>{1, 22, 3}));
+  EXPECT_EQ(c[7].kind, ScriptCommand::Kind::Items);
+  EXPECT_EQ(c[8].kind, ScriptCommand::Kind::Absent);
+}
+
+TEST_F(ScriptRunnerTest, RepeatRunsItsLinesThatManyTimes) {
+  std::vector<std::string> log;
+  app::ScriptInput input{.tap = [&](const std::string& p) { log.push_back(p); }, .back = [&] { log.push_back("back"); }};
+  eng::GameObject::Create("A");
+  eng::GameObject::Create("B");
+  auto run = ScriptRunner::Run(
+      ScriptRunner::Parse("repeat 2\ntap A\nrepeat 3\nback\nend\nend\nrepeat 0\ntap B\nend\nrepeat 5\ntap-if B\nquit\nend\n", "t"),
+      input);
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
+  run.Result();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "back", "back", "back", "A", "back", "back", "back", "B"}))
+      << "a count of 0 runs nothing; a quit inside a repeat ends the script";
+  EXPECT_TRUE(Engine().QuitRequested());
+}
+
+TEST_F(ScriptRunnerTest, AbsentAndTextCheckWhatIsShown) {
+  auto& panel = eng::RectTransform::Create("Panel");
+  eng::RectTransform::Create("NameText", &panel).GetGameObject().AddComponent<eng::Text>().SetText("Quill");
+  auto& label = eng::RectTransform::Create("Label", &panel);
+  auto& inner = eng::RectTransform::Create("Inner", &label);
+  eng::RectTransform::Create("Deep", &inner).GetGameObject().AddComponent<eng::Text>().SetText("first");
+  eng::RectTransform::Create("Later", &label).GetGameObject().AddComponent<eng::Text>().SetText("second");
+  eng::GameObject::Create("Hidden").SetActive(false);
+
+  auto ok = ScriptRunner::Run(
+      ScriptRunner::Parse("absent Missing\nabsent Hidden\ntext Panel/NameText Quill\ntext Panel/Label first\n", "t"), {});
+  ASSERT_TRUE(RunUntil([&] { return ok.IsCompleted(); }, 2));
+  ok.Result();
+
+  for (const auto& [script, mentions] : std::vector<std::pair<std::string, std::string>>{
+           {"absent Panel/NameText\n", "expected no active object \"Panel/NameText\""},
+           {"text Panel/NameText quill\n", "reads \"Quill\", expected \"quill\""},
+           {"text Panel/Label second\n", "reads \"first\""},
+           {"text Panel first\n", "reads \"Quill\""},  // depth first: NameText comes before Label
+           {"text Hidden x\n", "no active object \"Hidden\""}}) {
+    auto run = ScriptRunner::Run(ScriptRunner::Parse("frames 1\n" + script, "t"), {});
+    ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 2));
+    try {
+      run.Result();
+      ADD_FAILURE() << "passed: " << script;
+    } catch (const ScriptError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("line 2: "), std::string::npos) << what;
+      EXPECT_NE(what.find(mentions), std::string::npos) << what;
+    }
+  }
+}
+
+TEST_F(ScriptRunnerTest, GoneWaitsForAnObjectToLeaveUpToItsLimit) {
+  auto& popup = eng::GameObject::Create("Popup");
+  eng::GameObject::Create("Stays");
+  auto run = ScriptRunner::Run(ScriptRunner::Parse("gone Popup 2\nexpect Stays\n", "t"), {});
+  Advance(0.5);
+  EXPECT_FALSE(run.IsCompleted());
+  popup.SetActive(false);  // an inactive object counts as gone
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 1));
+  run.Result();
+
+  run = ScriptRunner::Run(ScriptRunner::Parse("gone Stays 1\n", "t"), {});
+  Advance(0.9);
+  EXPECT_FALSE(run.IsCompleted());
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 1));
+  try {
+    run.Result();
+    ADD_FAILURE() << "an object that stays must fail the script";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"Stays\" still there after 1 s"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(ScriptRunnerTest, TypeSetsAFieldsTextAsTypingWould) {
+  auto& box = eng::RectTransform::Create("InputField");
+  auto& field = box.GetGameObject().AddComponent<eng::InputField>();
+  auto& label = eng::RectTransform::Create("Text", &box).GetGameObject().AddComponent<eng::Text>();
+  field.SetTextComponent(&label);
+  field.SetCharacterLimit(5);
+  field.SetTextWithoutNotify("old");
+  std::vector<std::string> changed, ended;
+  field.onValueChanged.AddListener([&](const std::string& s) { changed.push_back(s); });
+  field.onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+  auto run = ScriptRunner::Run(ScriptRunner::Parse("type InputField 닉네임abcd\ntext InputField 닉네임ab\n", "t"), {});
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 2));
+  run.Result();
+  EXPECT_EQ(field.GetText(), "닉네임ab") << "the field keeps to its rules";
+  EXPECT_EQ(changed, std::vector<std::string>{"닉네임ab"});
+  EXPECT_EQ(ended, std::vector<std::string>{"닉네임ab"});
+  EXPECT_FALSE(field.IsFocused());
+
+  field.SetReadOnly(true);
+  eng::GameObject::Create("Plain");
+  for (const char* script : {"type InputField x\n", "type Plain x\n", "type Nowhere x\n"}) {
+    auto bad = ScriptRunner::Run(ScriptRunner::Parse(script, "t"), {});
+    ASSERT_TRUE(RunUntil([&] { return bad.IsCompleted(); }, 2));
+    EXPECT_THROW(bad.Result(), ScriptError) << script;
+  }
+  EXPECT_EQ(field.GetText(), "닉네임ab");
+}
+
+TEST_F(ScriptRunnerTest, GameCommandsGoThroughTheirHooks) {
+  testing_support::LogCapture logs;
+  std::vector<std::vector<int>> calls;
+  app::ScriptInput input{.items = [] { return app::ScriptItems{1234.9, 30, 2.5}; },
+                         .dice = [&](int a, int b) { calls.push_back({a, b}); },
+                         .slot = [&](int a, int b, int c) { calls.push_back({a, b, c}); }};
+  auto run = ScriptRunner::Run(ScriptRunner::Parse("dice 1 2\nslot 4 5 6\nitems\n", "t"), input);
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 2));
+  run.Result();
+  EXPECT_EQ(calls, (std::vector<std::vector<int>>{{1, 2}, {4, 5, 6}}));
+  EXPECT_TRUE(logs.Contains("[Script] items Coin_A=1234 Dice=30 Shield=2")) << "whole numbers";
+
+  // A hook that cannot act, or none at all: the line and the reason.
+  input.dice = [](int, int) { throw std::runtime_error("there is no dice manager in the scene"); };
+  input.slot = nullptr;
+  for (const auto& [script, mentions] : std::vector<std::pair<std::string, std::string>>{
+           {"frames 1\ndice 1 1\n", "script line 2: dice: there is no dice manager in the scene"},
+           {"slot 1 1 1\n", "script line 1: slot is not available"}}) {
+    auto bad = ScriptRunner::Run(ScriptRunner::Parse(script, "t"), input);
+    ASSERT_TRUE(RunUntil([&] { return bad.IsCompleted(); }, 2));
+    try {
+      bad.Result();
+      ADD_FAILURE() << "passed: " << script;
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(mentions), std::string::npos) << e.what();
+    }
+  }
 }

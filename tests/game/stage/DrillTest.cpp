@@ -9,6 +9,7 @@
 #include "game/stage/DrillPrefabs.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/ThrusterEffect.h"
+#include "game/ui/FloatingText.h"
 #include "tests/game/stage/GroundTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ class DrillTest : public ground_test::GroundTest {
   }
 
   float RestY() const { return ground->GetTopGroundY() + 2.05f; }
+
+  // A stage manager that only holds the damage-number template (kept inactive: no roll loop).
+  void UseDamageNumbers() {
+    eng::GameObject& holder = eng::GameObject::Create("StageManager");
+    holder.SetActive(false);
+    StageManager& sm = holder.AddComponent<StageManager>();
+    sm.dmg = DrillPrefabs::BuildDamageText();
+    StageManager::SetInstance(&sm);
+  }
+  static std::vector<FloatingText*> DamageNumbers() { return eng::GameObject::FindObjectsOfType<FloatingText>(); }
 
   Drill* drill = nullptr;
   int completions = 0;
@@ -97,6 +108,25 @@ TEST_F(DrillTest, ABrokenBlockMakesTheDrillFallAndGoOnWithTheSameUnitTime) {
   EXPECT_NEAR(d.GetTransform().Position().y, RestY(), 0.05f);
 }
 
+TEST_F(DrillTest, AfterAFallTheJumpsGoOnAFifthOfASecondAfterTheLanding) {
+  // 50 a hit: jump 3 finds the first block gone, falls onto the second and hits it there; jumps 4
+  // and 5 start 0.2 s after that landing.
+  Drill& d = MakeDrill(50);
+  std::vector<GroundBlock*> blocks = Blocks();
+  StartJump(5);
+  ASSERT_TRUE(RunUntil([&] { return !blocks[0]->GetGameObject().ActiveSelf(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return blocks[1]->GetLeftHp().ToDouble() < kBlockHp; }, 5)) << "the fall's landing hits";
+  const float rest = RestY();
+  ASSERT_TRUE(RunUntil([&] { return std::fabs(d.GetTransform().Position().y - rest) < 0.01f; }, 3));
+  const double landed = Engine().RealtimeSinceStartup();
+  ASSERT_TRUE(RunUntil([&] { return d.GetTransform().Position().y > rest + 0.05f; }, 2));
+  const double waited = Engine().RealtimeSinceStartup() - landed;
+  EXPECT_GE(waited, 0.2);
+  EXPECT_LT(waited, 0.2 + 0.375 * d.JumpUnitTime(5) + 0.05) << "the next squash and rise follow at once";
+  ASSERT_TRUE(RunUntil([this] { return completions > 0; }, 5));
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(DrillTest, ALastHitThatBreaksTheBlockEndsOnTheNewTopAtOnce) {
   Drill& d = MakeDrill(50);
   std::vector<GroundBlock*> blocks = Blocks();
@@ -113,16 +143,42 @@ TEST_F(DrillTest, ALastHitThatBreaksTheBlockEndsOnTheNewTopAtOnce) {
   EXPECT_FLOAT_EQ(yAtCompletion, restAtCompletion);
 }
 
-TEST_F(DrillTest, TheLastBlockSendsTheDrillToTheGoal) {
-  Drill& d = MakeDrill(50, 2);
-  eng::GameObject* goal = ground->GetGoal();
-  ASSERT_NE(goal, nullptr);
-  ASSERT_TRUE(RunJump(6, 30));
-  Advance(1.0);
-  EXPECT_EQ(completions, 1);
-  EXPECT_FALSE(ground->IsActiveGroundAvailable());
-  EXPECT_NEAR(d.GetTransform().Position().y, goal->GetTransform().Position().y + 2.f, 0.01f);
-  EXPECT_EQ(d.GetDrillState(), E_UnitState::Idle);
+TEST_F(DrillTest, TheLastBlockSendsTheDrillToTheGoalWhicheverWayItBreaks) {
+  // (Without a stage manager a jump's break leaves the camera alone; a quick break moves it.)
+  struct Case {
+    const char* what;
+    int attack, blocks, jumps;
+    bool cameraOverGoal;
+  };
+  const Case cases[] = {
+      {"a later jump finds the column gone", 50, 2, 6, false},
+      {"the roll's last hit breaks the last block", 50, 1, 2, false},
+      {"quick-break dives break the last blocks", 100, 2, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drill& d = MakeDrill(c.attack, c.blocks);
+    eng::GameObject* goal = ground->GetGoal();
+    ASSERT_NE(goal, nullptr);
+    const float restY = goal->GetTransform().Position().y + 2.f;
+    float yAtCompletion = 0.f;
+    completions = 0;
+    d.Jump(c.jumps, [&] {
+      ++completions;
+      yAtCompletion = d.GetTransform().Position().y;
+    });
+    ASSERT_TRUE(RunUntil([&] { return completions > 0; }, 30));
+    EXPECT_FALSE(ground->IsActiveGroundAvailable());
+    EXPECT_NEAR(yAtCompletion, restY, 0.01f) << "completed once at rest over the goal";
+    EXPECT_EQ(d.GetDrillState(), E_UnitState::Idle);
+    Advance(3.0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_NEAR(d.GetTransform().Position().y, restY, 0.01f) << "and stays there";
+    if (c.cameraOverGoal) {
+      EXPECT_NEAR(MainCamera().GetTransform().Position().y, goal->GetTransform().Position().y + 5.f, 0.01f);
+    }
+    eng::DestroyImmediate(&d.GetGameObject());
+  }
 }
 
 TEST_F(DrillTest, QuickBreakDivesThroughOneHitBlocksAndSettles) {
@@ -143,6 +199,74 @@ TEST_F(DrillTest, QuickBreakDivesThroughOneHitBlocksAndSettles) {
   EXPECT_NEAR(MainCamera().GetTransform().Position().y, d.GetTransform().Position().y + 5.f, 0.01f);
   Advance(1.0);
   EXPECT_EQ(completions, 1);
+}
+
+TEST_F(DrillTest, AThrowingDiveStillSettlesAndCompletesOnce) {
+  Drill& d = MakeDrill(100);
+  std::vector<GroundBlock*> blocks = Blocks();
+  ASSERT_GE(blocks.size(), 3u);
+  StartJump(2);
+  // The first dive is under way when its block goes away: the impact step finds nothing to hit.
+  ASSERT_TRUE(RunUntil([&] { return d.IsQuickBreaking() && d.GetDrillState() == E_UnitState::Attack; }, 5));
+  eng::DestroyImmediate(&blocks[0]->GetGameObject());
+  ASSERT_TRUE(RunUntil([this] { return completions > 0; }, 5));
+  EXPECT_FALSE(Lines("[Drill] Quick break failed").empty());
+  EXPECT_FALSE(d.IsQuickBreaking());
+  EXPECT_FALSE(d.IsJumpInProgress());
+  EXPECT_EQ(d.GetDrillState(), E_UnitState::Idle);
+  EXPECT_FLOAT_EQ(d.GetTransform().Position().y, RestY()) << "settled on the top that is left";
+  Advance(2.0);
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(MainCamera().GetTransform().Position().y, d.GetTransform().Position().y + 5.f, 0.01f);
+  EXPECT_DOUBLE_EQ(blocks[1]->GetLeftHp().ToDouble(), kBlockHp);
+
+  // The next roll plays as usual.
+  ASSERT_TRUE(RunJump(1));
+  EXPECT_EQ(completions, 1);
+}
+
+TEST_F(DrillTest, EveryHitShowsItsDamageRisingAndFadingOverTheBlock) {
+  UseDamageNumbers();
+  Drill& d = MakeDrill(10);
+  const float top = ground->GetTopGroundY();
+  StartJump(1);
+  ASSERT_TRUE(RunUntil([] { return !DamageNumbers().empty(); }, 5));
+  std::vector<FloatingText*> shown = DamageNumbers();
+  ASSERT_EQ(shown.size(), 1u);
+  eng::Ref<FloatingText> number(shown[0]);
+  EXPECT_EQ(number->GetText(), "10");
+  const eng::Vector3 at = number->GetTransform().Position();
+  EXPECT_FLOAT_EQ(at.z, -2.f);
+  EXPECT_NEAR(at.y, top + 1.f, 0.5f) << "one above the contact with the block's top";
+  EXPECT_FLOAT_EQ(number->Alpha(), 1.f);
+
+  Advance(0.45);
+  ASSERT_TRUE(number);
+  EXPECT_GT(number->GetTransform().Position().y, at.y);
+  Advance(0.2);
+  ASSERT_TRUE(number);
+  EXPECT_GT(number->Alpha(), 0.f);
+  EXPECT_LT(number->Alpha(), 1.f);
+  Advance(0.3);
+  EXPECT_FALSE(number) << "gone once faded";
+  EXPECT_EQ(d.GetDrillState(), E_UnitState::Idle);
+}
+
+TEST_F(DrillTest, AQuickBreakShowsOneNumberPerDive) {
+  // A contact of the diving capsule with the block is no second hit.
+  UseDamageNumbers();
+  Drill& d = MakeDrill(100);
+  size_t most = 0;
+  StartJump(2);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        most = std::max(most, DamageNumbers().size());
+        return completions > 0;
+      },
+      10));
+  EXPECT_EQ(d.RemainingJumps(), 0);
+  EXPECT_EQ(most, 2u);
+  for (FloatingText* n : DamageNumbers()) EXPECT_EQ(n->GetText(), "100");
 }
 
 TEST_F(DrillTest, QuickBreakHandsTheJumpsLeftToTheJumpSequence) {
