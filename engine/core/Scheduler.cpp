@@ -111,14 +111,16 @@ void Scheduler::RunResumptionPass() {
   DrainPosted();
 
   // Next-frame entries registered in an earlier frame.
-  auto frameEntries = std::move(nextFrame_);
-  nextFrame_.clear();
-  for (auto& e : frameEntries) {
+  // The lists are swapped with kept scratch lists, so a frame allocates nothing once they have grown.
+  frameScratch_.clear();
+  frameScratch_.swap(nextFrame_);
+  for (auto& e : frameScratch_) {
     if (e.frame < frame_)
       RunGuarded(e.fn);
     else
       nextFrame_.push_back(std::move(e));
   }
+  frameScratch_.clear();
   DrainPosted();
 
   // Due timers, earliest first, per clock; entries made in this frame wait for the next.
@@ -139,9 +141,9 @@ void Scheduler::RunResumptionPass() {
   }
 
   // Predicates, once per frame each.
-  auto polls = std::move(polls_);
-  polls_.clear();
-  for (auto& p : polls) {
+  pollScratch_.clear();
+  pollScratch_.swap(polls_);
+  for (auto& p : pollScratch_) {
     if (p.frame >= frame_) {
       polls_.push_back(std::move(p));
       continue;
@@ -154,6 +156,7 @@ void Scheduler::RunResumptionPass() {
     }
     if (!finished) polls_.push_back(std::move(p));
   }
+  pollScratch_.clear();
   DrainPosted();
   inPass_ = false;
 }

@@ -91,6 +91,8 @@ class Scheduler {
   std::priority_queue<Timer, std::vector<Timer>, TimerLater> timers_[3];
   std::vector<FrameEntry> nextFrame_;
   std::vector<PollEntry> polls_;
+  std::vector<FrameEntry> frameScratch_;  // RunResumptionPass's working copies
+  std::vector<PollEntry> pollScratch_;
   std::vector<std::function<void()>> physics_;
   std::deque<std::function<void()>> posted_;
   std::vector<std::shared_ptr<detail::TaskStateBase>> abandoned_;
