@@ -45,11 +45,11 @@ void ProfileAvatarPopup::OnClickAvatar(int idx) {
 
 eng::GameObject& ProfileAvatarPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
-  eng::Transform& panel = PopupPrefabs::AddPanel(root, {900.f, 1100.f});
-  PlayerPopupPrefabs::AddLabel(panel, "Title", {0.f, 480.f}, {700.f, 90.f}).SetText("Avatar");
+  eng::Transform& panel = PopupPrefabs::AddPanel(root, {900.f, 900.f});
+  PlayerPopupPrefabs::AddLabel(panel, "Title", {0.f, 380.f}, {700.f, 90.f}).SetText("Avatar");
   eng::RectTransform& grid = eng::RectTransform::Create("AvatarContainer", &panel);
-  grid.SetSizeDelta({820.f, 880.f});
-  grid.SetAnchoredPosition({0.f, -40.f});
+  grid.SetSizeDelta({820.f, 636.f});  // four rows of five
+  grid.SetAnchoredPosition({0.f, -30.f});
   auto& layout = grid.GetGameObject().AddComponent<eng::GridLayoutGroup>();
   layout.SetCellSize({150.f, 150.f});
   layout.SetSpacing({12.f, 12.f});

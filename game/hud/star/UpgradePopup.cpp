@@ -664,7 +664,9 @@ eng::GameObject& UpgradePopup::BuildCard(eng::Transform* parent) {
   card.grade = &grade;
   eng::Image& clear = PopupPrefabs::AddImage(rt, "Clear", {0.f, -140.f}, {240.f, 60.f});
   clear.SetColor(eng::Color(0.3f, 0.7f, 0.3f, 1.f));
-  PopupPrefabs::AddText(clear.GetTransform(), "ClearText", {0.f, 0.f}, {240.f, 60.f}).SetText("COMPLETE");
+  eng::Text& clearText = PopupPrefabs::AddText(clear.GetTransform(), "ClearText", {0.f, 0.f}, {240.f, 60.f});
+  clearText.SetText("COMPLETE");
+  clearText.SetAlignment(eng::TextAnchor::MiddleCenter);
   card.clear = &clear.GetGameObject();
   eng::Image& lock = PopupPrefabs::AddImage(rt, "LockIcon", {0.f, 20.f}, {90.f, 110.f});
   lock.SetColor(eng::Color(0.3f, 0.3f, 0.3f, 0.9f));
@@ -700,17 +702,17 @@ eng::GameObject& UpgradePopup::Build(eng::Transform* parent) {
     animator.AddState("Hide", std::move(hide));
     animator.AddState("Evolve", std::move(evolve));
   }
-  eng::Transform& panel = PopupPrefabs::AddPanel(root, {720.f, 1240.f});
+  eng::Transform& panel = PopupPrefabs::AddPanel(root, {720.f, 1400.f});
   PopupPrefabs::AddCloseButton(panel);
   MyProfileView& profile = MyProfileView::Build(panel, false);
   if (auto* profileRect = dynamic_cast<eng::RectTransform*>(&profile.GetTransform()))
-    profileRect->SetAnchoredPosition({-250.f, 540.f});
-  PopupPrefabs::AddText(panel, "AtkLabel", {-60.f, 540.f}, {120.f, 60.f}).SetText("ATK");
-  eng::Text& atk = PopupPrefabs::AddText(panel, "AtkText", {90.f, 540.f}, {220.f, 60.f});
+    profileRect->SetAnchoredPosition({-250.f, 610.f});
+  PopupPrefabs::AddText(panel, "AtkLabel", {-60.f, 610.f}, {120.f, 60.f}).SetText("ATK");
+  eng::Text& atk = PopupPrefabs::AddText(panel, "AtkText", {90.f, 610.f}, {220.f, 60.f});
   // The drill seen whole, and the second model whose parts the cards show.
   eng::RectTransform& drillRect = eng::RectTransform::Create("DrillImage", &panel);
   drillRect.SetSizeDelta({420.f, 300.f});
-  drillRect.SetAnchoredPosition({0.f, 330.f});
+  drillRect.SetAnchoredPosition({0.f, 400.f});
   auto& drillImage = drillRect.GetGameObject().AddComponent<WorldImage>();
   drillImage.objectCamera = &AddObjectCamera(drillRect, UI_LAYER);
   eng::GameObject& drillContainer = eng::GameObject::Create("InGameDrillContainer", &root.GetTransform());
@@ -720,7 +722,7 @@ eng::GameObject& UpgradePopup::Build(eng::Transform* parent) {
   // The star slider toward the next star reward, and where the flying star lands.
   eng::RectTransform& sliderRect = eng::RectTransform::Create("MyStarSlider", &panel);
   sliderRect.SetSizeDelta({520.f, 30.f});
-  sliderRect.SetAnchoredPosition({30.f, 150.f});
+  sliderRect.SetAnchoredPosition({30.f, 220.f});
   sliderRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.55f, 0.5f, 0.45f, 1.f));
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &sliderRect);
   fill.Stretch();
@@ -728,12 +730,12 @@ eng::GameObject& UpgradePopup::Build(eng::Transform* parent) {
   auto& slider = sliderRect.GetGameObject().AddComponent<eng::Slider>();
   slider.SetFillRect(&fill);
   slider.SetInteractable(false);
-  eng::Image& starTarget = PopupPrefabs::AddImage(panel, "StarTarget", {-260.f, 150.f}, {60.f, 60.f});
+  eng::Image& starTarget = PopupPrefabs::AddImage(panel, "StarTarget", {-260.f, 220.f}, {60.f, 60.f});
   starTarget.SetColor(eng::Color(1.f, 0.82f, 0.2f, 1.f));
   // The four cards, Body first.
   eng::RectTransform& cards = eng::RectTransform::Create("Cards", &panel);
   cards.SetSizeDelta({640.f, 780.f});
-  cards.SetAnchoredPosition({0.f, -260.f});
+  cards.SetAnchoredPosition({0.f, -200.f});
   auto& grid = cards.GetGameObject().AddComponent<eng::GridLayoutGroup>();
   grid.SetCellSize({300.f, 380.f});
   grid.SetSpacing({20.f, 20.f});
@@ -752,15 +754,18 @@ eng::GameObject& UpgradePopup::Build(eng::Transform* parent) {
     cardList.emplace_back(card);
   }
   // The unlimited upgrade, shown once every card is at level 5.
-  eng::Button& infinity = PopupPrefabs::AddButton(panel, "InfinityUpgradeButton", {0.f, -580.f}, {420.f, 90.f});
-  PopupPrefabs::AddText(infinity.GetTransform(), "Label", {-90.f, 0.f}, {200.f, 70.f}).SetText("ATK UP");
+  eng::Button& infinity = PopupPrefabs::AddButton(panel, "InfinityUpgradeButton", {0.f, -640.f}, {420.f, 90.f});
+  eng::Text& infinityLabel = PopupPrefabs::AddText(infinity.GetTransform(), "Label", {-90.f, 0.f}, {200.f, 70.f});
+  infinityLabel.SetText("ATK UP");
+  infinityLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
   eng::Text& infinityCost = PopupPrefabs::AddText(infinity.GetTransform(), "CostText", {100.f, 0.f}, {200.f, 70.f});
+  infinityCost.SetAlignment(eng::TextAnchor::MiddleCenter);
   infinity.GetGameObject().SetActive(false);
   auto& view = panel.GetGameObject().AddComponent<eng::Animator>();
   view.AddState("Idle", eng::AnimationClip("Idle", 0.0));
   view.AddState("Show", eng::AnimationClip("Show", 0.4));
   view.AddState("InfinityIdle", eng::AnimationClip("InfinityIdle", 0.0));
-  eng::Image& effect = PopupPrefabs::AddImage(panel, "UpgradeEffect", {0.f, 330.f}, {460.f, 320.f});
+  eng::Image& effect = PopupPrefabs::AddImage(panel, "UpgradeEffect", {0.f, 400.f}, {460.f, 320.f});
   effect.SetColor(eng::Color(1.f, 1.f, 0.8f, 0.25f));
   effect.SetRaycastTarget(false);
   effect.GetGameObject().SetActive(false);
