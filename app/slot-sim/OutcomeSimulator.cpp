@@ -37,8 +37,9 @@ OutcomeResult OutcomeSimulator::Run(std::shared_ptr<const SlotOutcome::Rows> row
 
   eng::RandomGenerator generator(seed);
   SlotRandomGenerator random(generator);
-  SlotOutcome outcome(activeEvents, random);
+  BasicSlotOutcome<SlotRandomGenerator> outcome(activeEvents, random);
   outcome.SetRows(std::move(rows));
+  outcome.FixActiveEvents();
   for (long long spin = 0; spin < spins; ++spin) {
     const E_SlotEvent kind = outcome.GetRandomSlotEvent();
     const SlotOutcome::Reels reels = outcome.GetRandomSlotReels(kind);

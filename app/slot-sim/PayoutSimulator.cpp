@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/slot/SlotRandomGenerator.h"
+#include "game/slot/kestrom/ReelStops.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,10 @@ namespace SlotSim {
 namespace {
 
 constexpr int kSmallSymbols = 4096;
+// The row the payout reads: the middle one of three.
+constexpr int kMiddleRow = 1;
+// Outcome kinds counted in a plain array while a thread runs (the enum's values 0..3).
+constexpr size_t kKindSlots = 4;
 
 }  // namespace
 
@@ -48,14 +53,16 @@ PayoutMachine::PayoutMachine(std::shared_ptr<const GameData::SlotSymbolData::Lis
     strips_[r] = strip;
     positionOfIcon_[r].assign(sorted.size(), -1);
     for (size_t p = strip.size(); p-- > 0;) positionOfIcon_[r][static_cast<size_t>(strip[p])] = static_cast<int>(p);
-    // The forcing's arithmetic and the read-back, worked out once per strip.
+    // The controller's forcing arithmetic and read-back of the middle row, worked out once per strip.
     const int n = static_cast<int>(strip.size());
     forcedStop_[r].assign(sorted.size(), -1);
     for (size_t icon = 0; icon < sorted.size(); ++icon)
-      if (const int p = positionOfIcon_[r][icon]; p >= 0) forcedStop_[r][icon] = ((p - 1) % n + n) % n;
+      if (const int p = positionOfIcon_[r][icon]; p >= 0) forcedStop_[r][icon] = ReelStops::StopFor(p, kMiddleRow, n);
     middleAt_[r].resize(strip.size());
-    for (int stop = 0; stop < n; ++stop)
-      middleAt_[r][static_cast<size_t>(stop)] = iconToSymbol_[static_cast<size_t>(strip[static_cast<size_t>((stop + 1) % n)])];
+    for (int stop = 0; stop < n; ++stop) {
+      const auto shown = static_cast<size_t>(ReelStops::ShownPosition(stop, kMiddleRow, n));
+      middleAt_[r][static_cast<size_t>(stop)] = iconToSymbol_[static_cast<size_t>(strip[shown])];
+    }
   }
 }
 
@@ -71,12 +78,25 @@ int PayoutMachine::StripPosition(int reel, int icon) const {
   return static_cast<size_t>(icon) < positions.size() ? positions[static_cast<size_t>(icon)] : -1;
 }
 
-SpinPayout PayoutSimulator::Spin(SlotOutcome& outcome, ISlotRandom& random, const PayoutMachine& machine,
-                                 int multiplier, std::vector<SlotPayout::SlotEvent>& events) {
+template <class Random>
+SpinPayout PayoutSimulator::Spin(BasicSlotOutcome<Random>& outcome, Random& random, const PayoutMachine& machine,
+                                 int multiplier, std::vector<SlotPayout::SlotEvent>& events,
+                                 const PayoutTable* table) {
+  const E_SlotEvent kind = outcome.GetRandomSlotEvent();
+  const SlotOutcome::Reels decided = outcome.GetRandomSlotReels(kind);
   SpinPayout pay;
-  pay.kind = outcome.GetRandomSlotEvent();
-  const SlotOutcome::Reels decided = outcome.GetRandomSlotReels(pay.kind);
+  if (const SpinPayout* known = table ? table->Find(decided) : nullptr)
+    pay = *known;
+  else
+    pay = ForceAndPay(decided, random, machine, multiplier, events);
+  pay.kind = kind;
+  return pay;
+}
 
+SpinPayout PayoutSimulator::ForceAndPay(const SlotOutcome::Reels& decided, ISlotRandom& random,
+                                        const PayoutMachine& machine, int multiplier,
+                                        std::vector<SlotPayout::SlotEvent>& events) {
+  SpinPayout pay;
   // The forcing: every ID must have an icon on its reel's strip, else the result is refused and
   // the reels stop at random.
   std::array<int, 3> stops{};
@@ -116,9 +136,51 @@ SpinPayout PayoutSimulator::Spin(SlotOutcome& outcome, ISlotRandom& random, cons
   return pay;
 }
 
+template SpinPayout PayoutSimulator::Spin(BasicSlotOutcome<ISlotRandom>&, ISlotRandom&, const PayoutMachine&, int,
+                                          std::vector<SlotPayout::SlotEvent>&, const PayoutTable*);
+template SpinPayout PayoutSimulator::Spin(BasicSlotOutcome<SlotRandomGenerator>&, SlotRandomGenerator&,
+                                          const PayoutMachine&, int, std::vector<SlotPayout::SlotEvent>&,
+                                          const PayoutTable*);
+
+PayoutTable::PayoutTable(const PayoutMachine& machine, int multiplier) : machine_(machine) {
+  const size_t icons = machine.IconCount();
+  if (icons == 0 || icons > static_cast<size_t>(kMaxIcons)) return;
+  icons_ = icons;
+  pay_.resize(icons * icons * icons);
+  // A forced result draws nothing, so no draw is ever taken from this source.
+  struct NoDraws final : ISlotRandom {
+    int Range(int min, int) override { return min; }
+    float Value() override { return 0.0f; }
+  } none;
+  std::vector<SlotPayout::SlotEvent> events;
+  for (size_t a = 0; a < icons; ++a)
+    for (size_t b = 0; b < icons; ++b)
+      for (size_t c = 0; c < icons; ++c) {
+        const SlotOutcome::Reels decided{machine.SymbolOf(static_cast<int>(a)), machine.SymbolOf(static_cast<int>(b)),
+                                         machine.SymbolOf(static_cast<int>(c))};
+        pay_[(a * icons + b) * icons + c] = PayoutSimulator::ForceAndPay(decided, none, machine, multiplier, events);
+      }
+}
+
+const SpinPayout* PayoutTable::Find(const SlotOutcome::Reels& decided) const {
+  if (icons_ == 0) return nullptr;
+  size_t at = 0;
+  for (const int symbol : decided) {
+    const int icon = machine_.IconOf(symbol);
+    if (icon < 0) return nullptr;
+    at = at * icons_ + static_cast<size_t>(icon);
+  }
+  const SpinPayout& pay = pay_[at];
+  return pay.refused ? nullptr : &pay;
+}
+
 void PayoutResult::Add(const SpinPayout& s) {
-  ++spins;
   ++kinds[s.kind];
+  AddSums(s);
+}
+
+void PayoutResult::AddSums(const SpinPayout& s) {
+  ++spins;
   auto add = [](double& sum, double& sum2, double v) {
     sum += v;
     sum2 += v * v;
@@ -165,18 +227,33 @@ PayoutResult PayoutSimulator::Run(std::shared_ptr<const GameData::SlotSymbolData
                                   int threads, int multiplier) {
   threads = std::max(1, threads);
   const PayoutMachine machine(rows, activeEvents);
+  const PayoutTable table(machine, multiplier);
   std::vector<PayoutResult> parts(static_cast<size_t>(threads));
   auto work = [&](int t) {
     const long long share = spins / threads + (t < spins % threads ? 1 : 0);
     // Thread t draws from its own generator: seed and number mixed by a fixed odd constant.
     eng::RandomGenerator generator(seed ^ (0x9E3779B9u * static_cast<uint32_t>(t)));
     SlotRandomGenerator random(generator);
-    SlotOutcome outcome(activeEvents, random);
+    BasicSlotOutcome<SlotRandomGenerator> outcome(activeEvents, random);
     outcome.SetRows(rows);
+    outcome.FixActiveEvents();
     std::vector<SlotPayout::SlotEvent> events;
     events.reserve(3);
-    PayoutResult& part = parts[static_cast<size_t>(t)];
-    for (long long i = 0; i < share; ++i) part.Add(Spin(outcome, random, machine, multiplier, events));
+    // Summed locally, stored once: neighbouring threads' parts share cache lines.
+    PayoutResult part;
+    // Kinds counted by value here, folded into the result's map at the end.
+    std::array<long long, kKindSlots> kindCounts{};
+    for (long long i = 0; i < share; ++i) {
+      const SpinPayout spin = Spin(outcome, random, machine, multiplier, events, &table);
+      if (const auto k = static_cast<size_t>(spin.kind); k < kindCounts.size())
+        ++kindCounts[k];
+      else
+        ++part.kinds[spin.kind];
+      part.AddSums(spin);
+    }
+    for (size_t k = 0; k < kindCounts.size(); ++k)
+      if (kindCounts[k]) part.kinds[static_cast<E_SlotEvent>(k)] += kindCounts[k];
+    parts[static_cast<size_t>(t)] = std::move(part);
   };
   const auto start = std::chrono::steady_clock::now();
   if (threads == 1) {

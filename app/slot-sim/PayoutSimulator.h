@@ -31,6 +31,7 @@ class PayoutMachine {
   // The icon of a virtual symbol ID, -1 without one.
   int IconOf(int symbol) const;
   int SymbolOf(int icon) const { return iconToSymbol_[static_cast<size_t>(icon)]; }
+  size_t IconCount() const { return iconToSymbol_.size(); }
   const std::vector<int>& Strip(int reel) const { return strips_[static_cast<size_t>(reel)]; }
   // Where the icon stands on the reel's strip, -1 when it is not on it.
   int StripPosition(int reel, int icon) const;
@@ -75,6 +76,8 @@ struct PayoutResult {
   long long attack = 0, steal = 0, allMatch = 0, nothing = 0, refused = 0;
 
   void Add(const SpinPayout& spin);
+  // Add without counting the kind (the caller counts kinds itself).
+  void AddSums(const SpinPayout& spin);
   void Merge(const PayoutResult& other);
   double Mean(double sum) const { return spins ? sum / static_cast<double>(spins) : 0.0; }
   // Standard error of the mean of a per-spin quantity from its sums.
@@ -86,11 +89,34 @@ struct PayoutResult {
   double RtpStdErr() const;
 };
 
+// What every forced result pays on a machine at a multiplier, worked out once by the simulator's
+// own forcing, read-back and payout rules, looked up by the decided IDs' icons. Kept only for
+// machines of up to kMaxIcons icons; a result the forcing refuses is not in it.
+class PayoutTable {
+ public:
+  static constexpr int kMaxIcons = 32;
+  PayoutTable(const PayoutMachine& machine, int multiplier);
+  // The pay of the decided IDs (its kind unset), null when they are not in the table.
+  const SpinPayout* Find(const SlotOutcome::Reels& decided) const;
+
+ private:
+  const PayoutMachine& machine_;
+  size_t icons_ = 0;
+  std::vector<SpinPayout> pay_;  // by icon (reel 1 * icons + reel 2) * icons + reel 3
+};
+
 class PayoutSimulator {
  public:
   // One spin: decide, force, read back, pay. `events` is scratch space (kept for its capacity).
-  static SpinPayout Spin(SlotOutcome& outcome, ISlotRandom& random, const PayoutMachine& machine, int multiplier,
-                         std::vector<SlotPayout::SlotEvent>& events);
+  // Over the random interface or, inline, the concrete generator the runs use. With a table of
+  // this machine and multiplier, a forced result's pay is looked up instead of worked out again.
+  template <class Random>
+  static SpinPayout Spin(BasicSlotOutcome<Random>& outcome, Random& random, const PayoutMachine& machine,
+                         int multiplier, std::vector<SlotPayout::SlotEvent>& events,
+                         const PayoutTable* table = nullptr);
+  // The decided IDs forced onto the machine (random stops when refused), read back and paid.
+  static SpinPayout ForceAndPay(const SlotOutcome::Reels& decided, ISlotRandom& random, const PayoutMachine& machine,
+                                int multiplier, std::vector<SlotPayout::SlotEvent>& events);
   // `spins` spins over `threads` threads (each its own generator, seeded from `seed` and its
   // number): one seed and thread count give one result.
   static PayoutResult Run(std::shared_ptr<const GameData::SlotSymbolData::List> rows,

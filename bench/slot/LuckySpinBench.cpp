@@ -1,6 +1,7 @@
 // One paid Lucky slot spin as the payout simulator runs it (decision, forcing onto the shipped
 // strips, read-back, payout rules) over the shipped symbol table with both event symbols on the
-// reels; "spins/s" is per core. BM_LuckySpinThreads runs the whole simulator on every core.
+// reels, drawing inline from the concrete generator as the simulator's runs do; "spins/s" is per
+// core. BM_LuckySpinThreads runs the whole simulator on every core.
 #include "app/slot-sim/PayoutSimulator.h"
 #include "engine/core/Random.h"
 #include "engine/datafile/SheetFiles.h"
@@ -29,15 +30,17 @@ const std::set<std::string> kActive{"Event_EggDrop", "Event_TreasureHunter"};
 void BM_LuckySpin(benchmark::State& state) {
   const auto rows = ShippedRows();
   const SlotSim::PayoutMachine machine(rows, kActive);
+  const SlotSim::PayoutTable table(machine, 1);
   eng::RandomGenerator generator(1u);
   SlotRandomGenerator random(generator);
-  SlotOutcome outcome(kActive, random);
+  BasicSlotOutcome<SlotRandomGenerator> outcome(kActive, random);
   outcome.SetRows(rows);
+  outcome.FixActiveEvents();
   std::vector<SlotPayout::SlotEvent> events;
   events.reserve(3);
   long long dice = 0;
   for (auto _ : state) {
-    const SlotSim::SpinPayout pay = SlotSim::PayoutSimulator::Spin(outcome, random, machine, 1, events);
+    const SlotSim::SpinPayout pay = SlotSim::PayoutSimulator::Spin(outcome, random, machine, 1, events, &table);
     dice += pay.dice;
   }
   benchmark::DoNotOptimize(dice);

@@ -8,13 +8,26 @@ class RandomGenerator {
  public:
   explicit RandomGenerator(uint32_t seed = 0x2545F491u) { Seed(seed); }
   void Seed(uint32_t seed);
-  uint32_t NextUInt();
+  // The draws are inline: simulators call them many millions of times a second.
+  uint32_t NextUInt() {
+    const uint32_t t = s_[0] ^ (s_[0] << 11);
+    s_[0] = s_[1];
+    s_[1] = s_[2];
+    s_[2] = s_[3];
+    s_[3] = s_[3] ^ (s_[3] >> 19) ^ t ^ (t >> 8);
+    return s_[3];
+  }
   // Integer in [min, max); min when max <= min.
-  int Range(int min, int max);
+  int Range(int min, int max) {
+    if (max <= min) return min;
+    // max - min is below 2^32, so the 32-bit remainder is the whole draw.
+    const auto span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(min + static_cast<int64_t>(NextUInt() % span));
+  }
   // Real in [min, max], both ends included.
-  float Range(float min, float max);
+  float Range(float min, float max) { return min + (max - min) * Value(); }
   // Real in [0, 1], both ends included.
-  float Value();
+  float Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
 
  private:
   uint32_t s_[4];

@@ -5,13 +5,19 @@
 // keys its owner keeps and the random source its owner passes, and touches nothing else.
 //
 // The symbol lists of a spin are kept and rebuilt only when the rows or the active events change,
-// and the candidates of a pick are counted rather than collected, so after the first spins a
-// decision allocates nothing. Every
-// pick draws exactly what a pick from the collected list would, in the same order.
+// with each list's symbol IDs and the jackpot's raid and other candidates beside them, and the
+// candidates of a pick are counted rather than collected, so after the first spins a decision
+// allocates nothing. Every pick draws exactly what a pick from the collected list would, in the
+// same order.
+//
+// The rules are written once over the random source's type: `SlotOutcome` draws through
+// ISlotRandom (the game, scripted tests); the payout simulator instantiates them over the concrete
+// SlotRandomGenerator so its draws are inline calls.
 #include "game/core/E_SlotEvent.h"
 #include "game/core/SlotEventChance.h"
 #include "game/data/SlotSymbolData.h"
 #include "game/slot/ISlotRandom.h"
+#include "game/slot/SlotRandomGenerator.h"
 
 #include <array>
 #include <cstddef>
@@ -22,7 +28,8 @@
 #include <utility>
 #include <vector>
 
-class SlotOutcome {
+template <class Random>
+class BasicSlotOutcome {
  public:
   // Three virtual symbol IDs, reel 1 first.
   using Reels = std::array<int, 3>;
@@ -38,9 +45,13 @@ class SlotOutcome {
 
   // `activeEventIDs` and `random` are the owner's and must outlive the outcome. The chances
   // (Const::SLOT_CHANCES unless given) are copied and sorted on the first draw.
-  SlotOutcome(const std::set<std::string>& activeEventIDs, ISlotRandom& random);
-  SlotOutcome(const std::set<std::string>& activeEventIDs, ISlotRandom& random,
-              std::span<const SlotEventChance> chances);
+  BasicSlotOutcome(const std::set<std::string>& activeEventIDs, Random& random);
+  BasicSlotOutcome(const std::set<std::string>& activeEventIDs, Random& random,
+                   std::span<const SlotEventChance> chances);
+
+  // The owner's active events will not change from now on (a simulation run): the lists are then
+  // checked against the rows only, not compared with the active events on every spin.
+  void FixActiveEvents() { activeEventsFixed_ = true; }
 
   // The symbol table to draw from (none: an empty table).
   void SetRows(std::shared_ptr<const Rows> rows);
@@ -75,7 +86,7 @@ class SlotOutcome {
   // Uniform random permutation in place: from the last entry down, each swapped with an entry at
   // or before it.
   template <class T>
-  static void Shuffle(std::span<T> list, ISlotRandom& random) {
+  static void Shuffle(std::span<T> list, Random& random) {
     for (std::size_t i = list.size(); i-- > 1;) {
       const int j = random.Range(0, static_cast<int>(i) + 1);
       std::swap(list[i], list[static_cast<std::size_t>(j)]);
@@ -93,15 +104,34 @@ class SlotOutcome {
   template <class Keep>
   const GameData::SlotSymbolData* PickIf(const SymbolList& list, Keep keep);
 
+  // Brings the lists up to date with the rows and the active events.
+  void UpdateLists();
+  // Uniform pick among the IDs of `ids` other than `a` and `b` (every entry of them skipped; b may
+  // equal a); false when there is none. Draws as PickIf over the matching rows would.
+  bool PickOtherId(const std::vector<int>& ids, int a, int b, int& out);
+
   const std::set<std::string>& activeEventIDs_;
-  ISlotRandom& random_;
+  Random& random_;
   std::shared_ptr<const Rows> rows_;
   std::vector<SlotEventChance> slotChances;
   bool isSlotChancesSorted = false;
   // The lists of the current spin, and the rows and active events they were built from.
   SymbolList availableSymbols_;
   SymbolList allSymbols_;
+  // The lists' symbol IDs, entry for entry, and allSymbols_'s IDs split by whether the row is a
+  // raid.
+  std::vector<int> availableIds_;
+  std::vector<int> allIds_;
+  std::vector<int> raidIds_;
+  std::vector<int> otherIds_;
   const Rows* listsRows_ = nullptr;
   std::set<std::string> listsActive_;
   bool listsBuilt_ = false;
+  bool activeEventsFixed_ = false;
 };
+
+extern template class BasicSlotOutcome<ISlotRandom>;
+extern template class BasicSlotOutcome<SlotRandomGenerator>;
+
+// The game's outcome, drawing through the random interface.
+using SlotOutcome = BasicSlotOutcome<ISlotRandom>;

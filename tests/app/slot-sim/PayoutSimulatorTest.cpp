@@ -1,8 +1,11 @@
 // The payout simulator's means on a fixture table against an exact enumeration of the outcome
-// tree, and its one-seed-one-result rule across thread counts.
+// tree, its one-seed-one-result rule across thread counts, and its table of forced results against
+// forcing and paying every spin.
 #include "app/slot-sim/PayoutReport.h"
 #include "app/slot-sim/PayoutSimulator.h"
 #include "app/slot-sim/SymbolTableSource.h"
+#include "engine/core/Random.h"
+#include "game/slot/SlotRandomGenerator.h"
 #include "game/slot/SlotPayout.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +15,11 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,6 +185,39 @@ TEST(PayoutSimulatorTest, TheJsonCarriesEveryFigure) {
   EXPECT_DOUBLE_EQ(json.at("mean").at("coins").get<double>(), 14 * r.Mean(r.coinMultipliers));
   for (const char* key : {"attack", "steal", "all_match", "nothing"}) EXPECT_TRUE(json.at("rate").contains(key)) << key;
   EXPECT_DOUBLE_EQ(json.at("rtp_percent").get<double>(), 100 * r.Mean(r.staked) / 2);
+}
+
+TEST(PayoutSimulatorTest, TheTableOfForcedResultsPaysAsForcingEverySpinDoes) {
+  const auto rows = SlotSim::SymbolTableSource::Load(kFixture);
+  // The small table's event symbol is refused (the reels then stop at random).
+  auto small = std::make_shared<SlotSymbolData::List>();
+  for (const auto& row : *rows)
+    if (row->symbol == 0 || row->symbol == 1 || row->symbol == 7) small->push_back(row);
+  const std::pair<std::shared_ptr<const SlotSymbolData::List>, std::set<std::string>> cases[] = {
+      {rows, {}}, {rows, {"Event_EggDrop"}}, {small, {}}};
+  auto fields = [](const SlotSim::SpinPayout& p) {
+    return std::tuple{p.kind, p.dice, p.shields, p.coinMultipliers, p.eventItems, p.attack, p.steal, p.allMatch,
+                      p.nothing, p.refused};
+  };
+  for (const auto& [table, active] : cases) {
+    SCOPED_TRACE(table == small ? "small table" : active.empty() ? "no event" : "Event_EggDrop");
+    const SlotSim::PayoutMachine machine(table, active);
+    const SlotSim::PayoutTable paid(machine, 3);
+    eng::RandomGenerator generatorA(5u), generatorB(5u);
+    SlotRandomGenerator randomA(generatorA), randomB(generatorB);
+    BasicSlotOutcome<SlotRandomGenerator> outcomeA(active, randomA), outcomeB(active, randomB);
+    outcomeA.SetRows(table);
+    outcomeB.SetRows(table);
+    std::vector<SlotPayout::SlotEvent> events;
+    long long refused = 0;
+    for (int i = 0; i < 20000; ++i) {
+      const SlotSim::SpinPayout looked = SlotSim::PayoutSimulator::Spin(outcomeA, randomA, machine, 3, events, &paid);
+      const SlotSim::SpinPayout forced = SlotSim::PayoutSimulator::Spin(outcomeB, randomB, machine, 3, events);
+      ASSERT_EQ(fields(looked), fields(forced)) << "spin " << i;
+      refused += looked.refused;
+    }
+    EXPECT_EQ(refused > 0, table == small);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Many seeded decisions on the shipped symbol table and on a fixture, with event symbols on and
-// off: every result realises its kind from available symbols, and the shares follow the chances.
+// off: every result realises its kind from available symbols, and the shares follow the chances;
+// the outcome's kept lists pick exactly as the general picks over the same lists do.
 #include "engine/core/Random.h"
 #include "engine/datafile/SheetFiles.h"
 #include "game/slot/SlotOutcome.h"
@@ -123,6 +124,55 @@ TEST(SlotOutcomePropertyTest, ShuffleGivesTheSixOrdersOfATripleEquallyOften) {
   double chiSquare = 0;
   for (const auto& [order, count] : orders) chiSquare += (count - expected) * (count - expected) / expected;
   EXPECT_LT(chiSquare, 20.52);  // 5 degrees of freedom, p = 0.001
+}
+
+// The kept lists (their IDs, the jackpot's raid and other rows) must give the same reels and take
+// the same draws as the general picks over lists built from the rows, on tables where a symbol ID
+// has two rows (a raid and a coin), a pair can be jackpot-only, and One runs out of symbols.
+TEST(SlotOutcomePropertyTest, TheKeptListsPickAsTheGeneralPicksDo) {
+  const TableCase cases[] = {
+      {"shared IDs, event on",
+       MakeRows({
+           {.symbol = 3, .type = E_SlotEventType::Attack},
+           {.symbol = 3, .type = E_SlotEventType::Coin_1},
+           {.symbol = 1, .type = E_SlotEventType::Steal},
+           {.symbol = 0, .type = E_SlotEventType::Coin_2},
+           {.symbol = 7, .type = E_SlotEventType::Coin_5, .jackpotOnly = true},
+           {.symbol = 0, .type = E_SlotEventType::Dice},
+           {.symbol = 9, .type = E_SlotEventType::Shield, .jackpotOnly = true},
+           {.symbol = 5, .type = E_SlotEventType::Event, .eventKey = "Event_X"},
+       }),
+       {"Event_X"}},
+      {"two IDs", MakeRows({{.symbol = 2, .type = E_SlotEventType::Dice}, {.symbol = 6, .jackpotOnly = true},
+                            {.symbol = 2, .type = E_SlotEventType::Steal}}),
+       {}},
+      {"shipped table, both events", ShippedRows(), {"Event_EggDrop", "Event_TreasureHunter"}},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::RandomGenerator keptGenerator(99u), generalGenerator(99u);
+    SlotRandomGenerator keptRandom(keptGenerator), generalRandom(generalGenerator);
+    BasicSlotOutcome<SlotRandomGenerator> kept(c.active, keptRandom);
+    SlotOutcome general(c.active, generalRandom);
+    kept.SetRows(c.rows);
+    kept.FixActiveEvents();
+    general.SetRows(c.rows);
+    SlotOutcome::SymbolList available, all;
+    for (const auto& row : *c.rows)
+      if (general.IsSymbolAvailable(*row)) {
+        all.push_back(row.get());
+        if (!row->jackpot_only) available.push_back(row.get());
+      }
+    for (int i = 0; i < 20000; ++i) {
+      const auto kind = static_cast<E_SlotEvent>(1 + i % 3);
+      const Reels got = kept.GetRandomSlotReels(kind);
+      const Reels want = kind == E_SlotEvent::One      ? general.GenerateOneMatchReels(available, all)
+                         : kind == E_SlotEvent::Double ? general.GenerateDoubleReels(available, all)
+                                                       : general.GenerateJackpotReels(all);
+      ASSERT_EQ(got, want) << "spin " << i;
+    }
+    EXPECT_EQ(keptGenerator.NextUInt(), generalGenerator.NextUInt());
+  }
 }
 
 }  // namespace
