@@ -44,6 +44,10 @@ void DrawBuilder::AddSprite(const Sprite& sprite, const Rect& rect, const Rect& 
     target.items.push_back(std::move(item));
     return;
   }
+  if (sprite.plain) {
+    AddRect(rect, toWorld, color, target);
+    return;
+  }
   AddPlaceholder(sprite.name, rect, toWorld, color, pixelsPerUnit, target);
 }
 

@@ -30,4 +30,11 @@ std::shared_ptr<const Sprite> Sprite::Placeholder(std::string key) {
   return s;
 }
 
+std::shared_ptr<const Sprite> Sprite::Plain(std::string name) {
+  auto s = std::make_shared<Sprite>();
+  s->name = std::move(name);
+  s->plain = true;
+  return s;
+}
+
 }  // namespace eng

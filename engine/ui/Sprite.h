@@ -17,6 +17,7 @@ struct Sprite {
   Vector4 border{0.f};              // left, bottom, right, top (pixels) for sliced drawing
   std::string texture;              // art file or atlas texture; empty for a generated placeholder
   bool placeholder = false;         // generated because no art exists for the key
+  bool plain = false;               // a plain rectangle in the drawing colour: needs no art, has no label
 
   // Size in world units.
   Vector2 WorldSize() const { return size / pixelsPerUnit; }
@@ -27,6 +28,8 @@ struct Sprite {
                                             float pixelsPerUnit = 100.f, std::string texture = {});
   // The stand-in for a key without art: 100 x 100 pixels, centred, named after the key.
   static std::shared_ptr<const Sprite> Placeholder(std::string key);
+  // A plain rectangle of 100 x 100 pixels, centred (a backdrop or a dimming tinted by its renderer).
+  static std::shared_ptr<const Sprite> Plain(std::string name);
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -81,6 +81,8 @@ eng::GameObject& AllMatchPopup::Build(eng::Transform* parent) {
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {760.f, 760.f});
   eng::Image& icon = PopupPrefabs::AddImage(panel, "EventIcon", {0.f, 80.f}, {320.f, 320.f});
   eng::Text& amount = PopupPrefabs::AddText(panel, "RewardAmount", {0.f, -200.f}, {600.f, 120.f});
+  amount.SetFontSize(AMOUNT_FONT_SIZE);
+  amount.SetAlignment(eng::TextAnchor::MiddleCenter);
   auto& popup = root.AddComponent<AllMatchPopup>();
   popup.eventIcon = &icon;
   popup.rewardAmounts.emplace_back(&amount);

@@ -22,6 +22,7 @@ class AllMatchPopup : public PopupRoot {
  public:
   static constexpr const char* KEY = "PopupAllMatch";
   static constexpr double CLOSE_DELAY_SECONDS = 1.0;
+  static constexpr float AMOUNT_FONT_SIZE = 96.f;
 
   // Shows the matched symbol; its rectangle is where the reward icons start.
   eng::Ref<eng::Image> eventIcon;

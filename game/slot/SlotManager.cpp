@@ -1,6 +1,7 @@
 #include "game/slot/SlotManager.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -80,7 +81,8 @@ SlotManager& SlotManager::Build() {
   const GameData::SlotSymbolData::List& table = rows ? *rows : empty;
 
   eng::GameObject* backdrop = nullptr;
-  if (DiceManager* dice = DiceManager::Instance()) backdrop = dice->GetDimmed();
+  DiceManager* dice = DiceManager::Instance();
+  if (dice) backdrop = dice->GetDimmed();
 
   eng::GameObject& container = eng::GameObject::Create(CONTAINER_NAME);
   container.SetActive(false);
@@ -101,12 +103,21 @@ SlotManager& SlotManager::Build() {
   settings.name = MACHINE_NAME;
   settings.reelCount = 3;
   settings.strips.assign(3, strip);
+  settings.reelSpacing = REEL_SPACING;
   settings.parent = &container.GetTransform();
   Kestrom::SlotController& machine = Kestrom::SlotMachineBuilder::Build(table, settings);
+  // Each tile's icon fills its row but for a thin gap (the reels copy the template when they start).
+  if (eng::GameObject* tile = machine.tilePrefab.TryGet()) tile->GetTransform().SetLocalScale(eng::Vector3(TILE_SCALE));
   if (backdrop) {
-    // In front of the dimming, seen by the camera that sees it.
-    container.GetTransform().SetPosition(backdrop->GetTransform().Position() +
-                                         eng::Vector3(0.f, 0.f, -1.f));
+    // In front of the dimming, in the middle of the view of the camera that sees it.
+    eng::Vector3 position = backdrop->GetTransform().Position() + eng::Vector3(0.f, 0.f, -1.f);
+    if (const eng::Camera* camera = dice ? dice->diceCamera.TryGet() : nullptr) {
+      const eng::Transform& eye = camera->GetTransform();
+      const eng::Vector3 forward = eye.Forward();
+      const float distance = glm::dot(backdrop->GetTransform().Position() - eye.Position(), forward) - 1.f;
+      position = eye.Position() + forward * distance;
+    }
+    container.GetTransform().SetPosition(position);
     container.GetTransform().SetRotation(backdrop->GetTransform().Rotation());
     // Three rows of tiles across about half the dice camera's view.
     container.GetTransform().SetLocalScale(eng::Vector3(MACHINE_SCALE));

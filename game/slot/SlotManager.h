@@ -50,7 +50,9 @@ class SlotManager : public SceneSingleton<SlotManager>, public ILuckySlot {
   static constexpr const char* NAME = "SlotManager";
   static constexpr const char* CONTAINER_NAME = "LuckySlotContainer";
   static constexpr const char* MACHINE_NAME = "LuckySlot";
-  static constexpr float MACHINE_SCALE = 0.5f;
+  static constexpr float MACHINE_SCALE = 1.f;
+  static constexpr float TILE_SCALE = 2.8f;
+  static constexpr float REEL_SPACING = 3.3f;
   static constexpr int MAX_PARTICLE_COUNT = SlotPayout::MAX_PARTICLE_COUNT;
   static constexpr int MAX_OVERFLOW_DICE_PARTICLES = SlotPayout::MAX_OVERFLOW_DICE_PARTICLES;
   static constexpr float DIMMED_FADE_DURATION = 0.8f;

@@ -150,7 +150,7 @@ DiceManager& DiceScene::Build() {
   dimmed.GetTransform().LookAt(dimmed.GetTransform().Position() + camObject.GetTransform().Forward());
   dimmed.GetTransform().SetLocalScale(eng::Vector3(60.f));
   auto& backdrop = dimmed.AddComponent<eng::SpriteRenderer>();
-  backdrop.SetSpriteKey(DIMMED_NAME);
+  backdrop.SetSprite(eng::Sprite::Plain(DIMMED_NAME));
   backdrop.SetColor(eng::Color(0.f, 0.f, 0.f, 0.8627451f));
   dimmed.SetActive(false);
   manager.dimmed = &dimmed;

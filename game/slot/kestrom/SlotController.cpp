@@ -17,6 +17,7 @@
 #include "game/slot/kestrom/ParallelTween.h"
 #include "game/slot/kestrom/PreSpinState.h"
 #include "game/slot/kestrom/RayCaster.h"
+#include "game/slot/kestrom/ReelStops.h"
 #include "game/slot/kestrom/SlotControls.h"
 #include "game/slot/kestrom/SlotGroupBehavior.h"
 #include "game/slot/kestrom/SlotStatistic.h"
@@ -733,7 +734,7 @@ bool SlotController::SetForcedSymbols(const std::vector<int>& virtualSymbolIDs, 
     const int p = static_cast<int>(std::find(strip.begin(), strip.end(), icon) - strip.begin());
     const int n = static_cast<int>(strip.size());
     // Row `r` of a reel resting on s shows strip position (s + r) mod n, whichever way it turns.
-    positions[j] = Mod(p - r, n);
+    positions[j] = ReelStops::StopFor(p, r, n);
     eng::Log::Info(fmt::format("릴 {0}: 가상 ID {1} (실제: {2}) → symbOrder 위치 {3} → 조정된 위치 {4} ", j,
                                virtualSymbolIDs[j], icon, p, positions[j]) +
                    fmt::format("(SpinDirDown: {0}, offset: {1})", Flag(reel.spinDirDown), r));
@@ -759,7 +760,8 @@ std::vector<int> SlotController::GetRowSymbols(int rowIndex) const {
       result.push_back(-1);
       continue;
     }
-    const int icon = (*reel->symbOrder)[static_cast<size_t>(Mod(reel->NextOrderPosition + rowIndex, n))];
+    const int at = ReelStops::ShownPosition(reel->NextOrderPosition, rowIndex, n);
+    const int icon = (*reel->symbOrder)[static_cast<size_t>(at)];
     if (auto it = actualIndexToVirtualSymbol.find(icon); it != actualIndexToVirtualSymbol.end()) {
       result.push_back(it->second);
     } else {
@@ -890,6 +892,8 @@ void SlotController::RemoveSymbolMapping(int virtualSymbolID) {
 
 void SlotController::RefreshSlotMachine() {
   if (rng) BuildGenerator(RandomGenerator);
+  for (const auto& ref : slotGroupsBeh)
+    if (SlotGroupBehavior* reel = ref.TryGet()) reel->ResyncToStrip();
   CreateFullPaytable();
   eng::Log::Info("<color=cyan>슬롯 머신 재초기화 완료!</color>");
 }

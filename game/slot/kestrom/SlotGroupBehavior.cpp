@@ -158,6 +158,9 @@ void SlotGroupBehavior::CreateSlotCylinder(const SlotIconArray& icons, int tileC
     RotateReelStep(spinDirDown ? -angle : angle, true);
   }
   sPos0 = sPosOld0 = slotSymbols[0]->GetTransform().Position();
+  // The tiles start drawn; the first late update hides those off the rows (after their renderers
+  // started, so that showing them again later queues nothing).
+  allRowsPending_ = true;
 }
 
 // ---- Per frame ------------------------------------------------------------------------
@@ -178,7 +181,53 @@ void SlotGroupBehavior::Update() {
     }
 }
 
+void SlotGroupBehavior::LateUpdate() {
+  if (!canUpdate) return;
+  if (allRowsPending_) {
+    allRowsPending_ = false;
+    ShowAllWindowRows();
+  } else {
+    ShowWindowRowsOnly();
+  }
+}
+
 // ---- Window -------------------------------------------------------------------------
+
+bool SlotGroupBehavior::AngleOnWindowRow(double d) const {
+  if (windowSize <= 0) return true;
+  const double fromFront = d > 180 ? d - 360 : d;
+  return std::fabs(fromFront) < windowSize * anglePerTileDeg / 2;
+}
+
+bool SlotGroupBehavior::TileOnWindowRow(const SlotSymbol& tile) const {
+  return AngleOnWindowRow(Normalize(tile.initialAngle + reelAngleX));
+}
+
+void SlotGroupBehavior::ShowAllWindowRows() {
+  drawnRowTiles_.clear();
+  drawnRowTiles_.reserve(slotSymbols.size());
+  for (auto& ref : slotSymbols)
+    if (SlotSymbol* tile = ref.TryGet()) {
+      const bool onRow = TileOnWindowRow(*tile);
+      tile->SetOnWindowRow(onRow);
+      if (onRow) drawnRowTiles_.emplace_back(tile);
+    }
+}
+
+// The rows lie inside the window, so only the tiles drawn so far and those of the window from the
+// last rotation step can change: a handful a frame, whatever the strip.
+void SlotGroupBehavior::ShowWindowRowsOnly() {
+  if (windowSize <= 0) return;
+  for (const auto& ref : drawnRowTiles_)
+    if (SlotSymbol* tile = ref.TryGet())
+      if (!TileOnWindowRow(*tile)) tile->SetOnWindowRow(false);
+  drawnRowTiles_.clear();
+  for (SlotSymbol* tile : windSymbList)
+    if (TileOnWindowRow(*tile)) {
+      tile->SetOnWindowRow(true);
+      drawnRowTiles_.emplace_back(tile);
+    }
+}
 
 bool SlotGroupBehavior::AngleInWindow(double d) const {
   return (d < 90 && d <= reelWindowAngleTop) || (d > 270 && d > reelWindowAngleBot);
@@ -387,6 +436,7 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim /*mainRotType*/, EaseAni
                                                float mainRotTime, float mainRotateTimeRandomize, float inRotTime,
                                                float outRotTime, float inRotAngle, float outRotAngle,
                                                int nextOrderPosition, std::function<void()> rotCallBack) {
+  if (NeedsSettling()) SettleRunningSpin();
   const int n = StripLength();
   const int target = simulate ? simPos : nextOrderPosition;
   NextOrderPosition = nextOrderPosition == -1 ? -1 : Mod(target, n);
@@ -471,6 +521,7 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim /*mainRotType*/, EaseAni
       });
     });
   });
+  turning_ = true;  // from now on, through the start delay
   tS.Start();
 }
 
@@ -571,6 +622,7 @@ void SlotGroupBehavior::AlignReel(std::function<void()> completeCallBack) {
 }
 
 void SlotGroupBehavior::ReelNudge(EaseAnim mainRotType, bool raise, std::function<void()> rotCallBack) {
+  if (NeedsSettling()) SettleRunningSpin();
   const int n = StripLength();
   NextOrderPosition = Mod(NextOrderPosition + (raise ? -1 : 1), n);
   if (!canUpdate || !StripUsable(true)) {
@@ -610,6 +662,29 @@ void SlotGroupBehavior::CancelRotation() {
   turning_ = false;
   SimpleTween::Cancel(&GetGameObject(), false);
   tS.Break();
+}
+
+bool SlotGroupBehavior::NeedsSettling() const {
+  if (IsTurning()) return true;
+  const int n = StripLength();
+  if (!canUpdate || n == 0) return false;
+  const double rest = std::nearbyint(tape);
+  return std::fabs(tape - rest) > kTapeSnap || Mod(rest, n) != Mod(CurrOrderPosition, n);
+}
+
+// A new spin while the last one still runs (the controller restarting mid-spin), or after one was
+// cut short: the old run stops without its callbacks, and the reel turns the rest of the way onto
+// the nearest tile, so the new spin starts from a resting position that its rows and tiles agree on.
+void SlotGroupBehavior::SettleRunningSpin() {
+  CancelRotation();
+  forceStopFlag = false;
+  const int n = StripLength();
+  if (!canUpdate || n == 0) return;
+  const double rest = std::nearbyint(tape);
+  accumulatedTiles = 0;
+  if (std::fabs(tape - rest) > kTapeSnap) RotateReelStep((tape - rest) * anglePerTileDeg, true);
+  tape = rest;
+  CurrOrderPosition = NextOrderPosition = Mod(rest, n);
 }
 
 // ---- Strip and icon edits ---------------------------------------------------------------------------
@@ -662,6 +737,24 @@ void SlotGroupBehavior::RestoreOrder() {
 }
 
 std::string SlotGroupBehavior::OrderToJsonString() const { return ListWrapperStruct<int>(*symbOrder).ToJson(); }
+
+void SlotGroupBehavior::ResyncToStrip() {
+  if (IsTurning() || !canUpdate || !StripUsable(false)) return;
+  const int n = StripLength();
+  const int p = Mod(CurrOrderPosition, n);
+  CurrOrderPosition = p;
+  if (NextOrderPosition != -1) NextOrderPosition = p;
+  FillWindow(windSymbList, false);
+  if (windSymbList.empty()) return;
+  // The lowest window tile shows position p again; the reel's tape moves with it.
+  SlotSymbol* start = windSymbList[0];
+  const double shift = p - Mod(std::nearbyint(start->tape), n);
+  tape += shift;
+  const int tiles = static_cast<int>(slotSymbols.size());
+  SetTileLabel(*start, std::nearbyint(start->tape) + shift);
+  WrapNextReelSymbols_B(start, tiles / 2 - 1, true);
+  WrapPrevSymbols_B(start, tiles / 2 - 2, true);
+}
 
 void SlotGroupBehavior::SetOrderFromJson(const std::string& js) {
   if (js.empty()) {

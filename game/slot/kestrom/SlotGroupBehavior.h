@@ -80,6 +80,9 @@ class SlotGroupBehavior : public eng::Component {
   std::vector<SlotSymbol*> GetWindowSymbols(bool tb) const;
   bool SymbolInWindow(SlotSymbol& tile);
   bool AngleInWindow(double angle) const;
+  // Whether a tile at that ring angle lies on one of the w window rows (its centre less than w / 2
+  // tiles from the front); the window test above also takes in the tiles half a row beyond them.
+  bool AngleOnWindowRow(double angle) const;
   bool HasSymbolInAnyRayCaster(int symbID, std::vector<SlotSymbol*>& symbols) const;
   std::vector<SlotSymbol*> GetRCSymbols(int symbolID) const;
   // The window tile whose ring angle is that of the given world point's row, or null.
@@ -90,6 +93,9 @@ class SlotGroupBehavior : public eng::Component {
   std::vector<double> GetReelSymbHitPropabilities(const SlotIconArray* icons) const;
   void ReplaceOrder(SlotSymbol& tile, int newSymbolId);
   void RestoreOrder();
+  // After the strip was edited under a resting reel: keeps its position (reduced into the strip)
+  // and labels every tile again from it, so the window shows what its rows read.
+  void ResyncToStrip();
   std::string OrderToJsonString() const;
   void SetOrderFromJson(const std::string& js);
   void SetOrderFromJson();
@@ -146,6 +152,8 @@ class SlotGroupBehavior : public eng::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // After the frame's tweens turned the reel: only the tiles on the window rows are drawn.
+  void LateUpdate() override;
   void OnDisable() override { CancelRotation(); }
   void OnDestroy() override { CancelRotation(); }
 
@@ -170,10 +178,20 @@ class SlotGroupBehavior : public eng::Component {
   bool StepRoutine();
   void FinishLoop();
   void AlignReel(std::function<void()> completeCallBack);
+  // Whether a run is still going, or one was cut short (the reel disabled mid-spin) and left the
+  // reel off its tiles or off its position.
+  bool NeedsSettling() const;
+  // Drops a run that is still going and lets the reel rest on its nearest tile.
+  void SettleRunningSpin();
   double EndlessStopAngle(int target) const;
   void FillWindow(std::vector<SlotSymbol*>& out, bool tb) const;
+  bool TileOnWindowRow(const SlotSymbol& tile) const;
+  void ShowAllWindowRows();
+  void ShowWindowRowsOnly();
 
   std::vector<double> symbProbabilities_;
+  bool allRowsPending_ = false;
+  std::vector<eng::Ref<SlotSymbol>> drawnRowTiles_;  // the tiles drawn on the rows (capacity: every tile)
   Routine routine_;
   int routineGeneration_ = 0;
   double tweenTurned_ = 0;

@@ -80,11 +80,23 @@ void SlotSymbol::ShowParticles(bool activity, eng::GameObject* particlesTemplate
 }
 
 void SlotSymbol::ShowSymbol() {
-  if (eng::SpriteRenderer* r = Renderer()) r->SetEnabled(true);
+  symbolShown_ = true;
+  ApplyVisibility();
 }
 
 void SlotSymbol::HideSymbol() {
-  if (eng::SpriteRenderer* r = Renderer()) r->SetEnabled(false);
+  symbolShown_ = false;
+  ApplyVisibility();
+}
+
+void SlotSymbol::SetOnWindowRow(bool onRow) {
+  if (onRow == onWindowRow_) return;
+  onWindowRow_ = onRow;
+  ApplyVisibility();
+}
+
+void SlotSymbol::ApplyVisibility() {
+  if (eng::SpriteRenderer* r = Renderer()) r->SetEnabled(symbolShown_ && onWindowRow_);
 }
 
 eng::SpritePtr SlotSymbol::GetSprite() const { return Icon ? Icon->iconSprite : nullptr; }

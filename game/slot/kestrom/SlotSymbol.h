@@ -31,6 +31,10 @@ class SlotSymbol : public eng::Component {
   void ShowParticles(bool activity, eng::GameObject* particlesTemplate);
   void ShowSymbol();
   void HideSymbol();
+  // Whether the tile lies on one of its reel's window rows: a tile off them is not drawn, whatever
+  // ShowSymbol and HideSymbol say (the reel sets it every frame).
+  void SetOnWindowRow(bool onRow);
+  bool OnWindowRow() const { return onWindowRow_; }
   eng::SpritePtr GetSprite() const;
   int GetSortingOrder() const;
   int GetSortingLayerID() const;
@@ -74,6 +78,10 @@ class SlotSymbol : public eng::Component {
 
  private:
   eng::SpriteRenderer* Renderer() const { return sR.TryGet(); }
+  void ApplyVisibility();
+
+  bool symbolShown_ = true;
+  bool onWindowRow_ = true;
 };
 
 }  // namespace Kestrom

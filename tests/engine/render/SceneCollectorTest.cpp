@@ -247,6 +247,20 @@ TEST_F(SceneCollectorTest, SpritesWithoutArtAreLabelledPlaceholdersInTheirKeysCo
   EXPECT_NE(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/gem"));
 }
 
+TEST_F(SceneCollectorTest, PlainSpritesAreUnlabelledRectanglesInTheirRenderersColour) {
+  MakeCamera("Cam", 0);
+  auto& backdrop = GameObject::Create("Backdrop").AddComponent<eng::SpriteRenderer>();
+  backdrop.GetTransform().SetLocalScale(Vector3(60.f));
+  backdrop.SetSprite(eng::Sprite::Plain("Dimmed"));
+  backdrop.SetColor({0, 0, 0, 0.5f});
+
+  const RenderPlan plan = Collect();
+  ASSERT_EQ(plan.world.size(), 1u);
+  EXPECT_EQ(plan.world[0].item.kind, DrawItem::Kind::Triangles);
+  EXPECT_EQ(plan.world[0].item.texture.kind, eng::TextureKind::White);
+  EXPECT_EQ(plan.world[0].item.vertices[0].color, Color(0, 0, 0, 0.5f));
+}
+
 TEST_F(SceneCollectorTest, MaterialImagesLightsTextsAndParticles) {
   MakeCamera("Cam", 0);
   images.files = {"Textures/stone.png"};

@@ -170,6 +170,22 @@ TEST_F(ReelTest, TargetedSpinsTurnExactlyTheDistancePlusWholeTurnsAndRestOnTheTa
   }
 }
 
+TEST_F(ReelTest, ASpinCreatesNoObjects) {
+  auto& reel = MakeReel({0, 1, 2, 3, 4, 5, 6, 7});
+  Spin s;
+  Listen(reel, s);
+  StartSpin(reel, 3, s);  // the first spin may start the package's tween object
+  ASSERT_TRUE(RunUntil([&] { return s.ends == 1; }));
+  Frames(2);
+  const size_t resting = Engine().ComponentCount();
+  StartSpin(reel, 6, s);
+  Advance(0.5);
+  EXPECT_EQ(Engine().ComponentCount(), resting);
+  ASSERT_TRUE(RunUntil([&] { return s.ends == 2; }));
+  Frames(2);
+  EXPECT_EQ(Engine().ComponentCount(), resting);
+}
+
 TEST_F(ReelTest, StopArithmetic) {
   auto& down = MakeReel(std::vector<int>(20, 0));
   auto& up = MakeReel(std::vector<int>(20, 0), false);

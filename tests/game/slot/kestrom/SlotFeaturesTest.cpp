@@ -76,6 +76,9 @@ TEST_F(SlotFeaturesTest, AThirdHoldReleasesTheOldestAndTheMultiplierFollowsTheHe
   EXPECT_EQ(hold.holdReels, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(label->GetText(), "4");
   EXPECT_EQ(Controls().HoldMultipler(), 4);
+  Controls().SetLineBet(5);
+  Controls().SelectedLinesCount = 9;
+  EXPECT_EQ(Controls().TotalBet(), 180);  // lines x line bet x hold multiplier
 
   Click(hold, 1);  // released: at once one reel fewer
   EXPECT_EQ(hold.multiplier, 2);

@@ -5,7 +5,9 @@
 #include "game/slot/kestrom/IPositionAdjuster.h"
 #include "game/slot/kestrom/LooseState.h"
 #include "game/slot/kestrom/WinState.h"
+#include "game/slot/kestrom/RayCaster.h"
 #include "game/slot/kestrom/SceneButton.h"
+#include "game/slot/kestrom/SlotSymbol.h"
 #include "game/slot_tools/RTPAdj.h"
 #include "tests/game/slot/kestrom/SlotMachineFixture.h"
 #include "tests/support/LogCapture.h"
@@ -174,7 +176,22 @@ TEST_F(SpinRoutineTest, HeldReelsStayAndAllHeldCompletesAtOnce) {
   Controls().hold = &hold;
   Record(s);
   const int held0 = Reel(0).NextOrderPosition, held1 = Reel(1).NextOrderPosition;
+  s.debugPredictSymbols = true;
+  LogCapture log;
   s.RunSlot();
+  // The prediction names each reel's rows from the lowest up: held reels where they rest.
+  for (int r = 0; r < 3; ++r) {
+    const int at = r == 0 ? held0 : r == 1 ? held1 : s.randsCache[2];
+    EXPECT_TRUE(log.Has(eng::LogLevel::Info, "------- Reel: " + std::to_string(r) + " ------- (down up)"));
+    for (int row = 0; row < 3; ++row) {
+      const int icon = kStrips[static_cast<size_t>(r)][static_cast<size_t>((at + row) % 6)];
+      EXPECT_TRUE(log.Has(eng::LogLevel::Info, "NextSymb ID: " + std::to_string(icon) + " ;name : Slot_" +
+                                                   std::to_string((icon + 1) * 10)))
+          << "reel " << r << " row " << row;
+    }
+  }
+  EXPECT_EQ(log.Count("NextSymb ID: "), 9);
+  s.debugPredictSymbols = false;
   EXPECT_FALSE(Reel(0).IsTurning());
   EXPECT_FALSE(Reel(1).IsTurning());
   EXPECT_TRUE(Reel(2).IsTurning());
@@ -204,6 +221,58 @@ TEST_F(SpinRoutineTest, RunSlotMidSpinAbandonsTheFirstSpin) {
   EXPECT_EQ(CountOf("EndSpin"), 1);
   EXPECT_EQ(CountOf("EndWinCalc(false)"), 1);
   EXPECT_EQ(s.spinCount, 2u);
+}
+
+// A spin restarted at any moment of the last one (its start swing, its main or endless turn, its
+// swing back), or after the last one was cut short (the machine hidden, or its routines and reels
+// stopped by hand), rests where its rows read: on the forced result, with the probes' tiles showing it.
+TEST_F(SpinRoutineTest, ARestartedSpinRestsOnItsResult) {
+  enum class Cut { None, Hidden, Stopped };
+  struct Moment {
+    const char* name;
+    bool endless;
+    double after;
+    Cut cut;
+  } moments[] = {{"start swing", false, 0.05, Cut::None},       {"end of the start swing", false, 0.2, Cut::None},
+                 {"main turn", false, 0.6, Cut::None},          {"swing back", false, 0.9, Cut::None},
+                 {"endless turn", true, 1.0, Cut::None},        {"hidden in the main turn", false, 0.5, Cut::Hidden},
+                 {"stopped in the main turn", false, 0.5, Cut::Stopped}};
+  for (const bool down : {true, false}) {
+    for (const Moment& m : moments) {
+      SCOPED_TRACE(std::string(m.name) + (down ? " down" : " up"));
+      SlotController& s = Make(kStrips);
+      for (int r = 0; r < 3; ++r) Reel(r).SetSpinDirDown(down);
+      if (m.endless)
+        s.RunSlotEndLess();
+      else
+        s.RunSlot();
+      Advance(m.after);
+      if (m.cut == Cut::Hidden) {
+        s.GetGameObject().SetActive(false);
+        Frames(2);
+        s.GetGameObject().SetActive(true);
+      } else if (m.cut == Cut::Stopped) {
+        s.StopRoutines();
+        for (int r = 0; r < 3; ++r) Reel(r).CancelRotation();
+      }
+      Frames(2);
+      ASSERT_TRUE(s.SetForcedSymbols({30, 40, 60}, -1));
+      s.RunSlot();
+      ASSERT_TRUE(RunSpin());
+      EXPECT_EQ(s.GetMiddleRowSymbols(), (std::vector<int>{30, 40, 60}));
+      for (int r = 0; r < 3; ++r) {
+        const auto& reel = Reel(r);
+        EXPECT_EQ(reel.CurrOrderPosition, s.randsCache[static_cast<size_t>(r)]) << "reel " << r;
+        for (int row = 0; row < 3; ++row) {
+          const Kestrom::SlotSymbol* tile = reel.rayCasters[static_cast<size_t>(row)]->GetSymbol();
+          ASSERT_NE(tile, nullptr);
+          EXPECT_EQ(tile->IconID, kStrips[static_cast<size_t>(r)][static_cast<size_t>((reel.CurrOrderPosition + row) % 6)])
+              << "reel " << r << " row " << row;
+        }
+      }
+      eng::DestroyImmediate(&s.GetGameObject());
+    }
+  }
 }
 
 TEST_F(SpinRoutineTest, EndlessSpinTurnsUntilStopped) {

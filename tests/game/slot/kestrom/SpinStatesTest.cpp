@@ -169,6 +169,71 @@ TEST_F(SpinStatesTest, AutoSpinsCycleUntilAClickOrTheCount) {
   EXPECT_EQ(Current(), "LooseState");
 }
 
+// The waiting states' answers to each click, by auto mode and holdToAutoSpin; the idle state's
+// long press always spins.
+TEST_F(SpinStatesTest, WaitingStatesAnswerClicksByAutoModeAndHoldToAutoSpin) {
+  SlotController& s = Machine();
+  enum class Click { Spin, Long, Auto };
+  enum class From { Idle, FreeInputWin, Lose };
+  struct Row {
+    const char* name;
+    From from;
+    bool autoMode, hold;
+    Click click;
+    std::vector<std::string> path;
+    bool autoAfter;
+  };
+  using P = std::vector<std::string>;
+  const P normal{"PreSpinState", "NormalSpinState"}, toAuto{"PreSpinState", "AutoSpinState"};
+  const Row rows[] = {
+      {"idle long press", From::Idle, false, false, Click::Long, normal, false},
+      {"idle long press, hold to auto", From::Idle, false, true, Click::Long, toAuto, true},
+      {"win input spin", From::FreeInputWin, false, false, Click::Spin, normal, false},
+      {"win input long press", From::FreeInputWin, false, false, Click::Long, {}, false},
+      {"win input long press, hold to auto", From::FreeInputWin, false, true, Click::Long, toAuto, true},
+      {"win input auto", From::FreeInputWin, false, false, Click::Auto, toAuto, true},
+      {"win input spin in auto", From::FreeInputWin, true, false, Click::Spin, {}, false},
+      {"win input long press in auto", From::FreeInputWin, true, true, Click::Long, {}, false},
+      {"win input auto in auto", From::FreeInputWin, true, false, Click::Auto, {}, false},
+      {"lose auto", From::Lose, false, false, Click::Auto, toAuto, true},
+      {"lose spin in auto", From::Lose, true, false, Click::Spin, {}, false},
+      {"lose long press in auto", From::Lose, true, true, Click::Long, {}, false},
+      {"lose auto in auto", From::Lose, true, false, Click::Auto, {}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Controls().holdToAutoSpin = row.hold;
+    if (row.from == From::Idle)
+      s.stateMachine.ChangeState(*s.iddleState);
+    else
+      s.EndWinCalcEvent.Invoke(row.from == From::FreeInputWin);
+    Advance(1.5);  // the show has ended without asking for a spin
+    if (row.autoMode) {
+      Controls().SetAutoSpinsMode();
+      Controls().SetControlActivity(false, true, false);  // the look of a state in auto mode
+    }
+    const std::string before = Current();
+    path.clear();
+    switch (row.click) {
+      case Click::Spin: spin->ClickEvent.Invoke(); break;
+      case Click::Long: spin->LongPressClickEvent.Invoke(); break;
+      case Click::Auto: autoSpin->ClickEvent.Invoke(); break;
+    }
+    EXPECT_EQ(path, row.path);
+    EXPECT_EQ(Controls().Auto, row.autoAfter);
+    if (row.path.empty()) {
+      EXPECT_EQ(Current(), before);
+      // Leaving auto mode gives the controls back at once.
+      if (row.autoMode) {
+        EXPECT_TRUE(Controls().lastActivity && Controls().lastSpinActivity);
+      }
+    }
+    Controls().ResetAutoSpinsMode();
+    ASSERT_TRUE(RunSpin());
+    Advance(1.5);
+  }
+}
+
 TEST_F(SpinStatesTest, TheEndOfTheWinCalculationMovesAnyStateToWinOrLose) {
   SlotController& s = Machine();
   s.EndWinCalcEvent.Invoke(true);

@@ -212,4 +212,49 @@ TEST_F(SymbolMappingTest, ForcedSymbolsStandInTheRowAfterTheSpin) {
   }
 }
 
+// Strips edited at run time (an event's icon appended, later removed) after spins have turned the
+// reels many times: after the refresh, and after each later spin, the tiles show what the rows read.
+TEST_F(SymbolMappingTest, EditedStripsShowWhatTheirRowsRead) {
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "down" : "up");
+    if (slot) eng::DestroyImmediate(&slot->GetGameObject());
+    SlotController& s = Make({{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {0, 2, 4, 1, 3, 5}}, 7, false);
+    for (int r = 0; r < 3; ++r) Reel(r).SetSpinDirDown(down);
+    Frames(2);
+    auto expectShown = [&](const std::string& when) {
+      for (int row = 0; row < 3; ++row) {
+        const std::vector<int> read = s.GetRowSymbols(row);
+        for (int r = 0; r < 3; ++r) {
+          const Kestrom::SlotSymbol* tile = Reel(r).rayCasters[static_cast<size_t>(row)]->GetSymbol();
+          ASSERT_NE(tile, nullptr) << when;
+          EXPECT_EQ((tile->IconID + 1) * 10, read[static_cast<size_t>(r)]) << when << " reel " << r << " row " << row;
+        }
+      }
+    };
+    for (int spin = 0; spin < 3; ++spin) {
+      s.RunSlot();
+      ASSERT_TRUE(RunSpin());
+    }
+    for (int r = 0; r < 3; ++r) Reel(r).symbOrder->push_back(6);
+    s.RefreshSlotMachine();
+    expectShown("appended");
+    for (int spin = 0; spin < 2; ++spin) {
+      ASSERT_TRUE(s.SetForcedSymbols({70, 70, 70}, -1));
+      s.RunSlot();
+      ASSERT_TRUE(RunSpin());
+      EXPECT_EQ(s.GetMiddleRowSymbols(), (std::vector<int>{70, 70, 70}));
+      expectShown("forced spin " + std::to_string(spin));
+    }
+    for (int r = 0; r < 3; ++r) {
+      auto& strip = *Reel(r).symbOrder;
+      strip.erase(std::find(strip.begin(), strip.end(), 6));
+    }
+    s.RefreshSlotMachine();
+    expectShown("removed");
+    s.RunSlot();
+    ASSERT_TRUE(RunSpin());
+    expectShown("spin after the removal");
+  }
+}
+
 }  // namespace
