@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -33,6 +34,7 @@ AlertPopup& BuildBody(eng::GameObject& root, eng::Transform& panel) {
   eng::Button& negative = PopupPrefabs::AddButton(panel, "NegativeButton", {-170.f, -240.f}, {300.f, 120.f});
   negative.GetGameObject().SetTag(PopupRoot::NEGATIVE_TAG);
   eng::Text& negativeText = PopupPrefabs::AddText(negative.GetTransform(), "Text", {0.f, 0.f}, {300.f, 120.f});
+  for (eng::Text* t : {&title, &content, &positiveText, &negativeText}) t->SetAlignment(eng::TextAnchor::MiddleCenter);
   auto& popup = root.AddComponent<AlertPopup>();
   popup.captureScreen = true;
   popup.titleText = &title;
