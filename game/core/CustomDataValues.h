@@ -23,7 +23,7 @@ using Map = std::map<std::string, std::string>;
 template <class T>
 void Set(Map& data, const std::string& key, const T& value) {
   if constexpr (std::is_same_v<T, bool>) {
-    data[key] = value ? "1" : "0";
+    data[key] = std::string(1, value ? '1' : '0');
   } else if constexpr (std::is_integral_v<T>) {
     data[key] = std::to_string(value);
   } else if constexpr (std::is_floating_point_v<T>) {

@@ -30,7 +30,7 @@ void SetShown(const eng::Ref<eng::GameObject>& ref, bool shown) {
 std::string StarRewardCard::AmountText(const GameData::StarRewardData& row) {
   if (row.bonus_type == E_AccountBonusType::Inc_MaxRollMult) return "";
   if (!row.custom_data.empty()) return "NEW";
-  return "+" + eng::FormatNumber(row.value, "##,##0");
+  return fmt::format("+{0}", eng::FormatNumber(row.value, "##,##0"));
 }
 
 std::string StarRewardCard::BonusSpriteName(const GameData::StarRewardData& row) {

@@ -48,7 +48,7 @@ void UnlimitedUpgradeCard::UpdateUI() {
     t->SetText(AlphabeticNotationExtension::ToAlphabet(cost));
   }
   SetText(levelText, fmt::format("Lv. {0}", UserDataSystem::Current().GetUD().StageRecord.UnlimitedUpgradeCount));
-  SetText(effectText, "+" + AlphabeticNotationExtension::ToAlphabet(Balancing::GetUnlimitedUpgradeEffect()) + " ATK");
+  SetText(effectText, fmt::format("+{0} ATK", AlphabeticNotationExtension::ToAlphabet(Balancing::GetUnlimitedUpgradeEffect())));
 }
 
 void UnlimitedUpgradeCard::OnClick() {
