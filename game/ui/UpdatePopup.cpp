@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Process.h"
 #include "engine/time/FormatComposite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -10,12 +11,7 @@
 #include "game/ui/PopupPrefabs.h"
 
 #include <cctype>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 std::function<bool()>& ForceUpdate() {
@@ -28,16 +24,8 @@ std::function<std::string()>& UpdateUrl() {
 }
 // Hands the address to the desktop's opener as one argument (no shell).
 void OpenWithDesktop(const std::string& url) {
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+  if (!eng::StartDetached({"xdg-open", url}))
     eng::Log::Warning("[UpdatePopup] No address opener is available for the store page.");
-    return;
-  }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
 }
 std::function<void(const std::string&)>& Opener() {
   static std::function<void(const std::string&)> fn = OpenWithDesktop;

@@ -1,6 +1,7 @@
 #include "sdk/notifications/LocalNotifications.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Process.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -8,13 +9,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace sdk {
 
@@ -140,18 +136,7 @@ void LocalNotifications::ShowOnDesktop(const std::filesystem::path& notifier, co
   args.push_back("--");
   args.push_back(entry.title);
   args.push_back(entry.text);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    eng::Log::Warning("[LocalNotifications] notify-send could not be started");
-    return;
-  }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
+  if (!eng::StartDetached(args)) eng::Log::Warning("[LocalNotifications] notify-send could not be started");
 }
 
 }  // namespace sdk

@@ -1,16 +1,12 @@
 #include "sdk/review/LocalInAppReview.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Process.h"
 #include "engine/core/Scheduler.h"
 
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <utility>
-
-extern char** environ;
 
 namespace sdk {
 
@@ -51,16 +47,8 @@ void LocalInAppReview::OpenStorePage(const std::string& url) {
     eng::Log::Warning("[InAppReview] The store page is not an https address; it is not opened: '{}'", url);
     return;
   }
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+  if (!eng::StartDetached({"xdg-open", url}))
     eng::Log::Warning("[InAppReview] No address opener is available for the store page.");
-    return;
-  }
-  std::thread([pid] {
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }).detach();
 }
 
 }  // namespace sdk
