@@ -6,33 +6,14 @@
 #include "game/slot/SlotOutcome.h"
 #include "game/slot/SlotRandomGenerator.h"
 
+#include "bench/support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <set>
 #include <string>
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// The replaced operators pair malloc with free, which GCC cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -47,10 +28,10 @@ void BM_SlotOutcomeDecide(benchmark::State& state) {
   outcome.SetRows(GameData::SlotSymbolData::Parse(sheets).list);
   for (int i = 0; i < 16; ++i) outcome.Decide();  // the lists reach their capacity
 
-  const long long before = allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(outcome.Decide());
   state.counters["allocs/spin"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SlotOutcomeDecide);
 

@@ -11,32 +11,13 @@
 #include "game/slot/kestrom/SlotIcon.h"
 #include "game/slot/kestrom/SlotSymbol.h"
 
+#include "bench/support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// The replaced operators pair malloc with free, which GCC cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -83,13 +64,13 @@ void BM_SpinningReelsFrame(benchmark::State& state) {
     c->Advance(1.0 / 60);
     engine.Frame();
   }
-  const long long before = allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     c->Advance(1.0 / 60);
     engine.Frame();
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(reels[0]->tape);
 }
 BENCHMARK(BM_SpinningReelsFrame)->Unit(benchmark::kMicrosecond);
