@@ -158,7 +158,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
       integers(3, "three symbol IDs");
     } else if (verb == "items" || verb == "back" || verb == "quit") {
       noArg();
-      c.kind = verb == "items" ? ScriptCommand::Kind::Items
+      c.kind = verb == "items"  ? ScriptCommand::Kind::Items
                : verb == "back" ? ScriptCommand::Kind::Back
                                 : ScriptCommand::Kind::Quit;
     } else {
@@ -166,8 +166,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     }
     (open.empty() ? out : open.back().body).push_back(std::move(c));
   }
-  if (!open.empty())
-    throw ScriptError(Where(fileName, open.back().line) + "\"repeat\" has no \"end\"");
+  if (!open.empty()) throw ScriptError(Where(fileName, open.back().line) + "\"repeat\" has no \"end\"");
   return out;
 }
 

@@ -38,13 +38,29 @@ class ScriptError : public std::runtime_error {
 
 struct ScriptCommand {
   enum class Kind {
-    Wait, Frames, Tap, TapIf, Back, Pause, Expect, Absent, Await, Gone, Text, Type, Items, Dice, Slot, Repeat, Quit
+    Wait,
+    Frames,
+    Tap,
+    TapIf,
+    Back,
+    Pause,
+    Expect,
+    Absent,
+    Await,
+    Gone,
+    Text,
+    Type,
+    Items,
+    Dice,
+    Slot,
+    Repeat,
+    Quit
   };
   Kind kind;
   double seconds = 0;
   long frames = 0;  // also the count of a repeat
   std::string target;
-  std::string text;                   // text, type
+  std::string text;                    // text, type
   std::array<int, 3> values{0, 0, 0};  // dice (two), slot (three)
   std::vector<ScriptCommand> body;     // the lines of a repeat
   int line = 0;

@@ -11,17 +11,17 @@
 #ifdef QUILLFEN_WINDOW
 #include "engine/render/WindowHost.h"
 #endif
+#include "engine/ui/EventSystem.h"
 #include "game/boot/EtcManager.h"
 #include "game/boot/GameStartup.h"
 #include "game/boot/SplashScene.h"
 #include "game/core/E_ItemType.h"
 #include "game/core/SaveSettings.h"
-#include "sdk/ads/RewardedAds.h"
-#include "sdk/review/InAppReview.h"
 #include "game/core/UserDataSystem.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/DiceManager.h"
-#include "engine/ui/EventSystem.h"
+#include "sdk/ads/RewardedAds.h"
+#include "sdk/review/InAppReview.h"
 
 #include <atomic>
 #include <csignal>
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
   }
 #else
   if (options.screenshotFile) {
-    std::fprintf(stderr, "quillfen: --screenshot needs a window: this build has none (configure with -DQUILLFEN_WINDOW=ON)\n");
+    std::fprintf(stderr,
+                 "quillfen: --screenshot needs a window: this build has none (configure with -DQUILLFEN_WINDOW=ON)\n");
     return 2;
   }
 #endif
@@ -110,29 +111,28 @@ int main(int argc, char** argv) {
 
   eng::Task<void> scriptRun;
   if (options.scriptFile) {
-    app::ScriptInput input{
-        .tap = [](const std::string& path) { eng::EventSystem::Get().TapObject(path); },
-        .back = [] { eng::EventSystem::Get().InjectBackKey(); },
-        .items =
-            [] {
-              UserDataSystem* uds = UserDataSystem::TryCurrent();
-              if (!uds) throw std::runtime_error("the player data is not loaded yet");
-              return app::ScriptItems{uds->GetItemCount(E_ItemType::Coin_A).ToDouble(),
-                                      uds->GetItemCount(E_ItemType::Dice).ToDouble(),
-                                      uds->GetItemCount(E_ItemType::Shield).ToDouble()};
-            },
-        .dice =
-            [](int a, int b) {
-              DiceManager* dice = DiceManager::Instance();
-              if (!dice) throw std::runtime_error("there is no dice manager in the scene");
-              dice->SetFixedDiceValues(a, b);
-            },
-        .slot =
-            [](int a, int b, int c) {
-              SlotManager* slot = SlotManager::Instance();
-              if (!slot) throw std::runtime_error("there is no slot manager in the scene");
-              slot->SetFixedSlotValues(a, b, c);
-            }};
+    app::ScriptInput input{.tap = [](const std::string& path) { eng::EventSystem::Get().TapObject(path); },
+                           .back = [] { eng::EventSystem::Get().InjectBackKey(); },
+                           .items =
+                               [] {
+                                 UserDataSystem* uds = UserDataSystem::TryCurrent();
+                                 if (!uds) throw std::runtime_error("the player data is not loaded yet");
+                                 return app::ScriptItems{uds->GetItemCount(E_ItemType::Coin_A).ToDouble(),
+                                                         uds->GetItemCount(E_ItemType::Dice).ToDouble(),
+                                                         uds->GetItemCount(E_ItemType::Shield).ToDouble()};
+                               },
+                           .dice =
+                               [](int a, int b) {
+                                 DiceManager* dice = DiceManager::Instance();
+                                 if (!dice) throw std::runtime_error("there is no dice manager in the scene");
+                                 dice->SetFixedDiceValues(a, b);
+                               },
+                           .slot =
+                               [](int a, int b, int c) {
+                                 SlotManager* slot = SlotManager::Instance();
+                                 if (!slot) throw std::runtime_error("there is no slot manager in the scene");
+                                 slot->SetFixedSlotValues(a, b, c);
+                               }};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
 

@@ -22,7 +22,8 @@ int BalancingSimulator::GetFloorsForStage(int stage) const {
   const long long floors = static_cast<long long>(parameters.stageStartFloorCount) +
                            static_cast<long long>(parameters.stageFloorIncrement) * (static_cast<long long>(stage) - 1);
   const long long capped = std::min(floors, static_cast<long long>(parameters.stageMaxFloorCount));
-  return static_cast<int>(std::clamp<long long>(capped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(capped, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 float BalancingSimulator::CalculateCardUpgradeCost(int cardIndex, int currentLevel, int starterCardIndex,
@@ -50,8 +51,8 @@ float BalancingSimulator::GetCheapestCardUpgradeCost(const std::vector<int>& car
   float cheapest = NOT_FOR_SALE;
   for (size_t i = 0; i < cardLevels.size(); ++i) {
     if (cardLevels[i] >= parameters.maxLevelPerCard) continue;
-    cheapest =
-        std::min(cheapest, CalculateCardUpgradeCost(static_cast<int>(i), cardLevels[i], starterCardIndex, stageStartAttack));
+    cheapest = std::min(
+        cheapest, CalculateCardUpgradeCost(static_cast<int>(i), cardLevels[i], starterCardIndex, stageStartAttack));
   }
   return cheapest;
 }
@@ -85,7 +86,8 @@ SimulationResult BalancingSimulator::SimulateUpToStage(int targetStage) const {
     float earned = 0;
     const int floors = GetFloorsForStage(s);
     const float stageHp = startAttack * p.baseHpMultiplier;
-    const float cardGain = p.baseAttackGrowthFlat + p.baseAttackGrowthPerStage * static_cast<float>(s) * p.cardAttackMultiplier;
+    const float cardGain =
+        p.baseAttackGrowthFlat + p.baseAttackGrowthPerStage * static_cast<float>(s) * p.cardAttackMultiplier;
     const float unlimitedGain =
         p.baseAttackGrowthFlat + p.baseAttackGrowthPerStage * static_cast<float>(s) * p.unlimitedAttackMultiplier;
 
@@ -112,7 +114,8 @@ SimulationResult BalancingSimulator::SimulateUpToStage(int targetStage) const {
           }
         }
         const bool allMax = best < 0;
-        const float unlimitedPrice = allMax ? CalculateUnlimitedUpgradeCost(startAttack, unlimitedThisStage) : kUnavailable;
+        const float unlimitedPrice =
+            allMax ? CalculateUnlimitedUpgradeCost(startAttack, unlimitedThisStage) : kUnavailable;
         if (best >= 0 && bestCost <= unlimitedPrice && coins >= bestCost) {
           ++levels[static_cast<size_t>(best)];
           if (starter < 0) starter = best;

@@ -6,9 +6,9 @@
 #include "game/data/NumberText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
-#include <cctype>
 #include <stdexcept>
 #include <utility>
 
@@ -214,8 +214,7 @@ std::vector<std::string> ParameterSource::ReadConfigSheet(const std::filesystem:
     if (name == "key") keys = &it.value();
     if (name == "value") values = &it.value();
   }
-  if (!keys || !values)
-    throw std::runtime_error(file.string() + ": a Config sheet needs the columns key and value");
+  if (!keys || !values) throw std::runtime_error(file.string() + ": a Config sheet needs the columns key and value");
   std::vector<std::string> set;
   for (size_t row = 0; row < keys->size(); ++row) {
     const std::string key((*keys)[row].get<std::string>());

@@ -7,11 +7,20 @@
 namespace BalancingTool {
 
 const std::vector<std::string>& ResultReport::Columns() {
-  static const std::vector<std::string> columns = {
-      "stage",           "stageBaseHp",       "finalFloorHp",        "earnedCoins",
-      "totalCoins",      "cardLevels",        "totalCardUpgrades",   "cardUpgradesThisStage",
-      "unlimitedUpgrades", "unlimitedThisStage", "attack",            "nextUpgradeCost",
-      "nextCardUpgradeCost", "nextUnlimitedUpgradeCost"};
+  static const std::vector<std::string> columns = {"stage",
+                                                   "stageBaseHp",
+                                                   "finalFloorHp",
+                                                   "earnedCoins",
+                                                   "totalCoins",
+                                                   "cardLevels",
+                                                   "totalCardUpgrades",
+                                                   "cardUpgradesThisStage",
+                                                   "unlimitedUpgrades",
+                                                   "unlimitedThisStage",
+                                                   "attack",
+                                                   "nextUpgradeCost",
+                                                   "nextCardUpgradeCost",
+                                                   "nextUnlimitedUpgradeCost"};
   return columns;
 }
 

@@ -19,11 +19,11 @@ class StageResult {
   std::vector<int> cardLevels;  // card levels at the end of the stage
   int totalCardUpgrades;        // sum of those levels
   int cardUpgradesThisStage;
-  int unlimitedUpgrades;        // unlimited upgrades since stage 1
+  int unlimitedUpgrades;  // unlimited upgrades since stage 1
   int unlimitedThisStage;
-  float attack;                 // attack at the end of the stage
-  float nextUpgradeCost;        // the smaller of the next two
-  float nextCardUpgradeCost;    // cheapest level-0 card upgrade at the end attack, no starter card
+  float attack;                    // attack at the end of the stage
+  float nextUpgradeCost;           // the smaller of the next two
+  float nextCardUpgradeCost;       // cheapest level-0 card upgrade at the end attack, no starter card
   float nextUnlimitedUpgradeCost;  // first unlimited upgrade at the end attack
 };
 

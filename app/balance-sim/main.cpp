@@ -7,8 +7,8 @@
 #include "engine/config/DataFolders.h"
 #include "game/data/NumberText.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <map>

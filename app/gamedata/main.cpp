@@ -23,8 +23,8 @@
 #include "game/data/TableCommon.h"
 #include "game/data/TableLoader.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>

@@ -21,11 +21,12 @@ struct Quantity {
 };
 
 std::vector<Quantity> Quantities(const PayoutResult& r) {
-  return {{"dice", r.Mean(r.dice), r.StdErr(r.dice, r.dice2)},
-          {"shields", r.Mean(r.shields), r.StdErr(r.shields, r.shields2)},
-          {"coin_multipliers", r.Mean(r.coinMultipliers), r.StdErr(r.coinMultipliers, r.coinMultipliers2)},
-          {"coins", r.Mean(r.coinMultipliers) * r.coinUnit, r.StdErr(r.coinMultipliers, r.coinMultipliers2) * r.coinUnit},
-          {"event_items", r.Mean(r.eventItems), r.StdErr(r.eventItems, r.eventItems2)}};
+  return {
+      {"dice", r.Mean(r.dice), r.StdErr(r.dice, r.dice2)},
+      {"shields", r.Mean(r.shields), r.StdErr(r.shields, r.shields2)},
+      {"coin_multipliers", r.Mean(r.coinMultipliers), r.StdErr(r.coinMultipliers, r.coinMultipliers2)},
+      {"coins", r.Mean(r.coinMultipliers) * r.coinUnit, r.StdErr(r.coinMultipliers, r.coinMultipliers2) * r.coinUnit},
+      {"event_items", r.Mean(r.eventItems), r.StdErr(r.eventItems, r.eventItems2)}};
 }
 
 std::vector<std::pair<const char*, double>> Rates(const PayoutResult& r) {
@@ -42,15 +43,18 @@ double PerCore(const PayoutResult& r) {
 }  // namespace
 
 std::string PayoutReport::Table(const PayoutResult& r) {
-  std::string out = fmt::format("spins: {}\nthreads: {}\nmultiplier: {}\nseconds: {:.3f}\nspins per second per core: {:.0f}\n\n",
-                                r.spins, r.threads, r.multiplier, r.seconds, PerCore(r));
+  std::string out =
+      fmt::format("spins: {}\nthreads: {}\nmultiplier: {}\nseconds: {:.3f}\nspins per second per core: {:.0f}\n\n",
+                  r.spins, r.threads, r.multiplier, r.seconds, PerCore(r));
   out += fmt::format("{:<8} {:>8}\n", "kind", "share");
-  for (E_SlotEvent kind : kKinds) out += fmt::format("{:<8} {:>7.2f}%\n", EnumToString(kind), 100.0 * r.KindShare(kind));
+  for (E_SlotEvent kind : kKinds)
+    out += fmt::format("{:<8} {:>7.2f}%\n", EnumToString(kind), 100.0 * r.KindShare(kind));
   out += fmt::format("\n{:<18} {:>14} {:>12}\n", "per spin", "mean", "stderr");
   for (const Quantity& q : Quantities(r)) out += fmt::format("{:<18} {:>14.4f} {:>12.4f}\n", q.name, q.mean, q.stderr_);
   out += fmt::format("\n{:<18} {:>8}\n", "rate", "share");
   for (const auto& [name, rate] : Rates(r)) out += fmt::format("{:<18} {:>7.3f}%\n", name, 100.0 * rate);
-  out += fmt::format("\nrefused forcings: {}\nrtp: {:.3f}% (stderr {:.3f})\n", r.refused, r.RtpPercent(), r.RtpStdErr());
+  out +=
+      fmt::format("\nrefused forcings: {}\nrtp: {:.3f}% (stderr {:.3f})\n", r.refused, r.RtpPercent(), r.RtpStdErr());
   return out;
 }
 

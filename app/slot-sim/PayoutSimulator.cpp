@@ -34,7 +34,8 @@ PayoutMachine::PayoutMachine(std::shared_ptr<const GameData::SlotSymbolData::Lis
     const int icon = static_cast<int>(i);
     iconToSymbol_.push_back(symbol);
     if (symbol >= 0 && symbol < kSmallSymbols) {
-      if (symbolToIcon_.size() <= static_cast<size_t>(symbol)) symbolToIcon_.resize(static_cast<size_t>(symbol) + 1, -1);
+      if (symbolToIcon_.size() <= static_cast<size_t>(symbol))
+        symbolToIcon_.resize(static_cast<size_t>(symbol) + 1, -1);
       symbolToIcon_[static_cast<size_t>(symbol)] = icon;
     } else {
       bigSymbolToIcon_[symbol] = icon;
@@ -67,7 +68,8 @@ PayoutMachine::PayoutMachine(std::shared_ptr<const GameData::SlotSymbolData::Lis
 }
 
 int PayoutMachine::IconOf(int symbol) const {
-  if (symbol >= 0 && static_cast<size_t>(symbol) < symbolToIcon_.size()) return symbolToIcon_[static_cast<size_t>(symbol)];
+  if (symbol >= 0 && static_cast<size_t>(symbol) < symbolToIcon_.size())
+    return symbolToIcon_[static_cast<size_t>(symbol)];
   const auto it = bigSymbolToIcon_.find(symbol);
   return it == bigSymbolToIcon_.end() ? -1 : it->second;
 }
@@ -80,8 +82,7 @@ int PayoutMachine::StripPosition(int reel, int icon) const {
 
 template <class Random>
 SpinPayout PayoutSimulator::Spin(BasicSlotOutcome<Random>& outcome, Random& random, const PayoutMachine& machine,
-                                 int multiplier, std::vector<SlotPayout::SlotEvent>& events,
-                                 const PayoutTable* table) {
+                                 int multiplier, std::vector<SlotPayout::SlotEvent>& events, const PayoutTable* table) {
   const E_SlotEvent kind = outcome.GetRandomSlotEvent();
   const SlotOutcome::Reels decided = outcome.GetRandomSlotReels(kind);
   SpinPayout pay;
@@ -101,16 +102,19 @@ SpinPayout PayoutSimulator::ForceAndPay(const SlotOutcome::Reels& decided, ISlot
   // the reels stop at random.
   std::array<int, 3> stops{};
   for (int r = 0; r < 3 && !pay.refused; ++r) {
-    stops[static_cast<size_t>(r)] = machine.Strip(r).empty() ? -1 : machine.ForcedStop(r, decided[static_cast<size_t>(r)]);
+    stops[static_cast<size_t>(r)] =
+        machine.Strip(r).empty() ? -1 : machine.ForcedStop(r, decided[static_cast<size_t>(r)]);
     pay.refused = stops[static_cast<size_t>(r)] < 0;
   }
   if (pay.refused)
-    for (int r = 0; r < 3; ++r) stops[static_cast<size_t>(r)] = random.Range(0, static_cast<int>(machine.Strip(r).size()));
+    for (int r = 0; r < 3; ++r)
+      stops[static_cast<size_t>(r)] = random.Range(0, static_cast<int>(machine.Strip(r).size()));
 
   // The read-back of the middle row.
   std::array<int, 3> middle{};
   for (int r = 0; r < 3; ++r)
-    middle[static_cast<size_t>(r)] = machine.Strip(r).empty() ? -1 : machine.MiddleSymbolAt(r, stops[static_cast<size_t>(r)]);
+    middle[static_cast<size_t>(r)] =
+        machine.Strip(r).empty() ? -1 : machine.MiddleSymbolAt(r, stops[static_cast<size_t>(r)]);
 
   SlotPayout::BuildSymbolMap(middle, machine.Index(), events);
   pay.nothing = events.empty();

@@ -41,7 +41,9 @@ class PayoutMachine {
     const int icon = IconOf(symbol);
     return icon < 0 ? -1 : forcedStop_[static_cast<size_t>(reel)][static_cast<size_t>(icon)];
   }
-  int MiddleSymbolAt(int reel, int stop) const { return middleAt_[static_cast<size_t>(reel)][static_cast<size_t>(stop)]; }
+  int MiddleSymbolAt(int reel, int stop) const {
+    return middleAt_[static_cast<size_t>(reel)][static_cast<size_t>(stop)];
+  }
   const SlotPayout::RowIndex& Index() const { return index_; }
 
  private:

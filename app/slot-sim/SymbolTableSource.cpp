@@ -2,17 +2,17 @@
 
 #include "engine/config/DataFolders.h"
 #include "engine/config/Settings.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/datafile/DataFileCipher.h"
 #include "engine/datafile/SheetFiles.h"
 #include "engine/storage/AtomicFile.h"
-#include "engine/core/Clock.h"
-#include "engine/core/Engine.h"
 #include "game/core/UserData.h"
 #include "game/data/Balancing.h"
 #include "game/data/Config.h"
 #include "game/data/DataTableError.h"
-#include "game/data/IBalancingPlayer.h"
 #include "game/data/DataValidator.h"
+#include "game/data/IBalancingPlayer.h"
 #include "game/data/TableCommon.h"
 
 #include <fmt/format.h>
@@ -46,7 +46,8 @@ nlohmann::ordered_json ReadSheets(const fs::path& dataFileOrFolder) {
   std::error_code ec;
   if (!fs::exists(dataFileOrFolder, ec))
     throw std::runtime_error(fmt::format("{}: no such data file or sheet folder", dataFileOrFolder.string()));
-  return fs::is_directory(dataFileOrFolder, ec) ? eng::SheetFiles::ReadFolder(dataFileOrFolder) : ReadPacked(dataFileOrFolder);
+  return fs::is_directory(dataFileOrFolder, ec) ? eng::SheetFiles::ReadFolder(dataFileOrFolder)
+                                                : ReadPacked(dataFileOrFolder);
 }
 
 // The balancing's player: a record at the simulated stage, no bonuses, no boosters.

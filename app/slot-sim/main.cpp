@@ -10,13 +10,13 @@
 #include "app/slot-sim/SymbolTableSource.h"
 #include "engine/core/Log.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -109,7 +109,8 @@ int Run(const std::vector<std::string>& args) {
   if (outcomeMode && (threadsText || multiplierText || stageText))
     throw UsageError("--threads, --multiplier and --stage belong to the payout mode, not --outcome");
 
-  const std::filesystem::path source = data ? std::filesystem::path(*data) : SlotSim::SymbolTableSource::ShippedSheets();
+  const std::filesystem::path source =
+      data ? std::filesystem::path(*data) : SlotSim::SymbolTableSource::ShippedSheets();
   const auto rows = SlotSim::SymbolTableSource::Load(source);
   std::set<std::string> eventKeys;
   for (const auto& row : *rows) eventKeys.insert(row->event_key);

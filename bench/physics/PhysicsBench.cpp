@@ -32,7 +32,8 @@ struct World {
     // 200 bodies side by side on the ground: boxes and spheres, 15 x 14 minus 10.
     for (int i = 0; i < 200; ++i) {
       eng::GameObject& go = eng::GameObject::Create("Resting");
-      go.GetTransform().SetPosition({-15.f + 2.f * static_cast<float>(i % 15), 0.5f, -14.f + 2.f * static_cast<float>(i / 15)});
+      go.GetTransform().SetPosition(
+          {-15.f + 2.f * static_cast<float>(i % 15), 0.5f, -14.f + 2.f * static_cast<float>(i / 15)});
       if (i % 2)
         go.AddComponent<eng::SphereCollider>();
       else
@@ -73,7 +74,8 @@ void BM_Raycasts(benchmark::State& state) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-16.f, 16.f);
   std::vector<eng::Ray> rays;
-  for (int i = 0; i < 10000; ++i) rays.emplace_back(eng::Vector3(coordinate(random), 10, coordinate(random)), eng::Vector3(0.1f, -1, 0.05f));
+  for (int i = 0; i < 10000; ++i)
+    rays.emplace_back(eng::Vector3(coordinate(random), 10, coordinate(random)), eng::Vector3(0.1f, -1, 0.05f));
   int hits = 0;
   for (auto _ : state) {
     eng::RaycastHit hit;

@@ -165,8 +165,9 @@ void BuildHud() {
   auto& viewport = Picture(panel.GetTransform(), "Viewport", {0.5f, 0.5f}, {0, -20}, {280, 300}, Color::White());
   viewport.GetGameObject().AddComponent<eng::Mask>().SetShowMaskGraphic(false);
   for (int i = 0; i < 8; ++i) {
-    auto& row = Picture(viewport.GetTransform(), "Rank_" + std::to_string(i), {0.5f, 1}, {0, -40.f - 76.f * static_cast<float>(i)},
-                        {270, 68}, i == 2 ? Color(1, 0.85f, 0.3f, 0.9f) : Color(1, 1, 1, 0.18f));
+    auto& row = Picture(viewport.GetTransform(), "Rank_" + std::to_string(i), {0.5f, 1},
+                        {0, -40.f - 76.f * static_cast<float>(i)}, {270, 68},
+                        i == 2 ? Color(1, 0.85f, 0.3f, 0.9f) : Color(1, 1, 1, 0.18f));
     Label(row.GetTransform(), "Name", {0.5f, 0.5f}, {10, 0}, {250, 60},
           std::to_string(i + 1) + ". " + (i == 2 ? "나" : "Player" + std::to_string(17 * i + 3)), 30);
   }

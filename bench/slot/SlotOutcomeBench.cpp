@@ -30,8 +30,8 @@ void BM_SlotOutcomeDecide(benchmark::State& state) {
 
   const long long before = bench::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(outcome.Decide());
-  state.counters["allocs/spin"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/spin"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                     static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SlotOutcomeDecide);
 

@@ -59,7 +59,9 @@ void BM_SpinningReelsFrame(benchmark::State& state) {
   // A few other package tweens running beside the reels (a win label, a counter).
   eng::GameObject& label = eng::GameObject::Create("Label");
   for (int i = 0; i < 4; ++i)
-    Kestrom::SimpleTween::Value(&label, 0.f, 1.f, 0.5f).SetCycled().SetOnUpdate([](float v) { benchmark::DoNotOptimize(v); });
+    Kestrom::SimpleTween::Value(&label, 0.f, 1.f, 0.5f).SetCycled().SetOnUpdate([](float v) {
+      benchmark::DoNotOptimize(v);
+    });
   for (int i = 0; i < 60; ++i) {  // past the in-rotation, into the endless rotation
     c->Advance(1.0 / 60);
     engine.Frame();
@@ -69,8 +71,8 @@ void BM_SpinningReelsFrame(benchmark::State& state) {
     c->Advance(1.0 / 60);
     engine.Frame();
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                      static_cast<double>(state.iterations()));
   benchmark::DoNotOptimize(reels[0]->tape);
 }
 BENCHMARK(BM_SpinningReelsFrame)->Unit(benchmark::kMicrosecond);

@@ -30,8 +30,7 @@ struct Table {
     DiceScene::BuildThrowArea(go.GetTransform());
     go.AddComponent<Valtrune::ProjectionSceneManager>();
     go.SetActive(true);
-    for (int i = 0; i < count; ++i)
-      dice.push_back(DiceScene::BuildDefaultDice(nullptr).GetComponent<Valtrune::Dice>());
+    for (int i = 0; i < count; ++i) dice.push_back(DiceScene::BuildDefaultDice(nullptr).GetComponent<Valtrune::Dice>());
     clock->Advance(1.0 / 60.0);
     engine->Frame();  // the dice start
   }

@@ -20,11 +20,14 @@ nlohmann::json MakeRecord() {
   for (int i = 0; i < 30; ++i) record["RandomSeeds"].push_back(static_cast<int>(random()));
   record["Inventory"] = nlohmann::json::array();
   for (int i = 0; i < 2200; ++i) {
-    record["Inventory"].push_back({{"type", 1000 + i}, {"count", random() % 100000}, {"updatedAt", "2024-05-01T09:00:00.0000000+09:00"}});
+    record["Inventory"].push_back(
+        {{"type", 1000 + i}, {"count", random() % 100000}, {"updatedAt", "2024-05-01T09:00:00.0000000+09:00"}});
   }
   record["Events"] = nlohmann::json::array();
   for (int i = 0; i < 400; ++i) {
-    record["Events"].push_back({{"EventId", "Event_" + std::to_string(i)}, {"score", static_cast<double>(random()) / 7.0}, {"claimed", i % 2 == 0}});
+    record["Events"].push_back({{"EventId", "Event_" + std::to_string(i)},
+                                {"score", static_cast<double>(random()) / 7.0},
+                                {"claimed", i % 2 == 0}});
   }
   return record;
 }

@@ -11,8 +11,8 @@ namespace eng {
 AnimationClip::AnimationClip(std::string name, double lengthSeconds, bool loop)
     : name_(std::move(name)), length_(lengthSeconds), loop_(loop) {
   if (!std::isfinite(lengthSeconds) || lengthSeconds < 0)
-    throw std::invalid_argument(fmt::format("Animation clip '{}': length {} is not a finite number of seconds >= 0",
-                                            name_, lengthSeconds));
+    throw std::invalid_argument(
+        fmt::format("Animation clip '{}': length {} is not a finite number of seconds >= 0", name_, lengthSeconds));
   if (loop && lengthSeconds == 0)
     throw std::invalid_argument(fmt::format("Animation clip '{}': a looping clip needs a length above 0", name_));
 }

@@ -19,10 +19,14 @@ constexpr int kMaxTransitionsPerAdvance = 64;
 
 const char* TypeText(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "integer";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "integer";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -57,7 +61,8 @@ Animator& Animator::AddState(const std::string& name, std::shared_ptr<const Anim
     throw std::invalid_argument(fmt::format("Animator on '{}': state '{}' is defined twice", ObjectName(), name));
   if (!clip) throw std::invalid_argument(fmt::format("Animator on '{}': state '{}' has no clip", ObjectName(), name));
   if (!std::isfinite(speed) || speed < 0)
-    throw std::invalid_argument(fmt::format("Animator on '{}': state '{}' has speed {}; it must be >= 0", ObjectName(), name, speed));
+    throw std::invalid_argument(
+        fmt::format("Animator on '{}': state '{}' has speed {}; it must be >= 0", ObjectName(), name, speed));
   states_.push_back({name, std::move(clip), speed});
   if (defaultState_ < 0) defaultState_ = static_cast<int>(states_.size()) - 1;
   return *this;
@@ -65,7 +70,8 @@ Animator& Animator::AddState(const std::string& name, std::shared_ptr<const Anim
 
 Animator& Animator::SetDefaultState(const std::string& name) {
   const int s = FindState(name);
-  if (s < 0) throw std::invalid_argument(fmt::format("Animator on '{}': no state '{}' to make the default", ObjectName(), name));
+  if (s < 0)
+    throw std::invalid_argument(fmt::format("Animator on '{}': no state '{}' to make the default", ObjectName(), name));
   defaultState_ = s;
   return *this;
 }
@@ -75,7 +81,8 @@ const std::string& Animator::DefaultState() const {
 }
 
 Animator& Animator::AddParameter(const std::string& name, AnimatorParameterType type, float defaultValue) {
-  if (name.empty()) throw std::invalid_argument(fmt::format("Animator on '{}': a parameter needs a name", ObjectName()));
+  if (name.empty())
+    throw std::invalid_argument(fmt::format("Animator on '{}': a parameter needs a name", ObjectName()));
   if (HasParameter(name))
     throw std::invalid_argument(fmt::format("Animator on '{}': parameter '{}' is defined twice", ObjectName(), name));
   if (type == AnimatorParameterType::Trigger) defaultValue = 0;
@@ -87,39 +94,52 @@ Animator& Animator::AddParameter(const std::string& name, AnimatorParameterType 
 void Animator::ValidateCondition(const AnimatorCondition& c) const {
   const int p = FindParameter(c.parameter);
   if (p < 0)
-    throw std::invalid_argument(fmt::format("Animator on '{}': a transition's condition uses parameter '{}', which is not defined",
-                                            ObjectName(), c.parameter));
+    throw std::invalid_argument(
+        fmt::format("Animator on '{}': a transition's condition uses parameter '{}', which is not defined",
+                    ObjectName(), c.parameter));
   const auto type = parameters_[p].type;
   using M = AnimatorCondition::Mode;
   bool ok = false;
   switch (c.mode) {
-    case M::If: ok = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool; break;
-    case M::IfNot: ok = type == AnimatorParameterType::Bool; break;
+    case M::If:
+      ok = type == AnimatorParameterType::Trigger || type == AnimatorParameterType::Bool;
+      break;
+    case M::IfNot:
+      ok = type == AnimatorParameterType::Bool;
+      break;
     case M::Greater:
-    case M::Less: ok = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int; break;
+    case M::Less:
+      ok = type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
+      break;
     case M::Equals:
-    case M::NotEqual: ok = type == AnimatorParameterType::Int; break;
+    case M::NotEqual:
+      ok = type == AnimatorParameterType::Int;
+      break;
   }
   if (!ok)
-    throw std::invalid_argument(fmt::format("Animator on '{}': parameter '{}' is a {}, which this kind of condition cannot test",
-                                            ObjectName(), c.parameter, TypeText(type)));
+    throw std::invalid_argument(
+        fmt::format("Animator on '{}': parameter '{}' is a {}, which this kind of condition cannot test", ObjectName(),
+                    c.parameter, TypeText(type)));
 }
 
 Animator& Animator::AddTransition(AnimatorTransition t) {
   const bool fromAny = t.from == kAnyState;
   if (!fromAny && !HasState(t.from))
-    throw std::invalid_argument(fmt::format("Animator on '{}': a transition leaves unknown state '{}'", ObjectName(), t.from));
+    throw std::invalid_argument(
+        fmt::format("Animator on '{}': a transition leaves unknown state '{}'", ObjectName(), t.from));
   if (!HasState(t.to))
-    throw std::invalid_argument(fmt::format("Animator on '{}': a transition leads to unknown state '{}'", ObjectName(), t.to));
+    throw std::invalid_argument(
+        fmt::format("Animator on '{}': a transition leads to unknown state '{}'", ObjectName(), t.to));
   if (t.conditions.empty() && !t.exitTime)
-    throw std::invalid_argument(
-        fmt::format("Animator on '{}': the transition '{}' -> '{}' needs a condition or an exit time", ObjectName(), t.from, t.to));
+    throw std::invalid_argument(fmt::format(
+        "Animator on '{}': the transition '{}' -> '{}' needs a condition or an exit time", ObjectName(), t.from, t.to));
   if (t.exitTime && fromAny)
-    throw std::invalid_argument(
-        fmt::format("Animator on '{}': a transition from any state to '{}' cannot have an exit time", ObjectName(), t.to));
+    throw std::invalid_argument(fmt::format(
+        "Animator on '{}': a transition from any state to '{}' cannot have an exit time", ObjectName(), t.to));
   if (t.exitTime && (!std::isfinite(*t.exitTime) || *t.exitTime < 0))
-    throw std::invalid_argument(fmt::format("Animator on '{}': the transition '{}' -> '{}' has exit time {}; it must be >= 0",
-                                            ObjectName(), t.from, t.to, *t.exitTime));
+    throw std::invalid_argument(
+        fmt::format("Animator on '{}': the transition '{}' -> '{}' has exit time {}; it must be >= 0", ObjectName(),
+                    t.from, t.to, *t.exitTime));
   for (const auto& c : t.conditions) ValidateCondition(c);
   transitions_.push_back(std::move(t));
   return *this;
@@ -139,7 +159,8 @@ int Animator::FindParameter(const std::string& name) const {
 
 // ---- Parameters -----------------------------------------------------------------
 
-const Animator::Parameter* Animator::ParameterFor(const std::string& name, AnimatorParameterType type, const char* what) const {
+const Animator::Parameter* Animator::ParameterFor(const std::string& name, AnimatorParameterType type,
+                                                  const char* what) const {
   const int p = FindParameter(name);
   if (p < 0) {
     Log::Warning("[Animator] '{}': {}: parameter '{}' does not exist", ObjectName(), what, name);
@@ -195,12 +216,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     const float v = parameters_[FindParameter(c.parameter)].value;
     bool ok = false;
     switch (c.mode) {
-      case M::If: ok = v != 0; break;
-      case M::IfNot: ok = v == 0; break;
-      case M::Greater: ok = v > c.threshold; break;
-      case M::Less: ok = v < c.threshold; break;
-      case M::Equals: ok = v == c.threshold; break;
-      case M::NotEqual: ok = v != c.threshold; break;
+      case M::If:
+        ok = v != 0;
+        break;
+      case M::IfNot:
+        ok = v == 0;
+        break;
+      case M::Greater:
+        ok = v > c.threshold;
+        break;
+      case M::Less:
+        ok = v < c.threshold;
+        break;
+      case M::Equals:
+        ok = v == c.threshold;
+        break;
+      case M::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -309,8 +342,8 @@ void Animator::Advance(double seconds) {
   std::vector<bool> taken(transitions_.size(), false);
   for (int transitionsTaken = 0;; ++transitionsTaken) {
     if (transitionsTaken > kMaxTransitionsPerAdvance) {
-      Log::Warning("[Animator] '{}': more than {} transitions in one frame; the rest of the frame is dropped", ObjectName(),
-                   kMaxTransitionsPerAdvance);
+      Log::Warning("[Animator] '{}': more than {} transitions in one frame; the rest of the frame is dropped",
+                   ObjectName(), kMaxTransitionsPerAdvance);
       return;
     }
     if (const int c = FindConditionTransition(taken); c >= 0) {
@@ -406,7 +439,8 @@ bool Animator::Dispatch(const AnimationEvent& e, unsigned epoch) {
     try {
       fn(e);
     } catch (const std::exception& ex) {
-      Log::Error("[Animator] '{}': listener of animation event '{}' failed: {}", ObjectName(), e.functionName, ex.what());
+      Log::Error("[Animator] '{}': listener of animation event '{}' failed: {}", ObjectName(), e.functionName,
+                 ex.what());
     }
     if (!stillHere()) return false;
   }
@@ -426,7 +460,8 @@ bool Animator::Dispatch(const AnimationEvent& e, unsigned epoch) {
 // ---- Events and frame loop --------------------------------------------------------
 
 int Animator::AddEventListener(const std::string& functionName, EventListener listener) {
-  if (!listener) throw std::invalid_argument(fmt::format("Animator on '{}': empty listener for '{}'", ObjectName(), functionName));
+  if (!listener)
+    throw std::invalid_argument(fmt::format("Animator on '{}': empty listener for '{}'", ObjectName(), functionName));
   const int id = nextListener_++;
   listeners_.push_back({id, functionName, std::move(listener)});
   return id;

@@ -32,7 +32,9 @@ struct AnimatorCondition {
   static AnimatorCondition Less(std::string p, float v) { return {Mode::Less, std::move(p), v}; }
   // An integer equal (or not) to the threshold.
   static AnimatorCondition Equals(std::string p, int v) { return {Mode::Equals, std::move(p), static_cast<float>(v)}; }
-  static AnimatorCondition NotEqual(std::string p, int v) { return {Mode::NotEqual, std::move(p), static_cast<float>(v)}; }
+  static AnimatorCondition NotEqual(std::string p, int v) {
+    return {Mode::NotEqual, std::move(p), static_cast<float>(v)};
+  }
 };
 
 // From a state (or Animator::kAnyState) to a state, when every condition holds and, with an exit
@@ -78,7 +80,9 @@ class Animator : public Component, public FrameAnimated {
   Animator& AddBool(const std::string& name, bool value = false) {
     return AddParameter(name, AnimatorParameterType::Bool, value ? 1.f : 0.f);
   }
-  Animator& AddFloat(const std::string& name, float value = 0) { return AddParameter(name, AnimatorParameterType::Float, value); }
+  Animator& AddFloat(const std::string& name, float value = 0) {
+    return AddParameter(name, AnimatorParameterType::Float, value);
+  }
   Animator& AddInteger(const std::string& name, int value = 0) {
     return AddParameter(name, AnimatorParameterType::Int, static_cast<float>(value));
   }

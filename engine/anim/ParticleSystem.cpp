@@ -14,7 +14,8 @@ namespace eng {
 
 namespace {
 void Require(bool ok, const char* setting, double value, const char* rule) {
-  if (!ok) throw std::invalid_argument(fmt::format("ParticleSystem: {} = {} is out of range ({})", setting, value, rule));
+  if (!ok)
+    throw std::invalid_argument(fmt::format("ParticleSystem: {} = {} is out of range ({})", setting, value, rule));
 }
 bool Finite(double v) { return std::isfinite(v); }
 }  // namespace
@@ -31,7 +32,10 @@ void ParticleSystem::Validate(const ParticleSystemSettings& s) {
 ParticleSystem::ParticleSystem(ParticleSystemSettings settings) : settings_(settings) { Validate(settings_); }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Component(other), FrameAnimated(other), settings_(other.settings_), rendererSortingOrder_(other.rendererSortingOrder_) {}
+    : Component(other),
+      FrameAnimated(other),
+      settings_(other.settings_),
+      rendererSortingOrder_(other.rendererSortingOrder_) {}
 
 void ParticleSystem::SetSettings(const ParticleSystemSettings& settings) {
   Validate(settings);
@@ -99,11 +103,13 @@ void ParticleSystem::AdvanceFrame(double scaledDelta, double unscaledDelta) {
 
 void ParticleSystem::Simulate(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0)
-    throw std::invalid_argument(fmt::format("ParticleSystem on '{}': cannot simulate {} s", GetGameObject().Name(), seconds));
+    throw std::invalid_argument(
+        fmt::format("ParticleSystem on '{}': cannot simulate {} s", GetGameObject().Name(), seconds));
   const double dt = seconds * settings_.simulationSpeed;
   if (playing_ && !stopped_) {
     const double from = std::max(playTime_, settings_.startDelay);
-    const double emissionEnd = settings_.loop ? playTime_ + dt : std::min(playTime_ + dt, settings_.startDelay + settings_.duration);
+    const double emissionEnd =
+        settings_.loop ? playTime_ + dt : std::min(playTime_ + dt, settings_.startDelay + settings_.duration);
     if (emissionEnd > from) Emit(from, emissionEnd);
   }
   if (playing_) playTime_ += dt;

@@ -12,14 +12,14 @@
 namespace eng {
 
 struct ParticleSystemSettings {
-  double duration = 5;        // seconds of one emission cycle (> 0)
+  double duration = 5;  // seconds of one emission cycle (> 0)
   bool loop = true;
-  double startDelay = 0;      // seconds before the first emission (>= 0)
-  double startLifetime = 5;   // seconds each particle lives (> 0)
-  double rateOverTime = 10;   // particles per second (>= 0)
-  int maxParticles = 1000;    // emission pauses while this many live (>= 0)
-  bool playOnAwake = true;    // plays whenever the component is enabled
-  double simulationSpeed = 1; // (>= 0)
+  double startDelay = 0;       // seconds before the first emission (>= 0)
+  double startLifetime = 5;    // seconds each particle lives (> 0)
+  double rateOverTime = 10;    // particles per second (>= 0)
+  int maxParticles = 1000;     // emission pauses while this many live (>= 0)
+  bool playOnAwake = true;     // plays whenever the component is enabled
+  double simulationSpeed = 1;  // (>= 0)
   bool useUnscaledTime = false;
 };
 
@@ -87,11 +87,11 @@ class ParticleSystem : public Component, public FrameAnimated {
   ParticleSystemSettings settings_;
   int rendererSortingOrder_ = 0;
   bool playing_ = false;
-  bool stopPending_ = false;  // the run ended; its listeners wait for the last particle
-  bool stopped_ = false;      // Stop was called: no more emission this run
-  double playTime_ = 0;       // simulation seconds since Play, the start delay included
-  double clock_ = 0;          // simulation seconds since the component was made
-  double emitCarry_ = 0;      // fraction of the next particle already accumulated
+  bool stopPending_ = false;        // the run ended; its listeners wait for the last particle
+  bool stopped_ = false;            // Stop was called: no more emission this run
+  double playTime_ = 0;             // simulation seconds since Play, the start delay included
+  double clock_ = 0;                // simulation seconds since the component was made
+  double emitCarry_ = 0;            // fraction of the next particle already accumulated
   std::deque<Particle> particles_;  // by death time
   std::vector<std::pair<int, std::function<void()>>> stoppedListeners_;
   int nextListener_ = 1;

@@ -23,7 +23,8 @@ VideoPlayer::VideoPlayer(const VideoPlayer& other)
 void VideoPlayer::SetClip(VideoClip clip) {
   if (clip.name.empty()) throw std::invalid_argument("VideoPlayer: a clip needs a name");
   if (!std::isfinite(clip.length) || clip.length <= 0)
-    throw std::invalid_argument(fmt::format("VideoPlayer: clip '{}' has length {}; it must be > 0 s", clip.name, clip.length));
+    throw std::invalid_argument(
+        fmt::format("VideoPlayer: clip '{}' has length {}; it must be > 0 s", clip.name, clip.length));
   Stop();
   clip_ = std::move(clip);
 }
@@ -39,7 +40,8 @@ void VideoPlayer::SetTimeReference(TimeKind kind) {
 }
 
 void VideoPlayer::RequireClip(const char* what) const {
-  if (!clip_) throw std::logic_error(fmt::format("VideoPlayer on '{}': {} without a clip", GetGameObject().Name(), what));
+  if (!clip_)
+    throw std::logic_error(fmt::format("VideoPlayer on '{}': {} without a clip", GetGameObject().Name(), what));
 }
 
 void VideoPlayer::Prepare() {

@@ -23,11 +23,16 @@ namespace eng {
 
 const char* AssetKindName(AssetKind kind) {
   switch (kind) {
-    case AssetKind::Prefab: return "prefab";
-    case AssetKind::Sprite: return "sprite";
-    case AssetKind::SpriteAtlas: return "sprite atlas";
-    case AssetKind::AudioClip: return "audio clip";
-    case AssetKind::Text: return "text";
+    case AssetKind::Prefab:
+      return "prefab";
+    case AssetKind::Sprite:
+      return "sprite";
+    case AssetKind::SpriteAtlas:
+      return "sprite atlas";
+    case AssetKind::AudioClip:
+      return "audio clip";
+    case AssetKind::Text:
+      return "text";
   }
   return "asset";
 }
@@ -64,11 +69,16 @@ std::string WithoutBom(std::string text) {
 
 std::shared_ptr<const void> Assets::Entry::Get(AssetKind kind) const {
   switch (kind) {
-    case AssetKind::Prefab: return prefab;
-    case AssetKind::Sprite: return sprite;
-    case AssetKind::SpriteAtlas: return atlas;
-    case AssetKind::AudioClip: return audio;
-    case AssetKind::Text: return text;
+    case AssetKind::Prefab:
+      return prefab;
+    case AssetKind::Sprite:
+      return sprite;
+    case AssetKind::SpriteAtlas:
+      return atlas;
+    case AssetKind::AudioClip:
+      return audio;
+    case AssetKind::Text:
+      return text;
   }
   return nullptr;
 }
@@ -101,7 +111,8 @@ namespace {
 template <class P>
 void Store(P& slot, P value, const std::string& key, AssetKind kind) {
   if (slot)
-    throw std::invalid_argument(fmt::format("Assets: a {} is already registered under key '{}'", AssetKindName(kind), key));
+    throw std::invalid_argument(
+        fmt::format("Assets: a {} is already registered under key '{}'", AssetKindName(kind), key));
   slot = std::move(value);
 }
 }  // namespace
@@ -114,8 +125,8 @@ void Assets::RegisterPrefab(const std::string& key, PrefabAsset::Builder builder
 
 void Assets::RegisterSprite(SpriteAsset sprite) {
   if (sprite.width <= 0 || sprite.height <= 0)
-    throw std::invalid_argument(
-        fmt::format("Assets: sprite '{}' has size {}x{}; both must be above 0", sprite.key, sprite.width, sprite.height));
+    throw std::invalid_argument(fmt::format("Assets: sprite '{}' has size {}x{}; both must be above 0", sprite.key,
+                                            sprite.width, sprite.height));
   if (!(sprite.pixelsPerUnit > 0))
     throw std::invalid_argument(fmt::format("Assets: sprite '{}' needs pixelsPerUnit above 0", sprite.key));
   auto& e = EntryFor(sprite.key);
@@ -128,10 +139,11 @@ void Assets::RegisterSprite(SpriteAsset sprite) {
 
 void Assets::RegisterAtlas(const std::string& name, std::vector<SpriteAsset> sprites) {
   for (auto& s : sprites) {
-    if (s.key.empty()) throw std::invalid_argument(fmt::format("Assets: atlas '{}' holds a sprite without a name", name));
+    if (s.key.empty())
+      throw std::invalid_argument(fmt::format("Assets: atlas '{}' holds a sprite without a name", name));
     if (s.width <= 0 || s.height <= 0)
-      throw std::invalid_argument(fmt::format("Assets: sprite '{}' of atlas '{}' has size {}x{}; both must be above 0", s.key,
-                                              name, s.width, s.height));
+      throw std::invalid_argument(fmt::format("Assets: sprite '{}' of atlas '{}' has size {}x{}; both must be above 0",
+                                              s.key, name, s.width, s.height));
     s.path = FromContent(s.path);
     std::error_code ec;
     s.placeholder = s.path.empty() || !fs::is_regular_file(s.path, ec);
@@ -142,7 +154,8 @@ void Assets::RegisterAtlas(const std::string& name, std::vector<SpriteAsset> spr
 
 void Assets::RegisterAudioClip(AudioClipAsset clip) {
   if (!std::isfinite(clip.length) || clip.length < 0)
-    throw std::invalid_argument(fmt::format("Assets: audio clip '{}' has length {}; it must be >= 0 s", clip.key, clip.length));
+    throw std::invalid_argument(
+        fmt::format("Assets: audio clip '{}' has length {}; it must be >= 0 s", clip.key, clip.length));
   auto& e = EntryFor(clip.key);
   clip.path = FromContent(clip.path);
   const std::string key = clip.key;
@@ -158,7 +171,8 @@ void Assets::RegisterText(const std::string& key, std::string text) {
 void Assets::AddLabel(const std::string& label, const std::string& key) {
   ValidateAssetKey(label, "label");
   ValidateAssetKey(key);
-  if (!Contains(key)) throw AssetNotFound(key, fmt::format("Cannot label '{}' with '{}': nothing is stored under that key", key, label));
+  if (!Contains(key))
+    throw AssetNotFound(key, fmt::format("Cannot label '{}' with '{}': nothing is stored under that key", key, label));
   auto& keys = labels_[label];
   if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
 }
@@ -208,8 +222,7 @@ std::vector<std::string> Assets::MembersOf(const std::string& label, AssetKind k
   if (auto it = labels_.find(label); it != labels_.end())
     for (const auto& key : it->second)
       if (auto e = entries_.find(key); e != entries_.end() && e->second.Get(kind)) keys.push_back(key);
-  if (keys.empty())
-    throw AssetNotFound(label, fmt::format("No {} carries the label '{}'", AssetKindName(kind), label));
+  if (keys.empty()) throw AssetNotFound(label, fmt::format("No {} carries the label '{}'", AssetKindName(kind), label));
   return keys;
 }
 

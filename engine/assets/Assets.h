@@ -203,8 +203,9 @@ class Assets {
 
 namespace detail {
 template <class T>
-Task<void> LoadLabelMember(Task<std::shared_ptr<const T>> load, std::shared_ptr<std::vector<std::shared_ptr<const T>>> results,
-                           size_t index, Assets::PerAsset<T> perAsset) {
+Task<void> LoadLabelMember(Task<std::shared_ptr<const T>> load,
+                           std::shared_ptr<std::vector<std::shared_ptr<const T>>> results, size_t index,
+                           Assets::PerAsset<T> perAsset) {
   auto asset = co_await load;
   (*results)[index] = asset;
   if (perAsset) perAsset(asset);

@@ -7,7 +7,7 @@ namespace eng {
 
 struct AudioClipAsset {
   std::string key;
-  double length = 0;  // seconds
+  double length = 0;           // seconds
   std::filesystem::path path;  // absolute once registered; may be empty headless
 };
 

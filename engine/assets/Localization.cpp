@@ -34,9 +34,11 @@ void Localization::LoadJson(std::string_view json, std::string_view source) {
   std::vector<std::string> languages;
   std::map<std::string, Terms, std::less<>> terms;
   for (const auto& [language, entries] : root.items()) {
-    if (language.empty()) throw std::runtime_error(fmt::format("Localization: {} has a language without a name", source));
+    if (language.empty())
+      throw std::runtime_error(fmt::format("Localization: {} has a language without a name", source));
     if (!entries.is_object())
-      throw std::runtime_error(fmt::format("Localization: {}: language '{}' must be an object of terms", source, language));
+      throw std::runtime_error(
+          fmt::format("Localization: {}: language '{}' must be an object of terms", source, language));
     Terms& t = terms[language];
     for (const auto& [term, value] : entries.items()) {
       if (value.is_null()) continue;

@@ -286,8 +286,8 @@ VoiceId AudioMixer::PlayOnce(std::shared_ptr<const AudioClipAsset> clip, float v
 
 int AudioMixer::OneShotCount() {
   Settle();
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                        [](const auto& e) { return e.second.active && e.second.oneShot; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const auto& e) { return e.second.active && e.second.oneShot; }));
 }
 
 VoiceId AudioMixer::PlayVoice(AudioBus bus, std::shared_ptr<const AudioClipAsset> clip, float volume, bool loop) {

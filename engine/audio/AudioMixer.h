@@ -112,8 +112,8 @@ class AudioMixer {
     std::shared_ptr<const AudioClipAsset> clip;
     bool loop = false;
     bool oneShot = false;
-    bool keep = false;     // effect channel kept after its clip ends
-    bool active = false;   // sounding or paused
+    bool keep = false;    // effect channel kept after its clip ends
+    bool active = false;  // sounding or paused
     bool paused = false;
     float level = 1;
     double startedAt = 0;  // the time at which the clip was at position 0
@@ -121,7 +121,7 @@ class AudioMixer {
     float fadeFrom = 1, fadeTo = 1;
     double fadeStart = 0, fadeLength = 0;
     After after = After::None;
-    float sent = -1;       // the volume last told to the backend
+    float sent = -1;  // the volume last told to the backend
   };
 
   double Now() const;

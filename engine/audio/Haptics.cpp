@@ -21,7 +21,8 @@ void Haptics::SetBackend(std::unique_ptr<IHapticsBackend> backend) {
 HapticsRecorder* Haptics::Recorder() { return dynamic_cast<HapticsRecorder*>(backend_.get()); }
 
 void Haptics::SetClipLevel(float level) {
-  if (!(level >= 0 && level <= 1)) throw std::invalid_argument(fmt::format("Haptics: clip level {} is outside 0 to 1", level));
+  if (!(level >= 0 && level <= 1))
+    throw std::invalid_argument(fmt::format("Haptics: clip level {} is outside 0 to 1", level));
   level_ = level;
 }
 

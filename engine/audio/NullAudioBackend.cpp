@@ -7,7 +7,8 @@ namespace eng {
 void NullAudioBackend::Record(Op op, VoiceId voice, float volume) {
   const Engine* engine = Engine::TryGet();
   auto it = voices_.find(voice);
-  calls_.push_back({engine ? engine->UnscaledTime() : 0.0, op, voice, it != voices_.end() ? it->second.clip : "", volume});
+  calls_.push_back(
+      {engine ? engine->UnscaledTime() : 0.0, op, voice, it != voices_.end() ? it->second.clip : "", volume});
 }
 
 void NullAudioBackend::Play(VoiceId voice, const AudioClipAsset& clip, bool loop, float volume) {

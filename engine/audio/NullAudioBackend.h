@@ -25,7 +25,7 @@ class NullAudioBackend final : public IAudioBackend {
     float volume = 0;
     bool playing = false;  // started and neither paused nor stopped
     bool paused = false;
-    int plays = 0;         // how many times the voice was started
+    int plays = 0;  // how many times the voice was started
   };
 
   void Play(VoiceId voice, const AudioClipAsset& clip, bool loop, float volume) override;

@@ -25,9 +25,7 @@ struct Bounds {
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
   }
   void Encapsulate(const Vector3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
-  void Encapsulate(const Bounds& b) {
-    *this = FromMinMax(glm::min(Min(), b.Min()), glm::max(Max(), b.Max()));
-  }
+  void Encapsulate(const Bounds& b) { *this = FromMinMax(glm::min(Min(), b.Min()), glm::max(Max(), b.Max())); }
 };
 
 }  // namespace eng

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 
-#include <array>
 #include <fmt/format.h>
+#include <array>
 #include <stdexcept>
 
 namespace eng {

@@ -49,7 +49,8 @@ fs::path HomeFolder() {
   if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir) {
     return entry->pw_dir;
   }
-  throw std::runtime_error("cannot find the home folder for the data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+  throw std::runtime_error(
+      "cannot find the home folder for the data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
 }
 
 // Creates folder and its missing parents, each readable only by its owner (0700).
@@ -113,14 +114,16 @@ fs::path DataFolders::FindContentFolder(const DataFolderOptions& options) {
   if (auto env = Env("QUILLFEN_CONTENT")) {
     const auto folder = Absolute(*env);
     if (!IsFolder(folder)) {
-      throw std::runtime_error(fmt::format("content folder {} (from QUILLFEN_CONTENT) does not exist", folder.string()));
+      throw std::runtime_error(
+          fmt::format("content folder {} (from QUILLFEN_CONTENT) does not exist", folder.string()));
     }
     return folder;
   }
   const auto exe = ExecutablePath(options);
   if (!exe.empty()) {
     const auto exeDir = Absolute(exe).parent_path();
-    for (const auto& candidate : {exeDir / ".." / "share" / kAppFolder / "content", exeDir / ".." / ".." / ".." / "content"}) {
+    for (const auto& candidate :
+         {exeDir / ".." / "share" / kAppFolder / "content", exeDir / ".." / ".." / ".." / "content"}) {
       const auto folder = candidate.lexically_normal();
       if (IsFolder(folder)) return folder;
     }

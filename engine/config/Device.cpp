@@ -126,7 +126,8 @@ void SetAside(const fs::path& file) {
     std::error_code ec;
     if (fs::exists(aside, ec)) continue;
     fs::rename(file, aside, ec);
-    if (ec) throw std::runtime_error(fmt::format("{}: cannot set aside damaged device id: {}", file.string(), ec.message()));
+    if (ec)
+      throw std::runtime_error(fmt::format("{}: cannot set aside damaged device id: {}", file.string(), ec.message()));
     Log::Warning("[Device] {} was damaged; kept as {} and a new device id made", file.string(), aside.string());
     return;
   }
@@ -185,7 +186,8 @@ std::string Device::DeviceUniqueIdentifier(const fs::path& dataFolder) {
   for (int round = 0; round < 3; ++round) {
     if (fs::exists(file, ec)) {
       std::ifstream in(file, std::ios::binary);
-      if (!in) throw std::runtime_error(fmt::format("{}: cannot read device id: {}", file.string(), SystemError(errno)));
+      if (!in)
+        throw std::runtime_error(fmt::format("{}: cannot read device id: {}", file.string(), SystemError(errno)));
       const auto id = Trimmed(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
       if (IsValidId(id)) return id;
       SetAside(file);

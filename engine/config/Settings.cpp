@@ -23,7 +23,8 @@ using StringList = Settings::StringList;
 
 std::string OneLine(std::string_view text) {
   std::string s(text);
-  std::replace_if(s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  std::replace_if(
+      s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return s;
 }
 
@@ -49,26 +50,41 @@ std::string_view LastSegment(std::string_view key) {
 
 const char* NodeTypeText(toml::node_type type) {
   switch (type) {
-    case toml::node_type::table: return "a table";
-    case toml::node_type::array: return "a list";
-    case toml::node_type::string: return "a string";
-    case toml::node_type::integer: return "an integer";
-    case toml::node_type::floating_point: return "a float";
-    case toml::node_type::boolean: return "a boolean";
-    case toml::node_type::date: return "a date";
-    case toml::node_type::time: return "a time";
-    case toml::node_type::date_time: return "a date-time";
-    default: return "an empty value";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "a list";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a float";
+    case toml::node_type::boolean:
+      return "a boolean";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date-time";
+    default:
+      return "an empty value";
   }
 }
 
 const char* TypeText(Settings::Type type) {
   switch (type) {
-    case Settings::Type::Bool: return "a boolean";
-    case Settings::Type::Int: return "an integer";
-    case Settings::Type::Double: return "a float";
-    case Settings::Type::String: return "a string";
-    case Settings::Type::StringList: return "a list of strings";
+    case Settings::Type::Bool:
+      return "a boolean";
+    case Settings::Type::Int:
+      return "an integer";
+    case Settings::Type::Double:
+      return "a float";
+    case Settings::Type::String:
+      return "a string";
+    case Settings::Type::StringList:
+      return "a list of strings";
   }
   return "a value";
 }
@@ -141,8 +157,8 @@ std::string KeyAssignedAt(std::string_view text, std::size_t line) {
     if (eq == std::string_view::npos) continue;
     const auto key = Trim(trimmed.substr(0, eq));
     const bool looksLikeKey = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
-             c == '"' || c == '\'' || c == ' ' || c == '\t';
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '"' || c == '\'' ||
+             c == ' ' || c == '\t';
     });
     if (looksLikeKey) return std::string(key);
   }
@@ -158,8 +174,8 @@ toml::table ParseToml(std::string_view text, const std::string& name) {
     const auto key = KeyAssignedAt(text, line);
     if (!key.empty() && Settings::IsSecretKey(key)) {
       // The parser's description may quote part of the value; say only where it is.
-      throw SettingsError(fmt::format("{}: syntax error in the value of secret setting '{}'", where,
-                                      std::string(LastSegment(key))));
+      throw SettingsError(
+          fmt::format("{}: syntax error in the value of secret setting '{}'", where, std::string(LastSegment(key))));
     }
     throw SettingsError(fmt::format("{}: syntax error: {}", where, OneLine(e.description())));
   }
@@ -183,9 +199,9 @@ Settings Settings::Load(const fs::path& defaultsFile, const std::optional<fs::pa
   const auto defaultsText = ReadTextFile(defaultsFile, "defaults");
   std::optional<std::string> userText;
   if (userFile) userText = ReadTextFile(*userFile, "settings");
-  auto settings = Parse(defaultsText, defaultsFile.string(),
-                        userText ? std::optional<std::string_view>(*userText) : std::nullopt,
-                        userFile ? userFile->string() : std::string());
+  auto settings =
+      Parse(defaultsText, defaultsFile.string(), userText ? std::optional<std::string_view>(*userText) : std::nullopt,
+            userFile ? userFile->string() : std::string());
   if (userFile) {
     Log::Info("[Settings] Loaded {} settings from {} with overrides from {}", settings.values_.size(),
               defaultsFile.string(), userFile->string());
@@ -215,14 +231,23 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
       }
       std::optional<Value> value;
       switch (node.type()) {
-        case toml::node_type::boolean: value = node.as_boolean()->get(); break;
-        case toml::node_type::integer: value = node.as_integer()->get(); break;
-        case toml::node_type::floating_point: value = node.as_floating_point()->get(); break;
-        case toml::node_type::string: value = node.as_string()->get(); break;
+        case toml::node_type::boolean:
+          value = node.as_boolean()->get();
+          break;
+        case toml::node_type::integer:
+          value = node.as_integer()->get();
+          break;
+        case toml::node_type::floating_point:
+          value = node.as_floating_point()->get();
+          break;
+        case toml::node_type::string:
+          value = node.as_string()->get();
+          break;
         case toml::node_type::array:
           if (auto list = ToStringList(node)) value = std::move(*list);
           break;
-        default: break;
+        default:
+          break;
       }
       if (!value) {
         throw SettingsError(fmt::format(
@@ -250,8 +275,8 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
       const auto it = values.find(key);
       if (const auto* sub = node.as_table()) {
         if (it != values.end()) {
-          throw SettingsError(fmt::format("{}: setting '{}' must be {}, not a table", where, key,
-                                          TypeText(TypeOfValue(it->second))));
+          throw SettingsError(
+              fmt::format("{}: setting '{}' must be {}, not a table", where, key, TypeText(TypeOfValue(it->second))));
         }
         if (!isSection(key)) throw SettingsError(fmt::format("{}: unknown setting '{}'", where, key));
         self(self, *sub, key);
@@ -267,26 +292,41 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
       bool matched = true;
       switch (type) {
         case Type::Bool:
-          if (const auto* b = node.as_boolean()) it->second = b->get(); else matched = false;
+          if (const auto* b = node.as_boolean())
+            it->second = b->get();
+          else
+            matched = false;
           break;
         case Type::Int:
-          if (const auto* i = node.as_integer()) it->second = i->get(); else matched = false;
+          if (const auto* i = node.as_integer())
+            it->second = i->get();
+          else
+            matched = false;
           break;
         case Type::Double:
-          if (const auto* d = node.as_floating_point()) it->second = d->get();
-          else if (const auto* i = node.as_integer()) it->second = static_cast<double>(i->get());
-          else matched = false;
+          if (const auto* d = node.as_floating_point())
+            it->second = d->get();
+          else if (const auto* i = node.as_integer())
+            it->second = static_cast<double>(i->get());
+          else
+            matched = false;
           break;
         case Type::String:
-          if (const auto* s = node.as_string()) it->second = s->get(); else matched = false;
+          if (const auto* s = node.as_string())
+            it->second = s->get();
+          else
+            matched = false;
           break;
         case Type::StringList:
-          if (auto list = ToStringList(node)) it->second = std::move(*list); else matched = false;
+          if (auto list = ToStringList(node))
+            it->second = std::move(*list);
+          else
+            matched = false;
           break;
       }
       if (!matched) {
-        throw SettingsError(fmt::format("{}: setting '{}' must be {}, not {}", where, key, TypeText(type),
-                                        DescribeNode(node)));
+        throw SettingsError(
+            fmt::format("{}: setting '{}' must be {}, not {}", where, key, TypeText(type), DescribeNode(node)));
       }
     }
   };
@@ -295,9 +335,10 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
 }
 
 const Settings::Value& Settings::Find(std::string_view key, Type wanted) const {
-  static_assert(std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Type::Int), Value>, std::int64_t> &&
-                    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Type::StringList), Value>, StringList>,
-                "Type lists the alternatives of Value in order");
+  static_assert(
+      std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Type::Int), Value>, std::int64_t> &&
+          std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(Type::StringList), Value>, StringList>,
+      "Type lists the alternatives of Value in order");
   const auto it = values_.find(key);
   if (it == values_.end()) {
     throw SettingsError(fmt::format("unknown setting '{}' (not in {})", key, defaultsName_));
@@ -321,13 +362,9 @@ Settings::Value& Settings::FindForSet(std::string_view key, Type given) {
   return it->second;
 }
 
-std::string Settings::GetString(std::string_view key) const {
-  return std::get<std::string>(Find(key, Type::String));
-}
+std::string Settings::GetString(std::string_view key) const { return std::get<std::string>(Find(key, Type::String)); }
 
-std::int64_t Settings::GetInt(std::string_view key) const {
-  return std::get<std::int64_t>(Find(key, Type::Int));
-}
+std::int64_t Settings::GetInt(std::string_view key) const { return std::get<std::int64_t>(Find(key, Type::Int)); }
 
 double Settings::GetDouble(std::string_view key) const {
   const auto& value = Find(key, Type::Double);
@@ -341,9 +378,7 @@ Settings::StringList Settings::GetStringList(std::string_view key) const {
   return std::get<StringList>(Find(key, Type::StringList));
 }
 
-void Settings::SetString(std::string_view key, std::string value) {
-  FindForSet(key, Type::String) = std::move(value);
-}
+void Settings::SetString(std::string_view key, std::string value) { FindForSet(key, Type::String) = std::move(value); }
 
 void Settings::SetInt(std::string_view key, std::int64_t value) {
   auto& slot = FindForSet(key, Type::Int);

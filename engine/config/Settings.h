@@ -30,8 +30,7 @@ class Settings {
   enum class Type { Bool, Int, Double, String, StringList };
 
   // Loads the defaults and, when given, the user file over them. A given user file must exist.
-  static Settings Load(const std::filesystem::path& defaultsFile,
-                       const std::optional<std::filesystem::path>& userFile);
+  static Settings Load(const std::filesystem::path& defaultsFile, const std::optional<std::filesystem::path>& userFile);
   // The same from texts; errors name the files "<defaults>" and "<user>".
   static Settings FromString(std::string_view defaultsToml, std::string_view userToml = {});
 

@@ -31,8 +31,8 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 
 void AnimationCurve::AddKey(const Keyframe& key) {
   CheckKey(key);
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto it =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (it != keys_.end() && it->time == key.time)
     *it = key;
   else

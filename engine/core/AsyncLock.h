@@ -43,7 +43,8 @@ class AsyncLock {
   // The awaitable of WaitAsync (await it at once, inside an engine task).
   class Acquire {
    public:
-    Acquire(std::shared_ptr<State> state, CancellationToken token) : state_(std::move(state)), token_(std::move(token)) {}
+    Acquire(std::shared_ptr<State> state, CancellationToken token)
+        : state_(std::move(state)), token_(std::move(token)) {}
     bool await_ready();
     bool Suspend(detail::Waiter w);
     void await_resume() const;

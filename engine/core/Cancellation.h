@@ -24,7 +24,8 @@ class CancellationRegistration {
  public:
   CancellationRegistration() = default;
   CancellationRegistration(std::weak_ptr<detail::CancelState> s, uint64_t id) : state_(std::move(s)), id_(id) {}
-  CancellationRegistration(CancellationRegistration&& o) noexcept : state_(std::move(o.state_)), id_(std::exchange(o.id_, 0)) {}
+  CancellationRegistration(CancellationRegistration&& o) noexcept
+      : state_(std::move(o.state_)), id_(std::exchange(o.id_, 0)) {}
   CancellationRegistration& operator=(CancellationRegistration&& o) noexcept {
     if (this != &o) {
       Dispose();

@@ -4,9 +4,7 @@
 
 namespace eng {
 
-double RealClock::Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
-}
+double RealClock::Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count(); }
 
 void RealClock::SleepUntil(double until) {
   const double wait = until - Now();

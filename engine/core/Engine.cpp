@@ -147,8 +147,7 @@ int Engine::AddHook(FrameHook hook, std::function<void()> fn) {
 }
 
 void Engine::RemoveHook(int id) {
-  for (auto& [kind, list] : hooks_)
-    std::erase_if(list, [id](const auto& p) { return p.first == id; });
+  for (auto& [kind, list] : hooks_) std::erase_if(list, [id](const auto& p) { return p.first == id; });
 }
 
 void Engine::RunHooks(FrameHook hook) {
@@ -340,7 +339,8 @@ void Engine::DestroyObjectNow(GameObject& root) {
 }
 
 void MoveGameObjectToScene(GameObject& root, Scene& scene) {
-  if (root.parent_) throw std::invalid_argument("Only a root object can move to another scene: \"" + root.Name() + "\" has a parent.");
+  if (root.parent_)
+    throw std::invalid_argument("Only a root object can move to another scene: \"" + root.Name() + "\" has a parent.");
   if (root.scene_ == &scene) return;
   auto owned = root.DetachSelf();
   owned->VisitDepthFirst([&](GameObject& go) {

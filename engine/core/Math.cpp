@@ -18,20 +18,29 @@ struct NamedColor {
   Color color;
 };
 constexpr std::array kNamed{
-    NamedColor{"red", {1, 0, 0, 1}},       NamedColor{"cyan", {0, 1, 1, 1}},
-    NamedColor{"blue", {0, 0, 1, 1}},      NamedColor{"darkblue", {0, 0, 160 / 255.f, 1}},
+    NamedColor{"red", {1, 0, 0, 1}},
+    NamedColor{"cyan", {0, 1, 1, 1}},
+    NamedColor{"blue", {0, 0, 1, 1}},
+    NamedColor{"darkblue", {0, 0, 160 / 255.f, 1}},
     NamedColor{"lightblue", {173 / 255.f, 216 / 255.f, 230 / 255.f, 1}},
-    NamedColor{"purple", {128 / 255.f, 0, 128 / 255.f, 1}}, NamedColor{"yellow", {1, 1, 0, 1}},
-    NamedColor{"lime", {0, 1, 0, 1}},      NamedColor{"fuchsia", {1, 0, 1, 1}},
-    NamedColor{"magenta", {1, 0, 1, 1}},   NamedColor{"white", {1, 1, 1, 1}},
+    NamedColor{"purple", {128 / 255.f, 0, 128 / 255.f, 1}},
+    NamedColor{"yellow", {1, 1, 0, 1}},
+    NamedColor{"lime", {0, 1, 0, 1}},
+    NamedColor{"fuchsia", {1, 0, 1, 1}},
+    NamedColor{"magenta", {1, 0, 1, 1}},
+    NamedColor{"white", {1, 1, 1, 1}},
     NamedColor{"silver", {192 / 255.f, 192 / 255.f, 192 / 255.f, 1}},
     NamedColor{"grey", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
     NamedColor{"gray", {128 / 255.f, 128 / 255.f, 128 / 255.f, 1}},
-    NamedColor{"black", {0, 0, 0, 1}},     NamedColor{"orange", {1, 165 / 255.f, 0, 1}},
+    NamedColor{"black", {0, 0, 0, 1}},
+    NamedColor{"orange", {1, 165 / 255.f, 0, 1}},
     NamedColor{"brown", {165 / 255.f, 42 / 255.f, 42 / 255.f, 1}},
-    NamedColor{"maroon", {128 / 255.f, 0, 0, 1}}, NamedColor{"green", {0, 128 / 255.f, 0, 1}},
-    NamedColor{"olive", {128 / 255.f, 128 / 255.f, 0, 1}}, NamedColor{"navy", {0, 0, 128 / 255.f, 1}},
-    NamedColor{"teal", {0, 128 / 255.f, 128 / 255.f, 1}}, NamedColor{"aqua", {0, 1, 1, 1}},
+    NamedColor{"maroon", {128 / 255.f, 0, 0, 1}},
+    NamedColor{"green", {0, 128 / 255.f, 0, 1}},
+    NamedColor{"olive", {128 / 255.f, 128 / 255.f, 0, 1}},
+    NamedColor{"navy", {0, 0, 128 / 255.f, 1}},
+    NamedColor{"teal", {0, 128 / 255.f, 128 / 255.f, 1}},
+    NamedColor{"aqua", {0, 1, 1, 1}},
 };
 }  // namespace
 

@@ -10,7 +10,8 @@ namespace {
 int g_nextId = 1;
 }
 
-Object::Object(std::string name) : life_(std::make_shared<detail::LifeBlock>()), id_(g_nextId++), name_(std::move(name)) {}
+Object::Object(std::string name)
+    : life_(std::make_shared<detail::LifeBlock>()), id_(g_nextId++), name_(std::move(name)) {}
 
 Object::Object(const Object& other) : Object(other.name_) {}
 

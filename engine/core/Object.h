@@ -21,9 +21,9 @@ struct FrameNode;
 // Shared between an object and every handle to it; outlives the object.
 struct LifeBlock {
   bool alive = true;
-  std::string name;                                // kept for messages after death
+  std::string name;  // kept for messages after death
   std::string typeName;
-  std::vector<std::weak_ptr<FrameNode>> frames;    // coroutines bound to this object
+  std::vector<std::weak_ptr<FrameNode>> frames;  // coroutines bound to this object
 };
 
 // Cancels every coroutine bound to a dying object (defined with the task library).
@@ -71,8 +71,8 @@ class Ref {
   Ref(T* target) : ptr_(target), life_(target ? target->Life() : nullptr) {}
   Ref(T& target) : Ref(&target) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+      : ptr_(other.ptr_), life_(other.life_) {}
 
   explicit operator bool() const noexcept { return life_ && life_->alive; }
   T& Get() const {

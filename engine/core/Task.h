@@ -42,7 +42,8 @@ struct CallerInfo {
   static CallerInfo From(const std::source_location& loc = std::source_location::current());
 };
 // Captures the enclosing function's name and the current line.
-#define ENG_CALLER ::eng::CallerInfo{__func__, __LINE__}
+#define ENG_CALLER \
+  ::eng::CallerInfo { __func__, __LINE__ }
 
 namespace detail {
 
@@ -296,17 +297,14 @@ class CompletionSource {
   Task<T> GetTask() const { return Task<T>(guard_->state); }
 
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  bool TrySetResult(U value) {
+  requires(!std::is_void_v<U>) bool TrySetResult(U value) {
     auto& s = guard_->state;
     if (s->done) return false;
     s->value.emplace(std::move(value));
     s->Finish();
     return true;
   }
-  bool TrySetResult()
-    requires std::is_void_v<T>
-  {
+  bool TrySetResult() requires std::is_void_v<T> {
     auto& s = guard_->state;
     if (s->done) return false;
     s->Finish();

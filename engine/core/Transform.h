@@ -15,13 +15,22 @@ class Transform : public Component {
 
   // Local pose.
   const Vector3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); Changed(); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   Vector3 LocalEulerAngles() const { return math::EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
   const Vector3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
 
   // World pose.
   Vector3 Position() const;

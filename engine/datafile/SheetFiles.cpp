@@ -54,8 +54,8 @@ nlohmann::ordered_json SheetFiles::ParseSheet(std::string_view text, const std::
         throw DataFileError(fmt::format("{}: line {}, column {}: the text is not UTF-8", fileName, lineNumber, c + 1));
       // Only "\r\n" ends a line; a carriage return elsewhere could not be written back.
       if (cells[c].find('\r') != std::string_view::npos)
-        throw DataFileError(fmt::format("{}: line {}, column {}: the cell holds a carriage return", fileName,
-                                        lineNumber, c + 1));
+        throw DataFileError(
+            fmt::format("{}: line {}, column {}: the cell holds a carriage return", fileName, lineNumber, c + 1));
     }
     if (headers.empty()) {
       // Written back, the header would begin the file and be read as its byte-order mark.
@@ -129,9 +129,10 @@ std::string SheetFiles::FormatSheet(const nlohmann::ordered_json& sheet, const s
   }
   if (headers.empty()) throw DataFileError(fmt::format("sheet \"{}\" has no columns", sheetName));
   if (StartsWithMark(headers[0]))
-    throw DataFileError(fmt::format(
-        "sheet \"{}\": the header \"{}\" starts with U+FEFF (a byte-order mark), which a sheet file cannot keep at its start",
-        sheetName, headers[0]));
+    throw DataFileError(
+        fmt::format("sheet \"{}\": the header \"{}\" starts with U+FEFF (a byte-order mark), which a sheet file cannot "
+                    "keep at its start",
+                    sheetName, headers[0]));
   std::string out;
   for (size_t c = 0; c < headers.size(); ++c) {
     if (c) out += '\t';
@@ -147,9 +148,10 @@ std::string SheetFiles::FormatSheet(const nlohmann::ordered_json& sheet, const s
       const auto& text = cell.get_ref<const std::string&>();
       checkText(text, fmt::format("column \"{}\", row {}", headers[c], r + 1));
       if (columns.size() == 1 && text.empty())
-        throw DataFileError(fmt::format("sheet \"{}\": column \"{}\", row {} is empty, which a sheet of one column "
-                                        "cannot keep (the row's line would be blank)",
-                                        sheetName, headers[c], r + 1));
+        throw DataFileError(
+            fmt::format("sheet \"{}\": column \"{}\", row {} is empty, which a sheet of one column "
+                        "cannot keep (the row's line would be blank)",
+                        sheetName, headers[c], r + 1));
       if (c) out += '\t';
       out += text;
     }

@@ -22,17 +22,20 @@ namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string_view TrimWhitespace(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
 bool IsTokenChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  return std::isalnum(static_cast<unsigned char>(c)) ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
 }
 
 bool IsToken(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), IsTokenChar); }
@@ -50,7 +53,8 @@ void Validate(const WebRequestOptions& options) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
   if (!parsed) throw std::runtime_error("WebRequest: out of memory");
   if (const auto rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
-    throw std::invalid_argument(fmt::format("WebRequest: malformed URL '{}': {}", UrlForMessage(url), curl_url_strerror(rc)));
+    throw std::invalid_argument(
+        fmt::format("WebRequest: malformed URL '{}': {}", UrlForMessage(url), curl_url_strerror(rc)));
   }
   char* scheme = nullptr;
   if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK || scheme == nullptr) {
@@ -67,7 +71,8 @@ void Validate(const WebRequestOptions& options) {
     throw std::invalid_argument("WebRequest: a HEAD request cannot have a body");
   }
   if (!(options.timeoutSeconds > 0) || !std::isfinite(options.timeoutSeconds)) {
-    throw std::invalid_argument(fmt::format("WebRequest: the time-out must be above 0 seconds (got {})", options.timeoutSeconds));
+    throw std::invalid_argument(
+        fmt::format("WebRequest: the time-out must be above 0 seconds (got {})", options.timeoutSeconds));
   }
   for (const auto& [name, value] : options.headers) {
     if (!IsToken(name)) throw std::invalid_argument(fmt::format("WebRequest: bad header name '{}'", name));

@@ -39,8 +39,8 @@ struct WebRequestOptions {
 struct WebResponse {
   long status = 0;  // 0 when no complete response arrived; then error says why
   std::string body;
-  HeaderMap headers;  // of the final response only
-  std::string error;  // empty unless the request failed on the way (no connection, time-out, ...)
+  HeaderMap headers;           // of the final response only
+  std::string error;           // empty unless the request failed on the way (no connection, time-out, ...)
   bool bodyTruncated = false;  // the body went on beyond WebRequestOptions::maxBodyBytes
 
   // A complete response with a 2xx status.

@@ -15,7 +15,8 @@ void BoxCollider::SetCenter(const Vector3& center) {
 void BoxCollider::SetSize(const Vector3& size) {
   detail::CheckFinite(size, "BoxCollider::SetSize");
   if (size.x < 0 || size.y < 0 || size.z < 0)
-    throw std::invalid_argument(fmt::format("BoxCollider::SetSize: ({}, {}, {}) has a negative side", size.x, size.y, size.z));
+    throw std::invalid_argument(
+        fmt::format("BoxCollider::SetSize: ({}, {}, {}) has a negative side", size.x, size.y, size.z));
   size_ = size;
   ShapeChanged();
 }

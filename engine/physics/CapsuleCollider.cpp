@@ -27,7 +27,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
   if (axis < 0 || axis > 2)
-    throw std::invalid_argument(fmt::format("CapsuleCollider::SetDirection: axis {} is not 0 (X), 1 (Y) or 2 (Z)", axis));
+    throw std::invalid_argument(
+        fmt::format("CapsuleCollider::SetDirection: axis {} is not 0 (X), 1 (Y) or 2 (Z)", axis));
   direction_ = axis;
   ShapeChanged();
 }
@@ -58,9 +59,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vector3& sca
   float r = 0, h = 0;
   Scaled(scale, r, h);
   switch (direction_) {
-    case X: return std::make_unique<btCapsuleShapeX>(r, 2.f * h);
-    case Z: return std::make_unique<btCapsuleShapeZ>(r, 2.f * h);
-    default: return std::make_unique<btCapsuleShape>(r, 2.f * h);
+    case X:
+      return std::make_unique<btCapsuleShapeX>(r, 2.f * h);
+    case Z:
+      return std::make_unique<btCapsuleShapeZ>(r, 2.f * h);
+    default:
+      return std::make_unique<btCapsuleShape>(r, 2.f * h);
   }
 }
 

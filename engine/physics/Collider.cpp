@@ -62,10 +62,14 @@ void Collider::ShapeChanged() {
 
 float PhysicsMaterial::Combine(float a, PhysicsMaterialCombine ra, float b, PhysicsMaterialCombine rb) {
   switch (static_cast<int>(ra) > static_cast<int>(rb) ? ra : rb) {
-    case PhysicsMaterialCombine::Minimum: return std::min(a, b);
-    case PhysicsMaterialCombine::Multiply: return a * b;
-    case PhysicsMaterialCombine::Maximum: return std::max(a, b);
-    case PhysicsMaterialCombine::Average: break;
+    case PhysicsMaterialCombine::Minimum:
+      return std::min(a, b);
+    case PhysicsMaterialCombine::Multiply:
+      return a * b;
+    case PhysicsMaterialCombine::Maximum:
+      return std::max(a, b);
+    case PhysicsMaterialCombine::Average:
+      break;
   }
   return (a + b) * 0.5f;
 }

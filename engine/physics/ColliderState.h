@@ -21,7 +21,7 @@ struct ColliderState {
   // (static colliders, and triggers, which follow their body).
   Ref<Rigidbody> attached;
   bool asPart = false;
-  int worldId = 0;          // world of the collider's own object; 0 when it has none
+  int worldId = 0;  // world of the collider's own object; 0 when it has none
   bool attachedOnce = false;
 
   // The collider's own collision object (when not a part).

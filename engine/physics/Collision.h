@@ -24,9 +24,9 @@ struct ContactPoint {
 
 // Told to one side of a contact; "other" is the collider it touched.
 struct Collision {
-  Ref<Collider> collider;        // the other collider
-  Ref<Rigidbody> rigidbody;      // the other collider's body, when it has one
-  Ref<Collider> thisCollider;    // this side's collider
+  Ref<Collider> collider;      // the other collider
+  Ref<Rigidbody> rigidbody;    // the other collider's body, when it has one
+  Ref<Collider> thisCollider;  // this side's collider
   // The contact points of this step (empty for an exit).
   std::vector<ContactPoint> contacts;
   // Velocity of the other body relative to this one, as they were before the step (m/s).

@@ -12,8 +12,8 @@ constexpr float kHullMargin = 0.01f;
 
 void MeshCollider::SetPoints(std::vector<Vector3> points) {
   if (points.size() < 3)
-    throw std::invalid_argument(fmt::format("MeshCollider::SetPoints: a convex shape needs at least 3 points, got {}",
-                                            points.size()));
+    throw std::invalid_argument(
+        fmt::format("MeshCollider::SetPoints: a convex shape needs at least 3 points, got {}", points.size()));
   for (const Vector3& p : points) detail::CheckFinite(p, "MeshCollider::SetPoints");
   points_ = std::move(points);
   ShapeChanged();

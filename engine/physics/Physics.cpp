@@ -11,7 +11,9 @@ void Physics::SetGravity(const Vector3& gravity) { PhysicsService::Get().SetGrav
 bool Physics::QueriesHitTriggers() { return PhysicsService::Get().QueriesHitTriggers(); }
 void Physics::SetQueriesHitTriggers(bool hit) { PhysicsService::Get().SetQueriesHitTriggers(hit); }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsService::Get().IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  PhysicsService::Get().IgnoreLayerCollision(a, b, ignore);
+}
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return PhysicsService::Get().GetIgnoreLayerCollision(a, b); }
 

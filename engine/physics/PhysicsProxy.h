@@ -12,8 +12,8 @@ class Rigidbody;
 namespace eng::detail {
 
 struct PhysicsProxy {
-  int bodyId = 0;           // instance id of the body it belongs to; 0 for static colliders
-  bool dynamic = false;     // belongs to a non-kinematic body
+  int bodyId = 0;        // instance id of the body it belongs to; 0 for static colliders
+  bool dynamic = false;  // belongs to a non-kinematic body
   bool trigger = false;
   Ref<Rigidbody> body;
   std::vector<Ref<Collider>> parts;  // colliders by compound child index

@@ -38,9 +38,7 @@ void EraseItem(std::vector<Ref<T>>& list, const T& item) {
   std::erase_if(list, [&](const Ref<T>& r) { return !r || r.TryGet() == &item; });
 }
 
-std::pair<int, int> PairOf(const Collider& a, const Collider& b) {
-  return std::minmax(a.InstanceId(), b.InstanceId());
-}
+std::pair<int, int> PairOf(const Collider& a, const Collider& b) { return std::minmax(a.InstanceId(), b.InstanceId()); }
 
 void CheckLayer(int layer, const char* what) {
   if (layer < 0 || layer > 31) throw std::invalid_argument(fmt::format("{}: layer {} is outside 0..31", what, layer));
@@ -146,7 +144,8 @@ bool PhysicsService::IsValid(int worldId) const {
 
 PhysicsWorld& PhysicsService::World(int worldId) {
   if (!IsValid(worldId))
-    throw std::logic_error(fmt::format("PhysicsScene {}: its scene is no longer loaded (or it never existed)", worldId));
+    throw std::logic_error(
+        fmt::format("PhysicsScene {}: its scene is no longer loaded (or it never existed)", worldId));
   return *worlds_.at(worldId);
 }
 
@@ -460,7 +459,7 @@ void PhysicsService::RebuildParts(Rigidbody& b) {
     if (auto it = worlds_.find(s.worldId); s.worldId != 0 && it != worlds_.end()) {
       btDiscreteDynamicsWorld& world = it->second->Bullet();
       world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(s.body->getBroadphaseHandle(),
-                                                                           world.getDispatcher());
+                                                                            world.getDispatcher());
     }
   }
   // The old shapes go only now that nothing uses them.
@@ -609,7 +608,7 @@ void PhysicsService::ReshapeOwnObject(Collider& c, int worldId) {
   world.WakeTouching(*s.object);
   s.object->setCollisionShape(shape.get());
   world.Bullet().getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(s.object->getBroadphaseHandle(),
-                                                                                world.Bullet().getDispatcher());
+                                                                                 world.Bullet().getDispatcher());
   s.shape = std::move(shape);
   s.scale = scale;
   s.builtVersion = c.shapeVersion_;
@@ -653,9 +652,12 @@ std::vector<Ref<Component>> Listeners(const Collider& collider) {
 
 const char* Name(ContactEvent::Phase phase, bool trigger) {
   switch (phase) {
-    case ContactEvent::Phase::Enter: return trigger ? "OnTriggerEnter" : "OnCollisionEnter";
-    case ContactEvent::Phase::Stay: return trigger ? "OnTriggerStay" : "OnCollisionStay";
-    case ContactEvent::Phase::Exit: break;
+    case ContactEvent::Phase::Enter:
+      return trigger ? "OnTriggerEnter" : "OnCollisionEnter";
+    case ContactEvent::Phase::Stay:
+      return trigger ? "OnTriggerStay" : "OnCollisionStay";
+    case ContactEvent::Phase::Exit:
+      break;
   }
   return trigger ? "OnTriggerExit" : "OnCollisionExit";
 }
@@ -678,15 +680,27 @@ void PhysicsService::Deliver(const std::vector<ContactEvent>& events) {
         try {
           if (e.trigger) {
             switch (e.phase) {
-              case ContactEvent::Phase::Enter: listener->OnTriggerEnter(*o); break;
-              case ContactEvent::Phase::Stay: listener->OnTriggerStay(*o); break;
-              case ContactEvent::Phase::Exit: listener->OnTriggerExit(*o); break;
+              case ContactEvent::Phase::Enter:
+                listener->OnTriggerEnter(*o);
+                break;
+              case ContactEvent::Phase::Stay:
+                listener->OnTriggerStay(*o);
+                break;
+              case ContactEvent::Phase::Exit:
+                listener->OnTriggerExit(*o);
+                break;
             }
           } else {
             switch (e.phase) {
-              case ContactEvent::Phase::Enter: listener->OnCollisionEnter(collision); break;
-              case ContactEvent::Phase::Stay: listener->OnCollisionStay(collision); break;
-              case ContactEvent::Phase::Exit: listener->OnCollisionExit(collision); break;
+              case ContactEvent::Phase::Enter:
+                listener->OnCollisionEnter(collision);
+                break;
+              case ContactEvent::Phase::Stay:
+                listener->OnCollisionStay(collision);
+                break;
+              case ContactEvent::Phase::Exit:
+                listener->OnCollisionExit(collision);
+                break;
             }
           }
         } catch (const std::exception& ex) {

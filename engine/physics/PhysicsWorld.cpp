@@ -92,7 +92,8 @@ PhysicsWorld::PhysicsWorld(PhysicsService& service, int id, int sceneHandle)
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   btContactSolverInfo& info = world_->getSolverInfo();
   info.m_numIterations = kSolverIterations;
   info.m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
@@ -188,9 +189,9 @@ void PhysicsWorld::PreStep(float dt) {
       s.moveRotation.reset();
     }
     if (!b->isKinematic_) {
-      const bool kick = s.impulse != Vector3(0) || s.angularImpulse != Vector3(0) ||
-                        s.velocityChange != Vector3(0) || s.angularVelocityChange != Vector3(0) ||
-                        s.force != Vector3(0) || s.torque != Vector3(0) || s.angularAcceleration != Vector3(0);
+      const bool kick = s.impulse != Vector3(0) || s.angularImpulse != Vector3(0) || s.velocityChange != Vector3(0) ||
+                        s.angularVelocityChange != Vector3(0) || s.force != Vector3(0) || s.torque != Vector3(0) ||
+                        s.angularAcceleration != Vector3(0);
       if (kick) {
         rb.activate(true);
         rb.applyCentralImpulse(ToBt(s.impulse));
@@ -267,8 +268,8 @@ std::vector<ContactEvent> PhysicsWorld::CollectContacts() {
       Collider* c1 = Side(p1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool zeroFirst = c0->InstanceId() < c1->InstanceId();
-      points.push_back({std::minmax(c0->InstanceId(), c1->InstanceId()), zeroFirst ? c0 : c1, zeroFirst ? c1 : c0,
-                        &pt, zeroFirst});
+      points.push_back(
+          {std::minmax(c0->InstanceId(), c1->InstanceId()), zeroFirst ? c0 : c1, zeroFirst ? c1 : c0, &pt, zeroFirst});
     }
   }
   std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.key < b.key; });

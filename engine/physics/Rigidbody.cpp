@@ -180,10 +180,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (isKinematic_) return;
   auto& s = *state_;
   switch (mode) {
-    case ForceMode::Force: s.force += force; break;
-    case ForceMode::Acceleration: s.force += force * mass_; break;
-    case ForceMode::Impulse: s.impulse += force; break;
-    case ForceMode::VelocityChange: s.velocityChange += force; break;
+    case ForceMode::Force:
+      s.force += force;
+      break;
+    case ForceMode::Acceleration:
+      s.force += force * mass_;
+      break;
+    case ForceMode::Impulse:
+      s.impulse += force;
+      break;
+    case ForceMode::VelocityChange:
+      s.velocityChange += force;
+      break;
   }
   if (InWorld(s) && force != Vector3(0)) s.body->activate(true);
 }
@@ -195,10 +203,18 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   if (isKinematic_) return;
   auto& s = *state_;
   switch (mode) {
-    case ForceMode::Force: s.torque += torque; break;
-    case ForceMode::Acceleration: s.angularAcceleration += torque; break;
-    case ForceMode::Impulse: s.angularImpulse += torque; break;
-    case ForceMode::VelocityChange: s.angularVelocityChange += torque; break;
+    case ForceMode::Force:
+      s.torque += torque;
+      break;
+    case ForceMode::Acceleration:
+      s.angularAcceleration += torque;
+      break;
+    case ForceMode::Impulse:
+      s.angularImpulse += torque;
+      break;
+    case ForceMode::VelocityChange:
+      s.angularVelocityChange += torque;
+      break;
   }
   if (InWorld(s) && torque != Vector3(0)) s.body->activate(true);
 }

@@ -4,9 +4,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 #include <stdexcept>
 
 namespace eng::detail {
@@ -19,7 +19,8 @@ inline void CheckFinite(const Vector3& v, const char* what) {
 }
 
 inline void CheckNonNegative(float v, const char* what) {
-  if (!std::isfinite(v) || v < 0.f) throw std::invalid_argument(fmt::format("{}: {} must be finite and not negative", what, v));
+  if (!std::isfinite(v) || v < 0.f)
+    throw std::invalid_argument(fmt::format("{}: {} must be finite and not negative", what, v));
 }
 
 // World bounds of a local box (centre, half size) under the transform's matrix.

@@ -118,24 +118,23 @@ Subscription ObservableOps<Derived, T>::Subscribe(Observer<T> observer) const {
       Log::Error("[Observable] A subscriber's {} handler failed: {}", what, e.what());
     }
   };
-  Observer<T> safe{
-      [observer, weak, guard](const T& v) {
-        auto s = weak.lock();
-        if (!s || s->disposed) return;
-        guard("value", [&] { observer.OnNext(v); });
-      },
-      [observer, weak, guard](std::exception_ptr e) {
-        auto s = weak.lock();
-        if (!s || s->disposed) return;
-        guard("error", [&] { observer.OnError(e); });
-        s->Dispose();
-      },
-      [observer, weak, guard] {
-        auto s = weak.lock();
-        if (!s || s->disposed) return;
-        guard("completion", [&] { observer.OnCompleted(); });
-        s->Dispose();
-      }};
+  Observer<T> safe{[observer, weak, guard](const T& v) {
+                     auto s = weak.lock();
+                     if (!s || s->disposed) return;
+                     guard("value", [&] { observer.OnNext(v); });
+                   },
+                   [observer, weak, guard](std::exception_ptr e) {
+                     auto s = weak.lock();
+                     if (!s || s->disposed) return;
+                     guard("error", [&] { observer.OnError(e); });
+                     s->Dispose();
+                   },
+                   [observer, weak, guard] {
+                     auto s = weak.lock();
+                     if (!s || s->disposed) return;
+                     guard("completion", [&] { observer.OnCompleted(); });
+                     s->Dispose();
+                   }};
   auto inner = std::make_shared<Subscription>(source.Attach(std::move(safe)));
   if (state->disposed)
     inner->Dispose();  // the stream ended while subscribing
@@ -194,7 +193,8 @@ struct Upstream {
 
 template <class Derived, class T>
 Observable<T> ObservableOps<Derived, T>::Take(int count) const {
-  if (count < 0) throw std::invalid_argument("[Observable] Take needs a count of zero or more, not " + std::to_string(count) + ".");
+  if (count < 0)
+    throw std::invalid_argument("[Observable] Take needs a count of zero or more, not " + std::to_string(count) + ".");
   Observable<T> src = Self();
   return Observable<T>([src, count](Observer<T> down) -> Subscription {
     if (count == 0) {
@@ -269,7 +269,8 @@ Observable<T> ObservableOps<Derived, T>::TakeWhile(std::function<bool(const T&)>
 
 template <class Derived, class T>
 Observable<T> ObservableOps<Derived, T>::Throttle(double seconds, TimeKind kind) const {
-  if (!(seconds >= 0)) throw std::invalid_argument("[Observable] Throttle needs a quiet period of zero or more seconds.");
+  if (!(seconds >= 0))
+    throw std::invalid_argument("[Observable] Throttle needs a quiet period of zero or more seconds.");
   Observable<T> src = Self();
   return Observable<T>([src, seconds, kind](Observer<T> down) -> Subscription {
     struct State {
@@ -284,40 +285,40 @@ Observable<T> ObservableOps<Derived, T>::Throttle(double seconds, TimeKind kind)
     };
     auto st = std::make_shared<State>();
     std::weak_ptr<State> weak = st;
-    Subscription up = src.Attach(Observer<T>{
-        [weak, down, seconds, kind](const T& v) {
-          auto s = weak.lock();
-          if (!s || s->stopped) return;
-          s->latest = v;
-          s->Cancel();
-          s->pending = ReactiveTimers::Get().After(kind, seconds, [weak, down](long) {
-            auto s2 = weak.lock();
-            if (!s2 || s2->stopped || !s2->latest) return;
-            T value = std::move(*s2->latest);
-            s2->latest.reset();
-            s2->pending.reset();
-            down.OnNext(value);
-          });
-        },
-        [weak, down](std::exception_ptr e) {
-          auto s = weak.lock();
-          if (!s || s->stopped) return;
-          s->stopped = true;
-          s->Cancel();
-          down.OnError(std::move(e));
-        },
-        [weak, down] {
-          auto s = weak.lock();
-          if (!s || s->stopped) return;
-          s->stopped = true;
-          s->Cancel();
-          if (s->latest) {
-            T value = std::move(*s->latest);
-            s->latest.reset();
-            down.OnNext(value);
-          }
-          down.OnCompleted();
-        }});
+    Subscription up = src.Attach(Observer<T>{[weak, down, seconds, kind](const T& v) {
+                                               auto s = weak.lock();
+                                               if (!s || s->stopped) return;
+                                               s->latest = v;
+                                               s->Cancel();
+                                               s->pending =
+                                                   ReactiveTimers::Get().After(kind, seconds, [weak, down](long) {
+                                                     auto s2 = weak.lock();
+                                                     if (!s2 || s2->stopped || !s2->latest) return;
+                                                     T value = std::move(*s2->latest);
+                                                     s2->latest.reset();
+                                                     s2->pending.reset();
+                                                     down.OnNext(value);
+                                                   });
+                                             },
+                                             [weak, down](std::exception_ptr e) {
+                                               auto s = weak.lock();
+                                               if (!s || s->stopped) return;
+                                               s->stopped = true;
+                                               s->Cancel();
+                                               down.OnError(std::move(e));
+                                             },
+                                             [weak, down] {
+                                               auto s = weak.lock();
+                                               if (!s || s->stopped) return;
+                                               s->stopped = true;
+                                               s->Cancel();
+                                               if (s->latest) {
+                                                 T value = std::move(*s->latest);
+                                                 s->latest.reset();
+                                                 down.OnNext(value);
+                                               }
+                                               down.OnCompleted();
+                                             }});
     st->up = std::move(up);
     return Subscription([st] {
       st->stopped = true;
@@ -329,7 +330,8 @@ Observable<T> ObservableOps<Derived, T>::Throttle(double seconds, TimeKind kind)
 
 template <class Derived, class T>
 Observable<T> ObservableOps<Derived, T>::ThrottleFirst(double seconds, TimeKind kind) const {
-  if (!(seconds >= 0)) throw std::invalid_argument("[Observable] ThrottleFirst needs a window of zero or more seconds.");
+  if (!(seconds >= 0))
+    throw std::invalid_argument("[Observable] ThrottleFirst needs a window of zero or more seconds.");
   Observable<T> src = Self();
   return Observable<T>([src, seconds, kind](Observer<T> down) {
     auto until = std::make_shared<std::optional<double>>();
@@ -412,25 +414,25 @@ Task<T> ObservableOps<Derived, T>::ToTask(CancellationToken token) const {
     st->source.TrySetCanceled();
     return task;
   }
-  Subscription s = Subscribe(Observer<T>{[st](const T& v) {
-                                           if (st->done) return;
-                                           auto keep = st;
-                                           keep->Finish();
-                                           keep->source.TrySetResult(v);
-                                         },
-                                         [st](std::exception_ptr e) {
-                                           if (st->done) return;
-                                           auto keep = st;
-                                           keep->Finish();
-                                           keep->source.TrySetException(std::move(e));
-                                         },
-                                         [st] {
-                                           if (st->done) return;
-                                           auto keep = st;
-                                           keep->Finish();
-                                           keep->source.TrySetException(std::make_exception_ptr(
-                                               OperationCanceled("The stream ended without a value.")));
-                                         }});
+  Subscription s = Subscribe(Observer<T>{
+      [st](const T& v) {
+        if (st->done) return;
+        auto keep = st;
+        keep->Finish();
+        keep->source.TrySetResult(v);
+      },
+      [st](std::exception_ptr e) {
+        if (st->done) return;
+        auto keep = st;
+        keep->Finish();
+        keep->source.TrySetException(std::move(e));
+      },
+      [st] {
+        if (st->done) return;
+        auto keep = st;
+        keep->Finish();
+        keep->source.TrySetException(std::make_exception_ptr(OperationCanceled("The stream ended without a value.")));
+      }});
   if (st->done) return task;  // `s` is disposed on return
   st->subscription = std::move(s);
   if (token.CanBeCanceled()) {

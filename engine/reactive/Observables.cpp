@@ -32,13 +32,15 @@ Observable<long> Observables::Interval(double period, TimeKind kind) {
 
 Observable<long> Observables::Timer(double dueTime, TimeKind kind) {
   if (!(dueTime >= 0) || std::isinf(dueTime))
-    throw std::invalid_argument("[Observable] Timer needs a due time of zero or more, not " + std::to_string(dueTime) + ".");
+    throw std::invalid_argument("[Observable] Timer needs a due time of zero or more, not " + std::to_string(dueTime) +
+                                ".");
   return Ticks(dueTime, 0, kind);
 }
 
 Observable<long> Observables::Timer(double dueTime, double period, TimeKind kind) {
   if (!(dueTime >= 0) || std::isinf(dueTime))
-    throw std::invalid_argument("[Observable] Timer needs a due time of zero or more, not " + std::to_string(dueTime) + ".");
+    throw std::invalid_argument("[Observable] Timer needs a due time of zero or more, not " + std::to_string(dueTime) +
+                                ".");
   if (!(period > 0) || std::isinf(period))
     throw std::invalid_argument("[Observable] Timer needs a positive period, not " + std::to_string(period) + ".");
   return Ticks(dueTime, period, kind);

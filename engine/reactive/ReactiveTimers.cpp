@@ -42,9 +42,11 @@ std::shared_ptr<detail::TimerEntry> ReactiveTimers::Add(TimeKind kind, double du
   return e;
 }
 
-std::shared_ptr<detail::TimerEntry> ReactiveTimers::After(TimeKind kind, double seconds, std::function<void(long)> fire) {
+std::shared_ptr<detail::TimerEntry> ReactiveTimers::After(TimeKind kind, double seconds,
+                                                          std::function<void(long)> fire) {
   if (!(seconds >= 0) || std::isinf(seconds))
-    throw std::invalid_argument("[Observable] A due time must be zero or positive, not " + std::to_string(seconds) + ".");
+    throw std::invalid_argument("[Observable] A due time must be zero or positive, not " + std::to_string(seconds) +
+                                ".");
   return Add(kind, seconds, 0, std::move(fire));
 }
 

@@ -64,7 +64,8 @@ class ReactiveTimers {
       return a->due != b->due ? a->due > b->due : a->order > b->order;
     }
   };
-  using Heap = std::priority_queue<std::shared_ptr<detail::TimerEntry>, std::vector<std::shared_ptr<detail::TimerEntry>>, Later>;
+  using Heap =
+      std::priority_queue<std::shared_ptr<detail::TimerEntry>, std::vector<std::shared_ptr<detail::TimerEntry>>, Later>;
 
   std::shared_ptr<detail::TimerEntry> Add(TimeKind kind, double due, double period, std::function<void(long)> fire);
   void Run();

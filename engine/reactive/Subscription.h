@@ -15,8 +15,8 @@ namespace detail {
 // Shared between a subscription handle and the stream machinery that ends it.
 struct DisposeState {
   bool disposed = false;
-  std::function<void()> action;                      // releases the subscription
-  std::vector<std::function<void()>> whenDisposed;   // e.g. a component binding to drop
+  std::function<void()> action;                     // releases the subscription
+  std::vector<std::function<void()>> whenDisposed;  // e.g. a component binding to drop
   void Dispose();
 };
 }  // namespace detail

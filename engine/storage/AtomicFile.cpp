@@ -145,11 +145,13 @@ void WriteDurable(const fs::path& target, const fs::path& temp, ByteView bytes, 
     done += static_cast<std::size_t>(n);
   }
   KillIfInjected(failure, AtomicFile::FailPoint::Write);
-  if (Injected(failure, AtomicFile::FailPoint::Write)) ThrowWriteError(target, "writing the temporary file failed", EIO);
+  if (Injected(failure, AtomicFile::FailPoint::Write))
+    ThrowWriteError(target, "writing the temporary file failed", EIO);
 
   KillIfInjected(failure, AtomicFile::FailPoint::Sync);
   if (Injected(failure, AtomicFile::FailPoint::Sync) || ::fsync(fd.Get()) != 0) {
-    ThrowWriteError(target, "flushing the temporary file failed", Injected(failure, AtomicFile::FailPoint::Sync) ? EIO : errno);
+    ThrowWriteError(target, "flushing the temporary file failed",
+                    Injected(failure, AtomicFile::FailPoint::Sync) ? EIO : errno);
   }
   if (int error = fd.Close()) ThrowWriteError(target, "closing the temporary file failed", error);
 }

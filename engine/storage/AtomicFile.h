@@ -20,7 +20,8 @@ namespace eng {
 
 class AtomicFile {
  public:
-  static constexpr std::filesystem::perms kPrivate = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  static constexpr std::filesystem::perms kPrivate =
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 
   // The file gets exactly the given permissions (whatever the umask): by default only its owner
   // reads and writes it.

@@ -227,8 +227,8 @@ Bytes Crypto::Encrypt(ByteView plain, std::string_view password) {
 Bytes Crypto::Decrypt(ByteView cipher, std::string_view password) {
   RequirePassword(password);
   if (cipher.size() < kOverhead) {
-    throw CryptoError(fmt::format("the data could not be decrypted: it is {} bytes long, shorter than any encrypted data",
-                                  cipher.size()));
+    throw CryptoError(fmt::format(
+        "the data could not be decrypted: it is {} bytes long, shorter than any encrypted data", cipher.size()));
   }
   if (!IsEncrypted(cipher)) {
     throw CryptoError("the data could not be decrypted: it is not encrypted data of a known format");

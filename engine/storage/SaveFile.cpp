@@ -51,7 +51,8 @@ void RequireStorable(const std::string& key, const json& value) {
     case json::value_t::object:
       for (const auto& [name, member] : value.items()) {
         if (!IsValidUtf8(name)) {
-          throw StorageError(fmt::format("cannot save the key '{}': it holds a member name that is not valid UTF-8", key));
+          throw StorageError(
+              fmt::format("cannot save the key '{}': it holds a member name that is not valid UTF-8", key));
         }
         RequireStorable(key, member);
       }

@@ -113,8 +113,7 @@ DateTime::DateTime(int year, int month, int day, DateTimeKind kind)
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind)
     : ticks_(CheckedTicks(year, month, day, hour, minute, second, 0)), kind_(kind) {}
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : ticks_(CheckedTicks(year, month, day, hour, minute, second, millisecond)), kind_(kind) {}
 
 DateTime DateTime::Clamped(std::int64_t ticks, DateTimeKind kind) noexcept {
@@ -132,7 +131,9 @@ eng::DayOfWeek DateTime::DayOfWeek() const noexcept {
 
 DateTime DateTime::Date() const noexcept { return DateTime(ticks_ - ticks_ % kTicksPerDay, kind_, 0); }
 
-DateTime DateTime::AddTicks(std::int64_t ticks) const { return DateTime(AddedTicks(ticks_, ticks, "AddTicks"), kind_, 0); }
+DateTime DateTime::AddTicks(std::int64_t ticks) const {
+  return DateTime(AddedTicks(ticks_, ticks, "AddTicks"), kind_, 0);
+}
 
 DateTime DateTime::AddMilliseconds(double value) const {
   return DateTime(AddedTicks(ticks_, UnitTicks(value, kTicksPerMillisecond, "AddMilliseconds"), "AddMilliseconds"),
@@ -142,8 +143,7 @@ DateTime DateTime::AddSeconds(double value) const {
   return DateTime(AddedTicks(ticks_, UnitTicks(value, kTicksPerSecond, "AddSeconds"), "AddSeconds"), kind_, 0);
 }
 DateTime DateTime::AddMinutes(double value) const {
-  return DateTime(AddedTicks(ticks_, UnitTicks(value, TimeSpan::TicksPerMinute, "AddMinutes"), "AddMinutes"), kind_,
-                  0);
+  return DateTime(AddedTicks(ticks_, UnitTicks(value, TimeSpan::TicksPerMinute, "AddMinutes"), "AddMinutes"), kind_, 0);
 }
 DateTime DateTime::AddHours(double value) const {
   return DateTime(AddedTicks(ticks_, UnitTicks(value, TimeSpan::TicksPerHour, "AddHours"), "AddHours"), kind_, 0);
@@ -157,8 +157,7 @@ DateTime DateTime::AddMonths(int months) const {
     throw std::out_of_range(fmt::format("DateTime::AddMonths: {} months is out of range -120000..120000", months));
   }
   const Civil c = CivilFromTicks(ticks_);
-  const chr::year_month target =
-      chr::year{c.year} / chr::month{static_cast<unsigned>(c.month)} + chr::months{months};
+  const chr::year_month target = chr::year{c.year} / chr::month{static_cast<unsigned>(c.month)} + chr::months{months};
   const int year = static_cast<int>(target.year());
   if (year < 1 || year > 9999) {
     throw std::out_of_range(fmt::format("DateTime::AddMonths: the result year {} is out of range 1..9999", year));
@@ -176,7 +175,8 @@ DateTime DateTime::AddYears(int years) const {
 }
 
 DateTime DateTime::Subtract(TimeSpan span) const {
-  if (span.Ticks() == INT64_MIN) throw std::out_of_range("DateTime::Subtract: the result is outside the DateTime range");
+  if (span.Ticks() == INT64_MIN)
+    throw std::out_of_range("DateTime::Subtract: the result is outside the DateTime range");
   return DateTime(AddedTicks(ticks_, -span.Ticks(), "Subtract"), kind_, 0);
 }
 
@@ -243,8 +243,7 @@ DateTime DateTime::ParseExact(std::string_view text, std::string_view format, Da
   throw FormatError(fmt::format("DateTime: text '{}' does not match format '{}': {}", text, format, why));
 }
 
-std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::string_view format,
-                                                DateTimeStyles styles) {
+std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::string_view format, DateTimeStyles styles) {
   std::string why;
   return DateTimeFormat::Parse(text, format, styles, why);
 }

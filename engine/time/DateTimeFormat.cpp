@@ -13,9 +13,9 @@ namespace eng {
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                          "May",     "June",     "July",      "August",
-                                                          "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                          "May",       "June",     "July",     "August",
+                                                          "September", "October",  "November", "December"};
 constexpr std::array<std::string_view, 12> kMonthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<std::string_view, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -96,26 +96,39 @@ class Formatter {
   void Specifier(char c, std::size_t count) {
     switch (c) {
       case 'd':
-        if (count <= 2) Number(value_.Day(), count);
-        else out_ += (count == 3 ? kDayAbbreviations : kDayNames)[static_cast<int>(value_.DayOfWeek())];
+        if (count <= 2)
+          Number(value_.Day(), count);
+        else
+          out_ += (count == 3 ? kDayAbbreviations : kDayNames)[static_cast<int>(value_.DayOfWeek())];
         return;
       case 'M':
-        if (count <= 2) Number(value_.Month(), count);
-        else out_ += (count == 3 ? kMonthAbbreviations : kMonthNames)[value_.Month() - 1];
+        if (count <= 2)
+          Number(value_.Month(), count);
+        else
+          out_ += (count == 3 ? kMonthAbbreviations : kMonthNames)[value_.Month() - 1];
         return;
       case 'y':
-        if (count == 1) Number(value_.Year() % 100, 1);
-        else if (count == 2) Number(value_.Year() % 100, 2);
-        else Number(value_.Year(), count);
+        if (count == 1)
+          Number(value_.Year() % 100, 1);
+        else if (count == 2)
+          Number(value_.Year() % 100, 2);
+        else
+          Number(value_.Year(), count);
         return;
       case 'h': {
         const int h = value_.Hour() % 12;
         Number(h == 0 ? 12 : h, count < 2 ? 1 : 2);
         return;
       }
-      case 'H': Number(value_.Hour(), count < 2 ? 1 : 2); return;
-      case 'm': Number(value_.Minute(), count < 2 ? 1 : 2); return;
-      case 's': Number(value_.Second(), count < 2 ? 1 : 2); return;
+      case 'H':
+        Number(value_.Hour(), count < 2 ? 1 : 2);
+        return;
+      case 'm':
+        Number(value_.Minute(), count < 2 ? 1 : 2);
+        return;
+      case 's':
+        Number(value_.Second(), count < 2 ? 1 : 2);
+        return;
       case 'f':
       case 'F': {
         if (count > 7) Bad(fmt::format("more than 7 '{}'", c));
@@ -132,17 +145,25 @@ class Formatter {
       case 't':
         out_ += value_.Hour() < 12 ? (count == 1 ? "A" : "AM") : (count == 1 ? "P" : "PM");
         return;
-      case 'z': out_ += OffsetText(DateTimeFormat::OffsetSeconds(value_), count < 3 ? count : 3); return;
+      case 'z':
+        out_ += OffsetText(DateTimeFormat::OffsetSeconds(value_), count < 3 ? count : 3);
+        return;
       case 'K':
         for (std::size_t k = 0; k < count; ++k) {
-          if (value_.Kind() == DateTimeKind::Utc) out_ += 'Z';
-          else if (value_.Kind() == DateTimeKind::Local) out_ += OffsetText(DateTimeFormat::OffsetSeconds(value_), 3);
+          if (value_.Kind() == DateTimeKind::Utc)
+            out_ += 'Z';
+          else if (value_.Kind() == DateTimeKind::Local)
+            out_ += OffsetText(DateTimeFormat::OffsetSeconds(value_), 3);
         }
         return;
-      case 'g': out_ += "A.D."; return;
+      case 'g':
+        out_ += "A.D.";
+        return;
       case ':':
       case '/':
-      default: out_.append(count, c); return;
+      default:
+        out_.append(count, c);
+        return;
     }
   }
 
@@ -230,8 +251,9 @@ class Parser {
       ++n;
     }
     if (n < minDigits) {
-      return Fail(minDigits == maxDigits ? fmt::format("expected {} digits of the {} at position {}", minDigits, what, pos_)
-                                         : fmt::format("expected the {} at position {}", what, pos_));
+      return Fail(minDigits == maxDigits
+                      ? fmt::format("expected {} digits of the {} at position {}", minDigits, what, pos_)
+                      : fmt::format("expected the {} at position {}", what, pos_));
     }
     pos_ += n;
     return true;
@@ -306,9 +328,12 @@ class Parser {
         if (*hour > 12) return Fail("the 12-hour clock hour is above 12");
         return Set(f.hour, *hour, "hour");
       }
-      case 'H': return Field(count < 2 ? 1 : 2, f.hour, "hour");
-      case 'm': return Field(count < 2 ? 1 : 2, f.minute, "minute");
-      case 's': return Field(count < 2 ? 1 : 2, f.second, "second");
+      case 'H':
+        return Field(count < 2 ? 1 : 2, f.hour, "hour");
+      case 'm':
+        return Field(count < 2 ? 1 : 2, f.minute, "minute");
+      case 's':
+        return Field(count < 2 ? 1 : 2, f.second, "second");
       case 'f':
       case 'F': {
         if (count > 7) return Fail(fmt::format("the format has more than 7 '{}'", c));
@@ -330,7 +355,8 @@ class Parser {
         }
         return Set(f.afternoon, *mark, "AM/PM mark");
       }
-      case 'z': return Offset(count < 3 ? count : 3, f);
+      case 'z':
+        return Offset(count < 3 ? count : 3, f);
       case 'K':
         for (std::size_t k = 0; k < count; ++k) {
           if (pos_ < text_.size() && text_[pos_] == 'Z') {
@@ -349,7 +375,8 @@ class Parser {
           return true;
         }
         return Fail(fmt::format("expected the era at position {}", pos_));
-      default: return Literal(std::string(count, c));
+      default:
+        return Literal(std::string(count, c));
     }
   }
 
@@ -391,10 +418,12 @@ bool WallTicks(const Fields& f, std::int64_t& ticks, std::string& why) {
 void CheckStyles(DateTimeStyles styles) {
   const bool local = HasStyle(styles, DateTimeStyles::AssumeLocal);
   const bool universal = HasStyle(styles, DateTimeStyles::AssumeUniversal);
-  if (local && universal) throw std::invalid_argument("DateTimeStyles: AssumeLocal and AssumeUniversal exclude each other");
+  if (local && universal)
+    throw std::invalid_argument("DateTimeStyles: AssumeLocal and AssumeUniversal exclude each other");
   if (HasStyle(styles, DateTimeStyles::RoundtripKind) &&
       (local || universal || HasStyle(styles, DateTimeStyles::AdjustToUniversal))) {
-    throw std::invalid_argument("DateTimeStyles: RoundtripKind excludes AssumeLocal, AssumeUniversal and AdjustToUniversal");
+    throw std::invalid_argument(
+        "DateTimeStyles: RoundtripKind excludes AssumeLocal, AssumeUniversal and AdjustToUniversal");
   }
 }
 
@@ -408,26 +437,42 @@ std::int64_t DateTimeFormat::OffsetSeconds(const DateTime& value) {
 
 std::string_view DateTimeFormat::StandardPattern(char letter) {
   switch (letter) {
-    case 'd': return "MM/dd/yyyy";
-    case 'D': return "dddd, dd MMMM yyyy";
-    case 'f': return "dddd, dd MMMM yyyy HH:mm";
-    case 'F': return "dddd, dd MMMM yyyy HH:mm:ss";
-    case 'g': return "MM/dd/yyyy HH:mm";
-    case 'G': return "MM/dd/yyyy HH:mm:ss";
+    case 'd':
+      return "MM/dd/yyyy";
+    case 'D':
+      return "dddd, dd MMMM yyyy";
+    case 'f':
+      return "dddd, dd MMMM yyyy HH:mm";
+    case 'F':
+      return "dddd, dd MMMM yyyy HH:mm:ss";
+    case 'g':
+      return "MM/dd/yyyy HH:mm";
+    case 'G':
+      return "MM/dd/yyyy HH:mm:ss";
     case 'm':
-    case 'M': return "MMMM dd";
+    case 'M':
+      return "MMMM dd";
     case 'o':
-    case 'O': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
+    case 'O':
+      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffffK";
     case 'r':
-    case 'R': return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
-    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 't': return "HH:mm";
-    case 'T': return "HH:mm:ss";
-    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
-    case 'U': return "dddd, dd MMMM yyyy HH:mm:ss";
+    case 'R':
+      return "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+    case 's':
+      return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 't':
+      return "HH:mm";
+    case 'T':
+      return "HH:mm:ss";
+    case 'u':
+      return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'U':
+      return "dddd, dd MMMM yyyy HH:mm:ss";
     case 'y':
-    case 'Y': return "yyyy MMMM";
-    default: return {};
+    case 'Y':
+      return "yyyy MMMM";
+    default:
+      return {};
   }
 }
 
@@ -441,8 +486,8 @@ std::string DateTimeFormat::Format(const DateTime& value, std::string_view forma
     }
     DateTime shown = value;
     // The web and universal sortable forms are written in universal time.
-    if (format[0] == 'U' || ((format[0] == 'r' || format[0] == 'R' || format[0] == 'u') &&
-                             value.Kind() == DateTimeKind::Local)) {
+    if (format[0] == 'U' ||
+        ((format[0] == 'r' || format[0] == 'R' || format[0] == 'u') && value.Kind() == DateTimeKind::Local)) {
       shown = value.ToUniversalTime();
     }
     return Formatter(shown, format).Run(pattern);

@@ -19,15 +19,15 @@ class FormatArg {
       : value_(Integer{std::is_signed_v<T> ? static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
                                            : static_cast<std::uint64_t>(value),
                        std::is_signed_v<T>, static_cast<int>(sizeof(T))}) {}
-  FormatArg(double value) noexcept : value_(value) {}  // NOLINT
-  FormatArg(float value) noexcept : value_(value) {}  // NOLINT
-  FormatArg(bool value) noexcept : value_(value) {}  // NOLINT
-  FormatArg(char value) noexcept : value_(value) {}  // NOLINT
+  FormatArg(double value) noexcept : value_(value) {}                                                 // NOLINT
+  FormatArg(float value) noexcept : value_(value) {}                                                  // NOLINT
+  FormatArg(bool value) noexcept : value_(value) {}                                                   // NOLINT
+  FormatArg(char value) noexcept : value_(value) {}                                                   // NOLINT
   FormatArg(const char* value) noexcept : value_(std::string_view(value == nullptr ? "" : value)) {}  // NOLINT
-  FormatArg(std::string_view value) noexcept : value_(value) {}  // NOLINT
-  FormatArg(const std::string& value) noexcept : value_(std::string_view(value)) {}  // NOLINT
-  FormatArg(const DateTime& value) noexcept : value_(value) {}  // NOLINT
-  FormatArg(const TimeSpan& value) noexcept : value_(value) {}  // NOLINT
+  FormatArg(std::string_view value) noexcept : value_(value) {}                                       // NOLINT
+  FormatArg(const std::string& value) noexcept : value_(std::string_view(value)) {}                   // NOLINT
+  FormatArg(const DateTime& value) noexcept : value_(value) {}                                        // NOLINT
+  FormatArg(const TimeSpan& value) noexcept : value_(value) {}                                        // NOLINT
 
   // Numbers, DateTime and TimeSpan use `spec` (empty: their general form); truth values
   // give "True" / "False", and texts and characters ignore it. Throws eng::FormatError.

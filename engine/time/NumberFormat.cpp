@@ -51,16 +51,16 @@ Decimal FromScientific(std::string_view text, bool negative) {
 template <class Real>
 Decimal ShortestDecimal(Real value) {
   std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                    std::chars_format::scientific);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific);
   return FromScientific(std::string_view(buffer.data(), result.ptr - buffer.data()), std::signbit(value));
 }
 
 // Every digit of the binary value (a double has at most 767 significant digits).
 Decimal ExactDecimal(double value) {
   std::array<char, 800> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                    std::chars_format::scientific, 770);
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value), std::chars_format::scientific, 770);
   return FromScientific(std::string_view(buffer.data(), result.ptr - buffer.data()), std::signbit(value));
 }
 
@@ -201,7 +201,9 @@ std::string CustomText(Decimal d, std::string_view spec) {
       spec, [](char) {},
       [&](char c, std::size_t i) {
         switch (c) {
-          case '#': ++digitCount; break;
+          case '#':
+            ++digitCount;
+            break;
           case '0':
             if (firstDigit == INT_MAX) firstDigit = digitCount;
             lastDigit = ++digitCount;
@@ -222,8 +224,11 @@ std::string CustomText(Decimal d, std::string_view spec) {
               thousandCount = 1;
             }
             break;
-          case '%': scaleAdjust += 2; break;
-          case ';': Bad(spec, "section separators (';') are not supported");
+          case '%':
+            scaleAdjust += 2;
+            break;
+          case ';':
+            Bad(spec, "section separators (';') are not supported");
           case 'E':
           case 'e': {
             std::size_t k = i + 1;
@@ -231,13 +236,16 @@ std::string CustomText(Decimal d, std::string_view spec) {
             if (k < spec.size() && spec[k] == '0') Bad(spec, "exponents in custom patterns are not supported");
             break;
           }
-          default: break;
+          default:
+            break;
         }
       });
   if (decimalPos < 0) decimalPos = digitCount;
   if (thousandPos >= 0) {
-    if (thousandPos == decimalPos) scaleAdjust -= thousandCount * 3;
-    else groups = true;
+    if (thousandPos == decimalPos)
+      scaleAdjust -= thousandCount * 3;
+    else
+      groups = true;
   }
 
   if (!d.digits.empty()) {
@@ -247,9 +255,9 @@ std::string CustomText(Decimal d, std::string_view spec) {
   if (d.digits.empty()) d.negative = false;
 
   firstDigit = firstDigit < decimalPos ? decimalPos - firstDigit : 0;  // integer digits always shown
-  lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;      // minus the decimals always shown
-  int position = std::max(d.scale, decimalPos);                         // places left of the point
-  int adjust = d.scale - decimalPos;  // > 0: more integer digits than placeholders
+  lastDigit = lastDigit > decimalPos ? decimalPos - lastDigit : 0;     // minus the decimals always shown
+  int position = std::max(d.scale, decimalPos);                        // places left of the point
+  int adjust = d.scale - decimalPos;                                   // > 0: more integer digits than placeholders
   std::size_t next = 0;
   bool pointWritten = false;
   std::string out = d.negative ? "-" : "";
@@ -287,8 +295,11 @@ std::string CustomText(Decimal d, std::string_view spec) {
               pointWritten = true;
             }
             break;
-          case ',': break;
-          default: out += c; break;
+          case ',':
+            break;
+          default:
+            out += c;
+            break;
         }
       });
   return out;
@@ -315,8 +326,10 @@ std::string FormatReal(Real value, std::string_view spec, int generalDigits) {
   }
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(standard->letter)));
   switch (letter) {
-    case 'F': return FixedText(ExactDecimal(static_cast<double>(value)), standard->precision.value_or(2), false);
-    case 'N': return FixedText(ExactDecimal(static_cast<double>(value)), standard->precision.value_or(2), true);
+    case 'F':
+      return FixedText(ExactDecimal(static_cast<double>(value)), standard->precision.value_or(2), false);
+    case 'N':
+      return FixedText(ExactDecimal(static_cast<double>(value)), standard->precision.value_or(2), true);
     default: {
       const char exponentChar = standard->letter == 'g' || standard->letter == 'r' ? 'e' : 'E';
       const int precision = letter == 'R' ? 0 : standard->precision.value_or(0);
@@ -364,9 +377,11 @@ std::string FormatIntegerBits(std::uint64_t bits, bool isSigned, int bytes, std:
       return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
     }
     case 'F':
-    case 'f': return FixedText(IntegerDecimal(magnitude, negative), standard->precision.value_or(2), false);
+    case 'f':
+      return FixedText(IntegerDecimal(magnitude, negative), standard->precision.value_or(2), false);
     case 'N':
-    case 'n': return FixedText(IntegerDecimal(magnitude, negative), standard->precision.value_or(2), true);
+    case 'n':
+      return FixedText(IntegerDecimal(magnitude, negative), standard->precision.value_or(2), true);
     case 'G':
     case 'g': {
       Decimal d = IntegerDecimal(magnitude, negative);
@@ -375,7 +390,8 @@ std::string FormatIntegerBits(std::uint64_t bits, bool isSigned, int bytes, std:
       RoundTo(d, precision);
       return GeneralText(d, precision, standard->letter == 'g' ? 'e' : 'E');
     }
-    default: Bad(spec, "unsupported specifier for an integer");
+    default:
+      Bad(spec, "unsupported specifier for an integer");
   }
 }
 

@@ -76,8 +76,8 @@ std::string FormatGeneralShort(const Parts& p) {
 }
 
 std::string FormatGeneralLong(const Parts& p) {
-  return fmt::format("{}{}:{:02}:{:02}:{:02}.{:07}", p.negative ? "-" : "", p.days, p.hours, p.minutes,
-                     p.seconds, p.fraction);
+  return fmt::format("{}{}:{:02}:{:02}:{:02}.{:07}", p.negative ? "-" : "", p.days, p.hours, p.minutes, p.seconds,
+                     p.fraction);
 }
 
 std::size_t RepeatCount(std::string_view format, std::size_t pos) {
@@ -165,9 +165,7 @@ TimeSpan TimeSpan::FromDays(double value) { return FromUnits(value, TicksPerDay,
 TimeSpan TimeSpan::FromHours(double value) { return FromUnits(value, TicksPerHour, "FromHours"); }
 TimeSpan TimeSpan::FromMinutes(double value) { return FromUnits(value, TicksPerMinute, "FromMinutes"); }
 TimeSpan TimeSpan::FromSeconds(double value) { return FromUnits(value, TicksPerSecond, "FromSeconds"); }
-TimeSpan TimeSpan::FromMilliseconds(double value) {
-  return FromUnits(value, TicksPerMillisecond, "FromMilliseconds");
-}
+TimeSpan TimeSpan::FromMilliseconds(double value) { return FromUnits(value, TicksPerMillisecond, "FromMilliseconds"); }
 
 std::string TimeSpan::ToString() const { return FormatConstant(Split(ticks_)); }
 

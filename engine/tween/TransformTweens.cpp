@@ -15,8 +15,7 @@ namespace {
 constexpr float kTwoPi = 6.2831853071795864f;
 
 template <class T>
-Tween Value(Transform& t, std::function<T()> get, std::function<void(T)> set, T end, float duration,
-            const char* kind) {
+Tween Value(Transform& t, std::function<T()> get, std::function<void(T)> set, T end, float duration, const char* kind) {
   auto& manager = TweenManager::Get();
   auto core = std::make_shared<detail::ValueTween<T>>(&manager, std::move(get), std::move(set), end, duration, kind);
   core->SetTarget(&t, &t);
@@ -153,8 +152,9 @@ Tween Shake(Transform& t, Channel channel, float duration, const Vector3& streng
         const int segments = static_cast<int>(st->points.size()) - 1;
         const float x = std::clamp(e, 0.f, 1.f) * static_cast<float>(segments);
         const int j = std::min(static_cast<int>(x), segments - 1);
-        const Vector3 offset =
-            e >= 1.f ? Vector3(0) : glm::mix(st->points[static_cast<size_t>(j)], st->points[static_cast<size_t>(j) + 1], x - static_cast<float>(j));
+        const Vector3 offset = e >= 1.f ? Vector3(0)
+                                        : glm::mix(st->points[static_cast<size_t>(j)],
+                                                   st->points[static_cast<size_t>(j) + 1], x - static_cast<float>(j));
         if (channel == Channel::Position) r->SetLocalPosition(st->start + offset);
         if (channel == Channel::Scale) r->SetLocalScale(st->start + offset);
         if (channel == Channel::Rotation) r->SetLocalRotation(st->startRotation * math::Euler(offset));
@@ -175,11 +175,18 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 
 Tween Tweens::Move(Transform& t, const Vector3& to, float duration) {
   Ref<Transform> r(t);
-  return Value<Vector3>(t, [r] { return r->Position(); }, [r](Vector3 v) { r->SetPosition(v); }, to, duration, "Move");
+  return Value<Vector3>(
+      t, [r] { return r->Position(); }, [r](Vector3 v) { r->SetPosition(v); }, to, duration, "Move");
 }
-Tween Tweens::MoveX(Transform& t, float to, float d) { return Axis(t, 0, to, d, &Transform::Position, &Transform::SetPosition, "Move"); }
-Tween Tweens::MoveY(Transform& t, float to, float d) { return Axis(t, 1, to, d, &Transform::Position, &Transform::SetPosition, "Move"); }
-Tween Tweens::MoveZ(Transform& t, float to, float d) { return Axis(t, 2, to, d, &Transform::Position, &Transform::SetPosition, "Move"); }
+Tween Tweens::MoveX(Transform& t, float to, float d) {
+  return Axis(t, 0, to, d, &Transform::Position, &Transform::SetPosition, "Move");
+}
+Tween Tweens::MoveY(Transform& t, float to, float d) {
+  return Axis(t, 1, to, d, &Transform::Position, &Transform::SetPosition, "Move");
+}
+Tween Tweens::MoveZ(Transform& t, float to, float d) {
+  return Axis(t, 2, to, d, &Transform::Position, &Transform::SetPosition, "Move");
+}
 
 namespace {
 Vector3 LocalPositionOf(const Transform& t) { return t.LocalPosition(); }
@@ -203,9 +210,15 @@ Tween Tweens::LocalMove(Transform& t, const Vector3& to, float duration) {
   return Value<Vector3>(
       t, [r] { return r->LocalPosition(); }, [r](Vector3 v) { r->SetLocalPosition(v); }, to, duration, "Move");
 }
-Tween Tweens::LocalMoveX(Transform& t, float to, float d) { return LocalAxis(t, 0, to, d, &LocalPositionOf, &Transform::SetLocalPosition, "Move"); }
-Tween Tweens::LocalMoveY(Transform& t, float to, float d) { return LocalAxis(t, 1, to, d, &LocalPositionOf, &Transform::SetLocalPosition, "Move"); }
-Tween Tweens::LocalMoveZ(Transform& t, float to, float d) { return LocalAxis(t, 2, to, d, &LocalPositionOf, &Transform::SetLocalPosition, "Move"); }
+Tween Tweens::LocalMoveX(Transform& t, float to, float d) {
+  return LocalAxis(t, 0, to, d, &LocalPositionOf, &Transform::SetLocalPosition, "Move");
+}
+Tween Tweens::LocalMoveY(Transform& t, float to, float d) {
+  return LocalAxis(t, 1, to, d, &LocalPositionOf, &Transform::SetLocalPosition, "Move");
+}
+Tween Tweens::LocalMoveZ(Transform& t, float to, float d) {
+  return LocalAxis(t, 2, to, d, &LocalPositionOf, &Transform::SetLocalPosition, "Move");
+}
 
 // ---- Rotations -----------------------------------------------------------------
 
@@ -224,8 +237,8 @@ Tween RotateImpl(Transform& t, const Vector3& euler, float duration, RotateMode 
       return Value<Quaternion>(t, getQ, setQ, math::Euler(euler), duration, "Rotate");
     case RotateMode::FastBeyond360:
       return Value<Vector3>(
-          t, [getQ] { return math::EulerAngles(getQ()); }, [setQ](Vector3 e) { setQ(math::Euler(e)); }, euler,
-          duration, "Rotate");
+          t, [getQ] { return math::EulerAngles(getQ()); }, [setQ](Vector3 e) { setQ(math::Euler(e)); }, euler, duration,
+          "Rotate");
     case RotateMode::WorldAxisAdd:
     case RotateMode::LocalAxisAdd: {
       auto start = std::make_shared<Quaternion>(1, 0, 0, 0);
@@ -267,9 +280,15 @@ Tween Tweens::Scale(Transform& t, const Vector3& to, float duration) {
       t, [r] { return r->LocalScale(); }, [r](Vector3 v) { r->SetLocalScale(v); }, to, duration, "Scale");
 }
 Tween Tweens::Scale(Transform& t, float uniform, float duration) { return Scale(t, Vector3(uniform), duration); }
-Tween Tweens::ScaleX(Transform& t, float to, float d) { return LocalAxis(t, 0, to, d, &LocalScaleOf, &Transform::SetLocalScale, "Scale"); }
-Tween Tweens::ScaleY(Transform& t, float to, float d) { return LocalAxis(t, 1, to, d, &LocalScaleOf, &Transform::SetLocalScale, "Scale"); }
-Tween Tweens::ScaleZ(Transform& t, float to, float d) { return LocalAxis(t, 2, to, d, &LocalScaleOf, &Transform::SetLocalScale, "Scale"); }
+Tween Tweens::ScaleX(Transform& t, float to, float d) {
+  return LocalAxis(t, 0, to, d, &LocalScaleOf, &Transform::SetLocalScale, "Scale");
+}
+Tween Tweens::ScaleY(Transform& t, float to, float d) {
+  return LocalAxis(t, 1, to, d, &LocalScaleOf, &Transform::SetLocalScale, "Scale");
+}
+Tween Tweens::ScaleZ(Transform& t, float to, float d) {
+  return LocalAxis(t, 2, to, d, &LocalScaleOf, &Transform::SetLocalScale, "Scale");
+}
 
 // ---- Punch and shake ------------------------------------------------------------
 
@@ -354,7 +373,7 @@ Tween Tweens::Path(Transform& t, std::vector<Vector3> waypoints, float duration,
           const Vector3& p3 = pts[std::min(i + 2, pts.size() - 1)];
           for (int s = 1; s <= steps; ++s) {
             const float u = static_cast<float>(s) / static_cast<float>(steps);
-            st->samples.push_back(s == steps ? pts[i + 1]
+            st->samples.push_back(s == steps                 ? pts[i + 1]
                                   : type == PathType::Linear ? glm::mix(pts[i], pts[i + 1], u)
                                                              : CatmullRom(p0, pts[i], pts[i + 1], p3, u));
           }

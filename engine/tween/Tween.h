@@ -76,8 +76,12 @@ class TweenControl {
   bool IsPlaying() const { return core_ && core_->IsPlaying(); }
   bool IsComplete() const { return core_ && core_->IsComplete(); }
   bool IsBackwards() const { return core_ && core_->IsBackwards(); }
-  float Elapsed(bool includeLoops = true) const { return core_ ? static_cast<float>(core_->Elapsed(includeLoops)) : 0.f; }
-  float Duration(bool includeLoops = true) const { return core_ ? static_cast<float>(core_->Duration(includeLoops)) : 0.f; }
+  float Elapsed(bool includeLoops = true) const {
+    return core_ ? static_cast<float>(core_->Elapsed(includeLoops)) : 0.f;
+  }
+  float Duration(bool includeLoops = true) const {
+    return core_ ? static_cast<float>(core_->Duration(includeLoops)) : 0.f;
+  }
   float Delay() const { return core_ ? static_cast<float>(core_->Delay()) : 0.f; }
   int Loops() const { return core_ ? core_->Loops() : 0; }
   int CompletedLoops() const { return core_ ? core_->CompletedLoops() : 0; }

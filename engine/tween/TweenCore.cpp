@@ -395,7 +395,8 @@ void TweenCore::MarkNested() {
   if (startedUp_ || position_ > 0 || elapsedDelay_ > 0)
     throw std::logic_error("[" + std::string(kind_) + "] A tween that has started cannot be added to a sequence.");
   if (loops_ < 0)
-    throw std::invalid_argument("[" + std::string(kind_) + "] A tween with endless loops cannot be part of a sequence.");
+    throw std::invalid_argument("[" + std::string(kind_) +
+                                "] A tween with endless loops cannot be part of a sequence.");
   nested_ = true;
 }
 

@@ -21,18 +21,18 @@ Tween Make(Args&&... args) {
 
 Tween Tweens::Fade(std::function<Color()> getter, std::function<void(Color)> setter, float alpha, float duration) {
   if (!getter || !setter) throw std::invalid_argument("[Tween] Fade needs a getter and a setter.");
-  return Make<detail::ValueTween<float>>(
-      [getter] { return getter().a; },
-      [getter, setter](float a) {
-        Color c = getter();
-        c.a = a;
-        setter(c);
-      },
-      alpha, duration, "Fade");
+  return Make<detail::ValueTween<float>>([getter] { return getter().a; },
+                                         [getter, setter](float a) {
+                                           Color c = getter();
+                                           c.a = a;
+                                           setter(c);
+                                         },
+                                         alpha, duration, "Fade");
 }
 
 Tween Tweens::Empty(float duration) {
-  return Make<detail::FunctionTween>(duration, "Tween", detail::FunctionTween::StartFn{}, detail::FunctionTween::ApplyFn{});
+  return Make<detail::FunctionTween>(duration, "Tween", detail::FunctionTween::StartFn{},
+                                     detail::FunctionTween::ApplyFn{});
 }
 
 Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string text, float duration, bool richText) {
@@ -40,8 +40,7 @@ Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string t
   auto typing = std::make_shared<TextTyping>(text, richText);
   auto shown = std::make_shared<int>(-1);
   return Make<detail::FunctionTween>(
-      duration, "Text", detail::FunctionTween::StartFn{},
-      [typing, shown, setter](float eased, int) {
+      duration, "Text", detail::FunctionTween::StartFn{}, [typing, shown, setter](float eased, int) {
         const int total = typing->VisibleCount();
         const int n = std::clamp(static_cast<int>(std::floor(static_cast<double>(eased) * total + 1e-6)), 0, total);
         if (n == *shown) return;
@@ -53,7 +52,8 @@ Tween Tweens::Text(std::function<void(const std::string&)> setter, std::string t
 Tween Tweens::TextAtSpeed(std::function<void(const std::string&)> setter, std::string text, float charactersPerSecond,
                           bool richText) {
   if (!(charactersPerSecond > 0) || std::isinf(charactersPerSecond))
-    throw std::invalid_argument("[Text] The typing speed must be positive, not " + std::to_string(charactersPerSecond) + ".");
+    throw std::invalid_argument("[Text] The typing speed must be positive, not " + std::to_string(charactersPerSecond) +
+                                ".");
   const int count = TextTyping(text, richText).VisibleCount();
   return Text(std::move(setter), std::move(text), static_cast<float>(count) / charactersPerSecond, richText);
 }

@@ -79,9 +79,11 @@ struct Tweens {
   // ---- Punches: the local position, scale or rotation (Euler degrees, about the local axes)
   // swings towards `punch` and back, `vibrato` times (>= 1), each backswing scaled by
   // `elasticity` (0..1), the swing fading linearly; it ends exactly where it started.
-  static Tween PunchPosition(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
+  static Tween PunchPosition(Transform& t, const Vector3& punch, float duration, int vibrato = 10,
+                             float elasticity = 1);
   static Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
-  static Tween PunchRotation(Transform& t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1);
+  static Tween PunchRotation(Transform& t, const Vector3& punch, float duration, int vibrato = 10,
+                             float elasticity = 1);
 
   // ---- Shakes: the local position, rotation (Euler degrees about the local axes) or scale
   // jumps between max(2, vibrato x duration) points; each point lies `strength` away (per axis)
@@ -90,16 +92,16 @@ struct Tweens {
   // ends exactly where it started. The directions come from the manager's seeded random source.
   static Tween ShakePosition(Transform& t, float duration, const Vector3& strength, int vibrato = 10,
                              float randomness = 90, bool fadeOut = true);
-  static Tween ShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10,
-                             float randomness = 90, bool fadeOut = true);
+  static Tween ShakePosition(Transform& t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                             bool fadeOut = true);
   static Tween ShakeRotation(Transform& t, float duration, const Vector3& strength, int vibrato = 10,
                              float randomness = 90, bool fadeOut = true);
-  static Tween ShakeRotation(Transform& t, float duration, float strength = 90, int vibrato = 10,
-                             float randomness = 90, bool fadeOut = true);
+  static Tween ShakeRotation(Transform& t, float duration, float strength = 90, int vibrato = 10, float randomness = 90,
+                             bool fadeOut = true);
   static Tween ShakeScale(Transform& t, float duration, const Vector3& strength, int vibrato = 10,
                           float randomness = 90, bool fadeOut = true);
-  static Tween ShakeScale(Transform& t, float duration, float strength = 1, int vibrato = 10,
-                          float randomness = 90, bool fadeOut = true);
+  static Tween ShakeScale(Transform& t, float duration, float strength = 1, int vibrato = 10, float randomness = 90,
+                          bool fadeOut = true);
 
   // ---- Jump: the world position moves to `to` (eased) while hopping `jumps` parabolic arcs
   // (>= 1), each peaking `jumpPower` above the straight line.
@@ -116,13 +118,17 @@ struct Tweens {
   static Tween Text(std::function<void(const std::string&)> setter, std::string text, float duration,
                     bool richText = true);
   // The same, lasting (visible characters / charactersPerSecond) seconds.
-  static Tween TextAtSpeed(std::function<void(const std::string&)> setter, std::string text,
-                           float charactersPerSecond, bool richText = true);
+  static Tween TextAtSpeed(std::function<void(const std::string&)> setter, std::string text, float charactersPerSecond,
+                           bool richText = true);
 
   // ---- Running tweens
   static Sequence NewSequence() { return Sequence::Create(); }
-  static int KillAll(const void* target, bool complete = false) { return TweenManager::Get().KillAll(target, complete); }
-  static int KillAll(const Object& target, bool complete = false) { return KillAll(dynamic_cast<const void*>(&target), complete); }
+  static int KillAll(const void* target, bool complete = false) {
+    return TweenManager::Get().KillAll(target, complete);
+  }
+  static int KillAll(const Object& target, bool complete = false) {
+    return KillAll(dynamic_cast<const void*>(&target), complete);
+  }
   static bool IsTweening(const void* target) { return TweenManager::Get().IsTweening(target); }
 };
 

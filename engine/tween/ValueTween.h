@@ -81,10 +81,11 @@ class ValueTween final : public TweenCore {
  public:
   using Math = TweenMath<T>;
 
-  ValueTween(TweenManager* manager, std::function<T()> getter, std::function<void(T)> setter, T end,
-             double duration, const char* kind = "Tween")
+  ValueTween(TweenManager* manager, std::function<T()> getter, std::function<void(T)> setter, T end, double duration,
+             const char* kind = "Tween")
       : TweenCore(manager, duration, kind), getter_(std::move(getter)), setter_(std::move(setter)), endValue_(end) {
-    if (!getter_ || !setter_) throw std::invalid_argument(std::string("[") + kind + "] A getter and a setter are needed.");
+    if (!getter_ || !setter_)
+      throw std::invalid_argument(std::string("[") + kind + "] A getter and a setter are needed.");
   }
 
   // Runs from `value` (or the current value plus `value`) to the current value, which is

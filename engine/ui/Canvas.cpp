@@ -60,8 +60,7 @@ void Canvas::SetWorldCamera(Camera* camera) {
 
 void Canvas::SetPlaneDistance(float distance) {
   if (!(distance > 0.f) || !std::isfinite(distance))
-    throw std::invalid_argument("Canvas::SetPlaneDistance: distance " + std::to_string(distance) +
-                                " must be positive");
+    throw std::invalid_argument("Canvas::SetPlaneDistance: distance " + std::to_string(distance) + " must be positive");
   planeDistance_ = distance;
   if (IsActiveAndEnabled()) UpdateRootRect();
 }

@@ -16,8 +16,7 @@ void CanvasScaler::SetUiScaleMode(CanvasScaleMode mode) {
 
 void CanvasScaler::SetScaleFactor(float factor) {
   if (!(factor > 0.f) || !std::isfinite(factor))
-    throw std::invalid_argument("CanvasScaler::SetScaleFactor: factor " + std::to_string(factor) +
-                                " must be positive");
+    throw std::invalid_argument("CanvasScaler::SetScaleFactor: factor " + std::to_string(factor) + " must be positive");
   scaleFactor_ = factor;
   Apply();
 }

@@ -193,9 +193,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screenPoint) {
   std::erase_if(ui, [&](const RaycastResult& r) {
     const GraphicRaycaster* module = r.module.TryGet();
     if (!module || !module->BlocksWith3D() || !r.camera) return false;
-    return std::any_of(world.begin(), world.end(), [&](const RaycastResult& w) {
-      return w.camera == r.camera && w.distance < r.distance;
-    });
+    return std::any_of(world.begin(), world.end(),
+                       [&](const RaycastResult& w) { return w.camera == r.camera && w.distance < r.distance; });
   });
   ui.insert(ui.end(), world.begin(), world.end());
   return ui;
@@ -267,9 +266,15 @@ void EventSystem::RemoveWorldPicker(int id) {
 
 // ---- Injection --------------------------------------------------------------
 
-void EventSystem::InjectPointerDown(const Vector2& p, int id) { queue_.emplace_back(PointerInput{PointerInput::Down, id, p}); }
-void EventSystem::InjectPointerMove(const Vector2& p, int id) { queue_.emplace_back(PointerInput{PointerInput::Move, id, p}); }
-void EventSystem::InjectPointerUp(const Vector2& p, int id) { queue_.emplace_back(PointerInput{PointerInput::Up, id, p}); }
+void EventSystem::InjectPointerDown(const Vector2& p, int id) {
+  queue_.emplace_back(PointerInput{PointerInput::Down, id, p});
+}
+void EventSystem::InjectPointerMove(const Vector2& p, int id) {
+  queue_.emplace_back(PointerInput{PointerInput::Move, id, p});
+}
+void EventSystem::InjectPointerUp(const Vector2& p, int id) {
+  queue_.emplace_back(PointerInput{PointerInput::Up, id, p});
+}
 
 void EventSystem::Tap(const Vector2& p, int id) {
   InjectPointerDown(p, id);
@@ -317,9 +322,15 @@ void EventSystem::Process() {
     try {
       if (const auto* p = std::get_if<PointerInput>(&item)) {
         switch (p->kind) {
-          case PointerInput::Down: RouteDown(p->pointerId, p->position); break;
-          case PointerInput::Move: RouteMove(p->pointerId, p->position); break;
-          case PointerInput::Up: RouteUp(p->pointerId, p->position); break;
+          case PointerInput::Down:
+            RouteDown(p->pointerId, p->position);
+            break;
+          case PointerInput::Move:
+            RouteMove(p->pointerId, p->position);
+            break;
+          case PointerInput::Up:
+            RouteUp(p->pointerId, p->position);
+            break;
         }
       } else if (const auto* k = std::get_if<KeyInput>(&item)) {
         RouteKey(k->key);
@@ -396,9 +407,8 @@ void EventSystem::RouteDown(int id, const Vector2& pos) {
   GameObject* drag = GetEventHandler<IDragHandler>(over);
   d.pointerDrag = Ref<GameObject>(drag);
   if (drag)
-    Execute<IInitializePotentialDragHandler>(drag, "InitializePotentialDrag", [&](IInitializePotentialDragHandler& h) {
-      h.OnInitializePotentialDrag(d);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        drag, "InitializePotentialDrag", [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::RouteMove(int id, const Vector2& pos) {
@@ -428,7 +438,8 @@ void EventSystem::RouteMove(int id, const Vector2& pos) {
 
   GameObject* drag = d.pointerDrag.TryGet();
   if (!drag) return;
-  if (!d.dragging && (!d.useDragThreshold || glm::length(pos - d.pressPosition) >= static_cast<float>(dragThreshold_))) {
+  if (!d.dragging &&
+      (!d.useDragThreshold || glm::length(pos - d.pressPosition) >= static_cast<float>(dragThreshold_))) {
     Execute<IBeginDragHandler>(drag, "BeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
     d.dragging = true;
   }

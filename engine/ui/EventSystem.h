@@ -21,8 +21,8 @@
 // in progress when the block begins are cancelled (pointer-up and end of drag, without click).
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Input.h"
 #include "engine/ui/IWorldPicker.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
 

@@ -42,7 +42,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
       break;
   }
   const float padding = static_cast<float>(Padding().Horizontal());
-  auto width = [&](int columns) { return padding + (cellSize_.x + spacing_.x) * static_cast<float>(columns) - spacing_.x; };
+  auto width = [&](int columns) {
+    return padding + (cellSize_.x + spacing_.x) * static_cast<float>(columns) - spacing_.x;
+  };
   SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1.f, 0);
 }
 
@@ -63,7 +65,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
       break;
     }
   }
-  const float height = static_cast<float>(Padding().Vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
+  const float height =
+      static_cast<float>(Padding().Vertical()) + (cellSize_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
   SetLayoutInputForAxis(height, height, -1.f, 1);
 }
 
@@ -121,8 +124,10 @@ void GridLayoutGroup::SetLayoutVertical() {
     }
     if (cornerX == 1) x = actualColumns - 1 - x;
     if (cornerY == 1) y = actualRows - 1 - y;
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0, start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
-    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 0,
+                      start.x + (cellSize_.x + spacing_.x) * static_cast<float>(x), cellSize_.x);
+    SetChildAlongAxis(*children[static_cast<size_t>(i)], 1,
+                      start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y), cellSize_.y);
   }
 }
 

@@ -8,8 +8,8 @@
 namespace eng {
 
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child,
-                                                                                          int axis, bool control,
-                                                                                          bool forceExpand) const {
+                                                                                           int axis, bool control,
+                                                                                           bool forceExpand) const {
   ChildSizes s{};
   if (control) {
     s.min = LayoutUtility::GetMinSize(child, axis);

@@ -14,8 +14,19 @@ namespace eng {
 
 class Engine;
 
-enum class KeyCode { Escape, Return, KeypadEnter, Backspace, Delete, Tab, Space, LeftArrow, RightArrow, UpArrow,
-                     DownArrow };
+enum class KeyCode {
+  Escape,
+  Return,
+  KeypadEnter,
+  Backspace,
+  Delete,
+  Tab,
+  Space,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -12,7 +12,9 @@
 
 namespace eng {
 namespace {
-bool IsAsciiAlnum(char32_t c) { return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool IsAsciiAlnum(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
 }  // namespace
 
 std::string InputField::Accept(const std::string& base, std::string_view text) const {

@@ -27,20 +27,25 @@ float LayoutUtility::GetLayoutProperty(const RectTransform& rect,
 }
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-  return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0.f)
-                   : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0.f);
+  return axis == 0 ? GetLayoutProperty(
+                         rect, [](const ILayoutElement& e) { return e.MinWidth(); }, 0.f)
+                   : GetLayoutProperty(
+                         rect, [](const ILayoutElement& e) { return e.MinHeight(); }, 0.f);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-  const float pref = axis == 0
-                         ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0.f)
-                         : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0.f);
+  const float pref = axis == 0 ? GetLayoutProperty(
+                                     rect, [](const ILayoutElement& e) { return e.PreferredWidth(); }, 0.f)
+                               : GetLayoutProperty(
+                                     rect, [](const ILayoutElement& e) { return e.PreferredHeight(); }, 0.f);
   return std::max(GetMinSize(rect, axis), pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-  return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0.f)
-                   : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0.f);
+  return axis == 0 ? GetLayoutProperty(
+                         rect, [](const ILayoutElement& e) { return e.FlexibleWidth(); }, 0.f)
+                   : GetLayoutProperty(
+                         rect, [](const ILayoutElement& e) { return e.FlexibleHeight(); }, 0.f);
 }
 
 }  // namespace eng

@@ -18,7 +18,7 @@ struct RaycastResult {
   Vector2 screenPosition{0.f};
   Vector3 worldPosition{0.f};
   Vector3 worldNormal{0.f, 0.f, -1.f};
-  int sortingLayer = 0;          // sorting layer id of the element's canvas
+  int sortingLayer = 0;  // sorting layer id of the element's canvas
   int sortingOrder = 0;
 
   bool IsValid() const { return static_cast<bool>(gameObject); }

@@ -18,8 +18,9 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, const Vec
   return {s.x, s.y};
 }
 
-std::optional<RectTransformUtility::PlaneHit> RectTransformUtility::IntersectRectanglePlane(
-    const RectTransform& rect, const Vector2& screenPoint, const Camera* camera) {
+std::optional<RectTransformUtility::PlaneHit> RectTransformUtility::IntersectRectanglePlane(const RectTransform& rect,
+                                                                                            const Vector2& screenPoint,
+                                                                                            const Camera* camera) {
   const_cast<RectTransform&>(rect).SyncWithParent();
   const Ray ray = ScreenPointToRay(camera, screenPoint);
   const Matrix4 toLocal = rect.WorldToLocalMatrix();
@@ -61,8 +62,7 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rec
 bool RectTransformUtility::WorldToLocalPointInRectangle(const RectTransform& rect, const Camera* worldCamera,
                                                         const Vector3& worldPoint, const Camera* rectCamera,
                                                         Vector2& localPoint) {
-  return ScreenPointToLocalPointInRectangle(rect, WorldToScreenPoint(worldCamera, worldPoint), rectCamera,
-                                            localPoint);
+  return ScreenPointToLocalPointInRectangle(rect, WorldToScreenPoint(worldCamera, worldPoint), rectCamera, localPoint);
 }
 
 Vector2 RectTransformUtility::LocalPointToScreenPoint(const RectTransform& rect, const Vector2& localPoint,

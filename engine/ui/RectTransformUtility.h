@@ -29,13 +29,11 @@ class RectTransformUtility {
   static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const Vector2& screenPoint,
                                                  const Camera* camera, Vector3& worldPoint);
   // Whether the screen point falls on the rectangle (edges included).
-  static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint,
-                                           const Camera* camera);
+  static bool RectangleContainsScreenPoint(const RectTransform& rect, const Vector2& screenPoint, const Camera* camera);
   // A world point seen through `worldCamera` (null: its x and y are screen pixels), as a local
   // point of `rect`, whose canvas is seen through `rectCamera`.
   static bool WorldToLocalPointInRectangle(const RectTransform& rect, const Camera* worldCamera,
-                                           const Vector3& worldPoint, const Camera* rectCamera,
-                                           Vector2& localPoint);
+                                           const Vector3& worldPoint, const Camera* rectCamera, Vector2& localPoint);
   // A local point of `rect` as a screen point.
   static Vector2 LocalPointToScreenPoint(const RectTransform& rect, const Vector2& localPoint, const Camera* camera);
 

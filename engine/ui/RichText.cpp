@@ -46,12 +46,18 @@ bool ApplyTag(std::string_view tag, State& st, float baseSize, std::vector<RichT
     auto pop = [](auto& stack) {
       if (stack.size() > 1) stack.pop_back();
     };
-    if (name == "color") pop(st.colors);
-    else if (name == "size") pop(st.sizes);
-    else if (name == "voffset") pop(st.voffsets);
-    else if (name == "b") st.bold = st.bold > 0 ? st.bold - 1 : 0;
-    else if (name == "i") st.italic = st.italic > 0 ? st.italic - 1 : 0;
-    else return false;
+    if (name == "color")
+      pop(st.colors);
+    else if (name == "size")
+      pop(st.sizes);
+    else if (name == "voffset")
+      pop(st.voffsets);
+    else if (name == "b")
+      st.bold = st.bold > 0 ? st.bold - 1 : 0;
+    else if (name == "i")
+      st.italic = st.italic > 0 ? st.italic - 1 : 0;
+    else
+      return false;
     return true;
   }
   const std::string lower = Lower(tag);

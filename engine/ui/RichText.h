@@ -13,11 +13,11 @@
 namespace eng {
 
 struct RichTextRun {
-  std::string text;     // UTF-8; empty for a sprite
-  std::string sprite;   // name (or index as text) of an inline sprite
+  std::string text;    // UTF-8; empty for a sprite
+  std::string sprite;  // name (or index as text) of an inline sprite
   Color color;
-  float size = 0;       // font size of the run
-  float voffset = 0;    // vertical offset in font pixels
+  float size = 0;     // font size of the run
+  float voffset = 0;  // vertical offset in font pixels
   bool bold = false;
   bool italic = false;
   bool IsSprite() const { return !sprite.empty(); }

@@ -10,8 +10,7 @@
 
 namespace eng {
 
-Screen::Screen(Engine& engine)
-    : engine_(engine), lastWidth_(engine.ScreenWidth()), lastHeight_(engine.ScreenHeight()) {
+Screen::Screen(Engine& engine) : engine_(engine), lastWidth_(engine.ScreenWidth()), lastHeight_(engine.ScreenHeight()) {
   hook_ = engine.AddHook(FrameHook::Input, [this] { Poll(); });
 }
 

@@ -134,8 +134,8 @@ void ScrollRect::MoveContentTo(Vector2 anchored) {
 bool ScrollRect::LocalPoint(const Vector2& screen, Vector2& local) const {
   const RectTransform& view = Viewport();
   const Canvas* canvas = view.GetCanvas();
-  return RectTransformUtility::ScreenPointToLocalPointInRectangle(view, screen, canvas ? canvas->EventCamera() : nullptr,
-                                                                  local);
+  return RectTransformUtility::ScreenPointToLocalPointInRectangle(view, screen,
+                                                                  canvas ? canvas->EventCamera() : nullptr, local);
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData& eventData) {

@@ -12,22 +12,32 @@ namespace eng {
 
 const Color& ColorBlock::For(SelectionState state) const {
   switch (state) {
-    case SelectionState::Normal: return normalColor;
-    case SelectionState::Highlighted: return highlightedColor;
-    case SelectionState::Pressed: return pressedColor;
-    case SelectionState::Selected: return selectedColor;
-    case SelectionState::Disabled: return disabledColor;
+    case SelectionState::Normal:
+      return normalColor;
+    case SelectionState::Highlighted:
+      return highlightedColor;
+    case SelectionState::Pressed:
+      return pressedColor;
+    case SelectionState::Selected:
+      return selectedColor;
+    case SelectionState::Disabled:
+      return disabledColor;
   }
   return normalColor;
 }
 
 const std::string& AnimationTriggers::For(SelectionState state) const {
   switch (state) {
-    case SelectionState::Normal: return normalTrigger;
-    case SelectionState::Highlighted: return highlightedTrigger;
-    case SelectionState::Pressed: return pressedTrigger;
-    case SelectionState::Selected: return selectedTrigger;
-    case SelectionState::Disabled: return disabledTrigger;
+    case SelectionState::Normal:
+      return normalTrigger;
+    case SelectionState::Highlighted:
+      return highlightedTrigger;
+    case SelectionState::Pressed:
+      return pressedTrigger;
+    case SelectionState::Selected:
+      return selectedTrigger;
+    case SelectionState::Disabled:
+      return disabledTrigger;
   }
   return normalTrigger;
 }
@@ -70,9 +80,13 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 
 Image* Selectable::GetImage() const { return dynamic_cast<Image*>(TargetGraphic()); }
 
-bool Selectable::IsPressed() const { return IsActiveAndEnabled() && IsInteractable() && pointerDown_ && pointerInside_; }
+bool Selectable::IsPressed() const {
+  return IsActiveAndEnabled() && IsInteractable() && pointerDown_ && pointerInside_;
+}
 
-bool Selectable::IsHighlighted() const { return IsActiveAndEnabled() && IsInteractable() && pointerInside_ && !pointerDown_; }
+bool Selectable::IsHighlighted() const {
+  return IsActiveAndEnabled() && IsInteractable() && pointerInside_ && !pointerDown_;
+}
 
 void Selectable::Select() {
   if (!IsActiveAndEnabled() || !IsInteractable()) return;
@@ -113,11 +127,20 @@ void Selectable::DoStateTransition(SelectionState state) {
       if (Image* image = GetImage()) {
         SpritePtr sprite;
         switch (state) {
-          case SelectionState::Highlighted: sprite = spriteState_.highlightedSprite; break;
-          case SelectionState::Pressed: sprite = spriteState_.pressedSprite; break;
-          case SelectionState::Selected: sprite = spriteState_.selectedSprite; break;
-          case SelectionState::Disabled: sprite = spriteState_.disabledSprite; break;
-          case SelectionState::Normal: break;
+          case SelectionState::Highlighted:
+            sprite = spriteState_.highlightedSprite;
+            break;
+          case SelectionState::Pressed:
+            sprite = spriteState_.pressedSprite;
+            break;
+          case SelectionState::Selected:
+            sprite = spriteState_.selectedSprite;
+            break;
+          case SelectionState::Disabled:
+            sprite = spriteState_.disabledSprite;
+            break;
+          case SelectionState::Normal:
+            break;
         }
         image->SetOverrideSprite(sprite);
       }

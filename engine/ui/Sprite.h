@@ -10,14 +10,14 @@
 namespace eng {
 
 struct Sprite {
-  std::string name;                 // its key
-  Vector2 size{100.f, 100.f};       // pixels
-  Vector2 pivot{0.5f, 0.5f};        // normalised
+  std::string name;            // its key
+  Vector2 size{100.f, 100.f};  // pixels
+  Vector2 pivot{0.5f, 0.5f};   // normalised
   float pixelsPerUnit = 100.f;
-  Vector4 border{0.f};              // left, bottom, right, top (pixels) for sliced drawing
-  std::string texture;              // art file or atlas texture; empty for a generated placeholder
-  bool placeholder = false;         // generated because no art exists for the key
-  bool plain = false;               // a plain rectangle in the drawing colour: needs no art, has no label
+  Vector4 border{0.f};       // left, bottom, right, top (pixels) for sliced drawing
+  std::string texture;       // art file or atlas texture; empty for a generated placeholder
+  bool placeholder = false;  // generated because no art exists for the key
+  bool plain = false;        // a plain rectangle in the drawing colour: needs no art, has no label
 
   // Size in world units.
   Vector2 WorldSize() const { return size / pixelsPerUnit; }

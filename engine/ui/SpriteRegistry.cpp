@@ -88,8 +88,8 @@ void SpriteRegistry::LoadLabel(const std::string& label,
     }
   }
   if (!missing.empty())
-    throw std::runtime_error("SpriteRegistry::LoadLabel: atlases of label \"" + label + "\" are not available: " +
-                             missing);
+    throw std::runtime_error("SpriteRegistry::LoadLabel: atlases of label \"" + label +
+                             "\" are not available: " + missing);
 }
 
 void SpriteRegistry::RequestAtlas(const std::string& tag, AtlasCallback callback) {

@@ -22,8 +22,8 @@ void Text::SetText(std::string text) {
 
 void Text::SetFontSize(float size) {
   if (!(size > 0.f) || !std::isfinite(size))
-    throw std::invalid_argument("Text::SetFontSize: size " + std::to_string(size) + " for \"" +
-                                GetGameObject().Name() + "\" must be positive");
+    throw std::invalid_argument("Text::SetFontSize: size " + std::to_string(size) + " for \"" + GetGameObject().Name() +
+                                "\" must be positive");
   if (size == fontSize_) return;
   fontSize_ = size;
   ContentChanged();

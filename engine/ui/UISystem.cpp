@@ -98,8 +98,7 @@ void UISystem::RebuildMarkedLayouts() {
       try {
         LayoutRebuilder::Rebuild(*r);
       } catch (const std::exception& e) {
-        Log::Error("[LayoutRebuilder] Rebuilding the layout of \"{}\" failed: {}", r->GetGameObject().Name(),
-                   e.what());
+        Log::Error("[LayoutRebuilder] Rebuilding the layout of \"{}\" failed: {}", r->GetGameObject().Name(), e.what());
       }
       rebuilding_.Reset();
     }

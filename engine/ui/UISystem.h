@@ -2,9 +2,9 @@
 // The per-engine state of the UI: registries of canvases, graphics, rectangles and layout
 // groups, and the update pass that keeps them consistent.
 //
-// Refresh() (run by the event system before it routes the frame's input, and at the Render hook) makes root canvases follow the screen, their scalers and cameras, lays every
-// rectangle out against its parent, and rebuilds the layouts marked for rebuild. A renderer
-// that draws UI should call Refresh() first; calling it again within a frame is cheap.
+// Refresh() (run by the event system before it routes the frame's input, and at the Render hook) makes root canvases
+// follow the screen, their scalers and cameras, lays every rectangle out against its parent, and rebuilds the layouts
+// marked for rebuild. A renderer that draws UI should call Refresh() first; calling it again within a frame is cheap.
 #include "engine/core/Object.h"
 
 #include <algorithm>

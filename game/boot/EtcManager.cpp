@@ -7,24 +7,24 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Input.h"
+#include "game/boot/GameRoot.h"
 #include "game/core/Const.h"
 #include "game/core/E_RecordCountKeys.h"
-#include "game/boot/GameRoot.h"
 #include "game/core/IEventService.h"
+#include "game/core/OvParameter.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/Balancing.h"
 #include "game/data/EventData.h"
 #include "game/raids/BotHelper.h"
-#include "game/core/OvParameter.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SceneStackManager.h"
-#include "game/core/ScriptLocalization.h"
 #include "sdk/notifications/Notifications.h"
 
+#include <fmt/format.h>
 #include <cmath>
 #include <exception>
-#include <fmt/format.h>
 
 namespace {
 
@@ -116,8 +116,7 @@ eng::Task<void> EtcManager::UpdateAsync(double deltaTime, bool backPressed) {
     logStageTime += deltaTime;
     const double elapsed = Realtime() - lastSaveTime;
     if (elapsed > AUTO_SAVE_INTERVAL) {
-      if (!isSaving)
-        eng::Log::Info("[EtcManager] 자동 저장 시작 - 마지막 저장으로부터 {:.1f}초 경과", elapsed);
+      if (!isSaving) eng::Log::Info("[EtcManager] 자동 저장 시작 - 마지막 저장으로부터 {:.1f}초 경과", elapsed);
       co_await AutoSaveAsync();
     }
     if (backPressed && !isWaitBackKeyDelay) HandleBackKey();
@@ -141,7 +140,8 @@ void EtcManager::HandleBackKey() {
   }
   const std::string& scene = eng::Engine::Get().ActiveScene().Name();
   if (scene == "LobbyScene") {
-    PopupManager::Instance()->ShowAlert(ScriptLocalization::AlertMsg::Msg_Exit_Game(), [] { QuitAndroid(); }, false);
+    PopupManager::Instance()->ShowAlert(
+        ScriptLocalization::AlertMsg::Msg_Exit_Game(), [] { QuitAndroid(); }, false);
   } else if (scene == "InGameScene") {
     // Nothing.
   } else {
@@ -298,8 +298,8 @@ void EtcManager::ScheduleNotifications() {
             eng::Log::Warning("[EtcManager] 주사위 풀충전 푸시 다국어 키를 찾을 수 없습니다.");
           } else {
             push.Send({title, text, delay, "icon_0", "", ""});
-            eng::Log::Info("[EtcManager] 주사위 풀충전 푸시 예약 (현재: {}/{}, 10분당 {}개 재생, {:.1f}분 후)", dice, cap,
-                           recharge, delay / 60.0);
+            eng::Log::Info("[EtcManager] 주사위 풀충전 푸시 예약 (현재: {}/{}, 10분당 {}개 재생, {:.1f}분 후)", dice,
+                           cap, recharge, delay / 60.0);
           }
         }
       }
@@ -321,8 +321,7 @@ void EtcManager::ScheduleNotifications() {
       return;
     }
     push.Send({title, text, delay, "icon_0", "", ""});
-    const auto picture =
-        eng::Environment::Get().Folders().PersistentDataPath() / ("Push_" + next->event_key + ".jpg");
+    const auto picture = eng::Environment::Get().Folders().PersistentDataPath() / ("Push_" + next->event_key + ".jpg");
     push.SendBigPicture({title, text, text, delay, picture, true});
     eng::Log::Info("[EtcManager] 새 이벤트 시작 푸시 예약 (현재: {}, 다음: {}, {:.1f}시간 후)", current->event_key,
                    next->event_key, delay / 3600.0);

@@ -2,7 +2,9 @@
 
 #include "game/ui/PopupManager.h"
 
-void PopupLayerPresenter::ShowAlert(const std::string& content) { PopupManager::Instance()->ShowAlert(content, {}, true); }
+void PopupLayerPresenter::ShowAlert(const std::string& content) {
+  PopupManager::Instance()->ShowAlert(content, {}, true);
+}
 
 void PopupLayerPresenter::ShowLackItem(E_ItemType itemType, const LargeNumber& amount) {
   PopupManager::Instance()->ShowLackItemPopup(itemType, amount);

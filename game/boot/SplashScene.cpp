@@ -19,13 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/Const.h"
 #include "game/boot/EtcManager.h"
 #include "game/boot/GameRoot.h"
 #include "game/boot/PopupLayerPresenter.h"
+#include "game/boot/RootScene.h"
+#include "game/core/Const.h"
 #include "game/core/LocalPreferences.h"
 #include "game/core/PopupHooks.h"
-#include "game/boot/RootScene.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/TableLoader.h"
@@ -75,7 +75,7 @@ eng::Task<void> BotsOnGameResume() {
 // The ad service's start; without one, the ad-mediation SDK is started directly.
 template <class Ads = AdManager>
 void StartAds() {
-  if constexpr (requires(Ads& ads) { ads.InitMax(std::function<void()>{}); }) {
+  if constexpr (requires(Ads & ads) { ads.InitMax(std::function<void()>{}); }) {
     Ads::Instance()->InitMax([] {});
   } else {
     sdk::IAdMediation& mediation = sdk::AdMediation::Current();
@@ -98,12 +98,16 @@ float SplashScene::TableTarget(int n, int p) {
   return kTablesFrom + static_cast<float>(p + 1) / static_cast<float>(n) * (kTablesTo - kTablesFrom);
 }
 
-float SplashScene::SceneLoadTarget(float loadProgress) { return kSceneFrom + (kDataEnd - kSceneFrom) * (loadProgress / 0.9f); }
+float SplashScene::SceneLoadTarget(float loadProgress) {
+  return kSceneFrom + (kDataEnd - kSceneFrom) * (loadProgress / 0.9f);
+}
 
 bool SplashScene::IsStartupComplete() { return Startup().complete; }
 bool SplashScene::HasStartupFailed() { return Startup().failed; }
 const std::string& SplashScene::StartupFailure() { return Startup().failure; }
-void SplashScene::SetCloudBackendStarter(std::function<void()> starter) { Startup().cloudBackendStarter = std::move(starter); }
+void SplashScene::SetCloudBackendStarter(std::function<void()> starter) {
+  Startup().cloudBackendStarter = std::move(starter);
+}
 
 // ---- The scene --------------------------------------------------------------------------------
 
@@ -231,7 +235,8 @@ eng::Task<void> SplashScene::StartRoutine() {
 
     TimeSystem::GetGoogleTime();
     const double clockStart = Realtime();
-    co_await eng::WaitUntil([clockStart] { return TimeSystem::IsInit() || Realtime() - clockStart > CLOCK_WAIT_SECONDS; });
+    co_await eng::WaitUntil(
+        [clockStart] { return TimeSystem::IsInit() || Realtime() - clockStart > CLOCK_WAIT_SECONDS; });
 
     targetProgress = 0.10f;
     co_await eng::Delay(0.35, eng::TimeKind::Scaled);
@@ -310,7 +315,9 @@ eng::Task<void> SplashScene::InitializePlugins(float s, float e) {
   const double start = Realtime();
   try {
     eng::Task<sdk::DependencyStatus> check = sdk::CloudDependencies::Current().CheckAndFixDependenciesAsync();
-    std::function<bool()> answered = [check, start] { return check.IsCompleted() || Realtime() - start > CLOUD_WAIT_SECONDS; };
+    std::function<bool()> answered = [check, start] {
+      return check.IsCompleted() || Realtime() - start > CLOUD_WAIT_SECONDS;
+    };
     co_await eng::WaitUntil(std::move(answered));
     if (check.IsCompleted()) {
       targetProgress = s + 0.5f * d;
@@ -351,8 +358,10 @@ void SplashScene::ConfigureDataFile() {
   else if (path.filename() == "GameData.bytes")
     folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   else
-    throw eng::DataFileError("the setting data.game_data must name a file called GameData.bytes or the folder that "
-                             "holds one, not '" + setting + "'");
+    throw eng::DataFileError(
+        "the setting data.game_data must name a file called GameData.bytes or the folder that "
+        "holds one, not '" +
+        setting + "'");
   eng::DataFileLoader::Get().Configure({std::vector<std::filesystem::path>{folder}, std::nullopt});
 }
 
@@ -423,12 +432,14 @@ eng::Task<void> SplashScene::InitializeData(float s, float e) {
   }
 
   const double socialStart = Realtime();
-  co_await eng::WaitUntil(
-      [socialStart] { return sdk::Social::Current().IsInitialized() || Realtime() - socialStart > SOCIAL_WAIT_SECONDS; });
+  co_await eng::WaitUntil([socialStart] {
+    return sdk::Social::Current().IsInitialized() || Realtime() - socialStart > SOCIAL_WAIT_SECONDS;
+  });
   if (!sdk::Social::Current().IsInitialized())
-    eng::Log::Warning("[SplashScene] The social network SDK's initialisation timed out after {} s; it goes on in the "
-                      "background.",
-                      SOCIAL_WAIT_SECONDS);
+    eng::Log::Warning(
+        "[SplashScene] The social network SDK's initialisation timed out after {} s; it goes on in the "
+        "background.",
+        SOCIAL_WAIT_SECONDS);
 
   targetProgress = e;
   co_await WaitBarEnd();

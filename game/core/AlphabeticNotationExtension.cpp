@@ -14,12 +14,18 @@ std::string Grouped(double value) { return eng::FormatNumber(value, "N0"); }
 std::string AlphabeticNotationExtension::MagnitudeName(int magnitude) {
   if (magnitude < 0) return MagnitudeName(magnitude == INT32_MIN ? INT32_MAX : -magnitude) + "ᵗʰ";
   switch (magnitude) {
-    case 0: return "";
-    case 1: return "K";
-    case 2: return "M";
-    case 3: return "B";
-    case 4: return "T";
-    default: break;
+    case 0:
+      return "";
+    case 1:
+      return "K";
+    case 2:
+      return "M";
+    case 3:
+      return "B";
+    case 4:
+      return "T";
+    default:
+      break;
   }
   // 5 -> "a" ... 30 -> "z", 31 -> "aa" ...: a bijective base-26 count of magnitude - 4.
   std::int64_t n = static_cast<std::int64_t>(magnitude) - 4;

@@ -113,7 +113,8 @@ int ComponentExtensions::GetStockCount(const GameData::StoreRow& data) {
     case E_ResetType::Monthly:
       if (!Const::IsAlreadyDo(data.reset_type, record->PurchaseTime)) stock = data.purchase_limit;
       break;
-    default: break;
+    default:
+      break;
   }
   return std::max(0, stock);
 }

@@ -72,14 +72,20 @@ eng::DateTime Const::GetNextResetTime(eng::DateTime date) {
   return At0900(day.Year(), day.Month(), day.Day(), date.Kind());
 }
 
-eng::DateTime Const::GetNextResetTime(E_ResetType resetType) { return GetNextResetTime(resetType, TimeSystem::GetCurTime()); }
+eng::DateTime Const::GetNextResetTime(E_ResetType resetType) {
+  return GetNextResetTime(resetType, TimeSystem::GetCurTime());
+}
 
 eng::DateTime Const::GetNextResetTime(E_ResetType resetType, eng::DateTime date) {
   switch (resetType) {
-    case E_ResetType::Daily: return GetNextResetTime(date);
-    case E_ResetType::Weekly: return GetNextMonday(date);
-    case E_ResetType::Monthly: return GetNextMonth(date);
-    default: return TimeSystem::GetCurTime();
+    case E_ResetType::Daily:
+      return GetNextResetTime(date);
+    case E_ResetType::Weekly:
+      return GetNextMonday(date);
+    case E_ResetType::Monthly:
+      return GetNextMonth(date);
+    default:
+      return TimeSystem::GetCurTime();
   }
 }
 
@@ -100,10 +106,14 @@ eng::DateTime Const::GetNextMonth(eng::DateTime date) {
 
 bool Const::IsAlreadyDo(E_ResetType resetType, eng::DateTime time) {
   switch (resetType) {
-    case E_ResetType::Daily: return IsAlreadyDoToday(time);
-    case E_ResetType::Weekly: return IsAlreadyDoThisWeek(time);
-    case E_ResetType::Monthly: return IsAlreadyDoThisMonth(time);
-    default: return false;
+    case E_ResetType::Daily:
+      return IsAlreadyDoToday(time);
+    case E_ResetType::Weekly:
+      return IsAlreadyDoThisWeek(time);
+    case E_ResetType::Monthly:
+      return IsAlreadyDoThisMonth(time);
+    default:
+      return false;
   }
 }
 
@@ -168,8 +178,9 @@ eng::Task<std::vector<std::string>> Const::GetRandomNicknames(int nbNames) {
         result.push_back(GenerateUserTag(true));
         continue;
       }
-      if (pool.empty()) throw std::runtime_error("the nickname pool ran out after " + std::to_string(i) + " of " +
-                                                 std::to_string(nbNames) + " names");
+      if (pool.empty())
+        throw std::runtime_error("the nickname pool ran out after " + std::to_string(i) + " of " +
+                                 std::to_string(nbNames) + " names");
       auto index = static_cast<size_t>(eng::Random::Range(0, static_cast<int>(pool.size())));
       result.push_back(std::move(pool[index]));
       pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));

@@ -5,11 +5,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
 #include "engine/time/DateTime.h"
+#include "game/core/ConfigKey.h"
 #include "game/core/DiceEventChance.h"
 #include "game/core/E_ResetType.h"
-#include "game/core/SlotEventChance.h"
-#include "game/core/ConfigKey.h"
 #include "game/core/OvParameter.h"
+#include "game/core/SlotEventChance.h"
 
 #include <array>
 #include <cstdint>
@@ -103,6 +103,5 @@ class Const {
                       bool withAbTestLog = false);
 
  private:
-  static eng::Task<void> SendLogAsync(std::string eventName, std::vector<OvParameter> parameters,
-                                      bool withDefaultLog);
+  static eng::Task<void> SendLogAsync(std::string eventName, std::vector<OvParameter> parameters, bool withDefaultLog);
 };

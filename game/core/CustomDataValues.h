@@ -30,7 +30,8 @@ void Set(Map& data, const std::string& key, const T& value) {
     // Reals are single precision, written as the shortest text that reads back the same.
     data[key] = eng::FormatNumber(static_cast<float>(value), "G");
   } else {
-    static_assert(std::is_convertible_v<const T&, std::string_view>, "custom data takes integers, reals, truth values and texts");
+    static_assert(std::is_convertible_v<const T&, std::string_view>,
+                  "custom data takes integers, reals, truth values and texts");
     data[key] = std::string(std::string_view(value));
   }
 }

@@ -101,7 +101,8 @@ std::optional<E> EnumTryParse(std::string_view text, bool ignoreCase = false) {
 template <NamedEnum E>
 E EnumParse(std::string_view text, bool ignoreCase = false) {
   if (auto v = EnumTryParse<E>(text, ignoreCase)) return *v;
-  throw std::invalid_argument("\"" + std::string(text) + "\" is not a value of " + std::string(EnumTable<E>::kTypeName));
+  throw std::invalid_argument("\"" + std::string(text) + "\" is not a value of " +
+                              std::string(EnumTable<E>::kTypeName));
 }
 
 // JSON conversion, found by nlohmann through argument-dependent lookup (the enumerations are

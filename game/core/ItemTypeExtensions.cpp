@@ -19,8 +19,8 @@ E_ItemType ResolveSlot(E_ItemType abstract, E_EventType slot) {
     return abstract;
   }
   if (std::optional<E_ItemType> item = EnumTryParse<E_ItemType>(eventKey)) return *item;
-  eng::Log::Warning("[ItemTypeExtensions] Failed to parse event_key '" + eventKey +
-                    "' to E_ItemType. Returning " + name + ".");
+  eng::Log::Warning("[ItemTypeExtensions] Failed to parse event_key '" + eventKey + "' to E_ItemType. Returning " +
+                    name + ".");
   return abstract;
 }
 
@@ -46,8 +46,10 @@ LargeNumber CoinAmountFromMultiplier(const LargeNumber& multiplier) {
 
 E_ItemType ItemTypeExtensions::Resolve(E_ItemType itemType) {
   switch (itemType) {
-    case E_ItemType::Event_MiniGame: return ResolveSlot(itemType, E_EventType::Event_MiniGame);
-    case E_ItemType::Event_Harvest: return ResolveSlot(itemType, E_EventType::Event_Harvest);
+    case E_ItemType::Event_MiniGame:
+      return ResolveSlot(itemType, E_EventType::Event_MiniGame);
+    case E_ItemType::Event_Harvest:
+      return ResolveSlot(itemType, E_EventType::Event_Harvest);
     case E_ItemType::Event_Rank: {
       IEventService* events = IEventService::Current();
       const E_ItemType item = events ? events->GetCurrentRankItemType() : E_ItemType::None;
@@ -55,7 +57,8 @@ E_ItemType ItemTypeExtensions::Resolve(E_ItemType itemType) {
       eng::Log::Warning("[ItemTypeExtensions] Failed to resolve Event_Rank to actual item type. Returning Event_Rank.");
       return itemType;
     }
-    default: return itemType;
+    default:
+      return itemType;
   }
 }
 
@@ -69,16 +72,18 @@ void ItemTypeExtensions::ValidateNotAbstract(E_ItemType itemType, const std::str
   if (!IsAbstractType(itemType)) return;
   const std::string file = callerFile.empty() ? "Unknown" : std::filesystem::path(callerFile).filename().string();
   eng::Log::Error("[ItemTypeExtensions] ⚠️ Abstract item type '" + EnumToString(itemType) +
-                  "' used without Resolve()!\nLocation: " + file + ":" + std::to_string(callerLine) +
-                  "\nMethod: " + callerMethod + "\nAdd 'itemType = itemType.Resolve();' at the beginning of the method.");
+                  "' used without Resolve()!\nLocation: " + file + ":" + std::to_string(callerLine) + "\nMethod: " +
+                  callerMethod + "\nAdd 'itemType = itemType.Resolve();' at the beginning of the method.");
 }
 
 int ItemTypeExtensions::CardPackDice(E_ItemType pack) {
   switch (pack) {
     case E_ItemType::CardPack_B:
     case E_ItemType::CardPack_C:
-    case E_ItemType::CardPack_D: return (static_cast<int>(pack) - 302) * 400 + 200;
-    default: return 50;
+    case E_ItemType::CardPack_D:
+      return (static_cast<int>(pack) - 302) * 400 + 200;
+    default:
+      return 50;
   }
 }
 
@@ -90,8 +95,8 @@ ResolvedItemInfo ItemTypeExtensions::ResolveItem(E_ItemType type, const LargeNum
   if (resolved == E_ItemType::Coin_A_Multyply) {
     amount = CoinAmountFromMultiplier(rawAmount);
     actual = E_ItemType::Coin_A;
-  } else if (value > static_cast<int>(E_ItemType::CardPack_Start) && value < static_cast<int>(E_ItemType::CardPack_End) &&
-             !IsCollectionUnlocked()) {
+  } else if (value > static_cast<int>(E_ItemType::CardPack_Start) &&
+             value < static_cast<int>(E_ItemType::CardPack_End) && !IsCollectionUnlocked()) {
     amount = LargeNumber(rawAmount.ToInt64() * static_cast<std::int64_t>(CardPackDice(resolved)));
     actual = E_ItemType::Dice;
   }

@@ -21,9 +21,7 @@ double Pow1000(std::int64_t n) {
   return std::pow(1000.0, static_cast<double>(n));
 }
 
-int ClampMagnitude(std::int64_t m) {
-  return static_cast<int>(std::clamp<std::int64_t>(m, INT_MIN, INT_MAX));
-}
+int ClampMagnitude(std::int64_t m) { return static_cast<int>(std::clamp<std::int64_t>(m, INT_MIN, INT_MAX)); }
 
 // b's coefficient in units of 1000^m (m >= b.magnitude is not required).
 double CoefficientAt(const LargeNumber& b, std::int64_t m) {
@@ -111,14 +109,14 @@ LargeNumber operator+(const LargeNumber& a, const LargeNumber& b) {
 LargeNumber operator-(const LargeNumber& a, const LargeNumber& b) { return a + (-b); }
 
 LargeNumber operator*(const LargeNumber& a, const LargeNumber& b) {
-  return LargeNumber::Normalised(a.coefficient * b.coefficient,
-                                 static_cast<std::int64_t>(a.magnitude) + b.magnitude, false);
+  return LargeNumber::Normalised(a.coefficient * b.coefficient, static_cast<std::int64_t>(a.magnitude) + b.magnitude,
+                                 false);
 }
 
 LargeNumber operator/(const LargeNumber& a, const LargeNumber& b) {
   if (b.coefficient == 0) return LargeNumber();
-  return LargeNumber::Normalised(a.coefficient / b.coefficient,
-                                 static_cast<std::int64_t>(a.magnitude) - b.magnitude, false);
+  return LargeNumber::Normalised(a.coefficient / b.coefficient, static_cast<std::int64_t>(a.magnitude) - b.magnitude,
+                                 false);
 }
 
 LargeNumber operator*(const LargeNumber& a, double b) {
@@ -132,8 +130,8 @@ LargeNumber operator/(const LargeNumber& a, double b) {
 
 int LargeNumber::Compare(const LargeNumber& a, const LargeNumber& b) {
   if (a.coefficient == 0 && b.coefficient == 0) return 0;
-  std::int64_t m = std::max(a.coefficient != 0 ? a.magnitude : b.magnitude,
-                            b.coefficient != 0 ? b.magnitude : a.magnitude);
+  std::int64_t m =
+      std::max(a.coefficient != 0 ? a.magnitude : b.magnitude, b.coefficient != 0 ? b.magnitude : a.magnitude);
   double ca = CoefficientAt(a, m), cb = CoefficientAt(b, m);
   double scale = std::max(std::fabs(ca), std::fabs(cb));
   if (std::fabs(ca - cb) <= kRelativeTolerance * scale) return 0;

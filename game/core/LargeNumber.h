@@ -25,8 +25,8 @@ class LargeNumber {
   constexpr LargeNumber() = default;
   // From a plain number (implicit, as amounts are written as numbers everywhere).
   template <class N>
-    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-  LargeNumber(N value)  // NOLINT(google-explicit-constructor)
+  requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
+      LargeNumber(N value)  // NOLINT(google-explicit-constructor)
       : LargeNumber(static_cast<double>(value), 0) {}
   LargeNumber(double coefficient, int magnitude);
 

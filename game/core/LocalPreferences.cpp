@@ -6,7 +6,7 @@
 eng::Preferences& LocalPreferences::Get() {
   LocalPreferences& service = eng::Engine::Get().Service<LocalPreferences>();
   if (!service.preferences_)
-    service.preferences_ = std::make_unique<eng::Preferences>(
-        eng::Environment::Get().Folders().PersistentDataPath() / FILE_NAME);
+    service.preferences_ =
+        std::make_unique<eng::Preferences>(eng::Environment::Get().Folders().PersistentDataPath() / FILE_NAME);
   return *service.preferences_;
 }

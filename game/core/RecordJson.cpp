@@ -3,9 +3,12 @@
 namespace {
 const char* KindName(eng::DateTimeKind kind) {
   switch (kind) {
-    case eng::DateTimeKind::Utc: return "Utc";
-    case eng::DateTimeKind::Local: return "Local";
-    default: return "Unspecified";
+    case eng::DateTimeKind::Utc:
+      return "Utc";
+    case eng::DateTimeKind::Local:
+      return "Local";
+    default:
+      return "Unspecified";
   }
 }
 }  // namespace

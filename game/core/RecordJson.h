@@ -21,8 +21,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <deque>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -100,8 +100,7 @@ struct Codec<bool> {
 };
 
 template <class T>
-  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-struct Codec<T> {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
   static json Write(T value) { return value; }
   static void Read(const json& j, T& value) {
     if (!j.is_number()) throw RecordFormatError(std::string("expected a number, not ") + j.type_name());
@@ -210,8 +209,7 @@ void ReadField(const json& j, const char* name, T& value) {
 
 // Every record's reader starts with this.
 inline void RequireObject(const json& j, const char* record) {
-  if (!j.is_object())
-    throw RecordFormatError(std::string("a ") + record + " must be an object, not " + j.type_name());
+  if (!j.is_object()) throw RecordFormatError(std::string("a ") + record + " must be an object, not " + j.type_name());
 }
 
 }  // namespace record_json

@@ -38,7 +38,8 @@ eng::SaveFileSettings SaveSettings::From(const eng::Settings& settings, const st
   file.encrypt = settings.GetBool("save.encrypt");
   file.password = settings.GetString("save.password");
   if (file.encrypt && file.password.empty()) {
-    throw eng::SettingsError("setting 'save.password' is empty, but save.encrypt is on: encrypted saves need a password");
+    throw eng::SettingsError(
+        "setting 'save.password' is empty, but save.encrypt is on: encrypted saves need a password");
   }
   return file;
 }

@@ -55,8 +55,9 @@ constexpr int kLastPlausibleYear = 2199;
 
 // The header "ddd, dd MMM yyyy HH:mm:ss 'GMT'" as universal time.
 std::optional<eng::DateTime> ParseUtcDateHeader(std::string_view header) {
-  auto parsed = eng::DateTime::TryParseExact(header, "ddd, dd MMM yyyy HH:mm:ss 'GMT'",
-                                             eng::DateTimeStyles::AssumeUniversal | eng::DateTimeStyles::AdjustToUniversal);
+  auto parsed =
+      eng::DateTime::TryParseExact(header, "ddd, dd MMM yyyy HH:mm:ss 'GMT'",
+                                   eng::DateTimeStyles::AssumeUniversal | eng::DateTimeStyles::AdjustToUniversal);
   if (!parsed) return std::nullopt;
   return eng::DateTime::SpecifyKind(*parsed, eng::DateTimeKind::Utc);
 }
@@ -152,4 +153,3 @@ eng::DateTime TimeSystem::GetConvertUSTimeFromString(std::string_view strTime) {
   auto parsed = eng::DateTime::TryParse(strTime);
   return parsed ? *parsed : eng::DateTime::MinValue;
 }
-

@@ -12,14 +12,17 @@ void UserData::CheckAddedData() {
   eng::Log::Info("[UserData] Found pending stage clear for Stage {0}", stage.PendingClearedStage);
 
   if (stage.Stage != stage.PendingClearedStage) {
-    eng::Log::Info("[UserData] Stage already advanced: Current={0}, Pending={1}", stage.Stage, stage.PendingClearedStage);
+    eng::Log::Info("[UserData] Stage already advanced: Current={0}, Pending={1}", stage.Stage,
+                   stage.PendingClearedStage);
   } else {
     // The clear was interrupted before its advance: the stage advances whether or not its
     // rewards were granted; rewards not yet granted are remembered as owed.
     if (stage.HasReceivedClearReward) {
-      eng::Log::Info("[UserData] Reward already received, advancing from Stage {0} to {1}", stage.Stage, stage.Stage + 1);
+      eng::Log::Info("[UserData] Reward already received, advancing from Stage {0} to {1}", stage.Stage,
+                     stage.Stage + 1);
     } else {
-      eng::Log::Info("[UserData] Advancing from Stage {0} to {1} (reward not received yet)", stage.Stage, stage.Stage + 1);
+      eng::Log::Info("[UserData] Advancing from Stage {0} to {1} (reward not received yet)", stage.Stage,
+                     stage.Stage + 1);
       stage.OwedClearRewardStage = stage.Stage;
       eng::Log::Info("[UserData] Clear rewards of Stage {0} are owed and will be granted after loading", stage.Stage);
     }

@@ -13,16 +13,16 @@
 #include "engine/storage/UnreadableFileError.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/Const.h"
-#include "game/core/IDataRows.h"
 #include "game/core/CoreLinks.h"
+#include "game/core/IDataRows.h"
 #include "game/core/IEventService.h"
 #include "game/core/IInappPurchase.h"
 #include "game/core/IPlayerRules.h"
 #include "game/core/ItemTypeExtensions.h"
 #include "game/core/PopupHooks.h"
 #include "game/core/SaveSettings.h"
-#include "game/core/TimeSystem.h"
 #include "game/core/ScriptLocalization.h"
+#include "game/core/TimeSystem.h"
 
 #include <fmt/format.h>
 
@@ -92,8 +92,8 @@ void ActivateBooster(E_BoostType boostType, int minutes) {
 }
 
 int ToInt32(const LargeNumber& value) {
-  return static_cast<int>(std::clamp<std::int64_t>(value.ToInt64(), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value.ToInt64(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::shared_ptr<const GameData::StoreRow> FindStoreRow(int index) {
@@ -319,13 +319,15 @@ bool UserDataSystem::ReadStoredRecord(std::unique_ptr<UserData>& stored) {
       const std::string why = main.state == StoredState::Damaged ? main.problem : "it holds no player record";
       try {
         const std::string aside = file.SetAside().string();
-        eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}); it was set aside as {} and the player "
-                        "record was loaded from its backup {}",
-                        path, why, aside, backupPath);
+        eng::Log::Error(
+            "[UserDataSystem] The save file {} cannot be read ({}); it was set aside as {} and the player "
+            "record was loaded from its backup {}",
+            path, why, aside, backupPath);
       } catch (const std::exception& e) {
-        eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the "
-                        "player record was loaded from its backup {}",
-                        path, why, e.what(), backupPath);
+        eng::Log::Error(
+            "[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the "
+            "player record was loaded from its backup {}",
+            path, why, e.what(), backupPath);
       }
     }
     stored = std::move(copy.record);
@@ -343,9 +345,10 @@ bool UserDataSystem::ReadStoredRecord(std::unique_ptr<UserData>& stored) {
       setAside.push_back(fmt::format("{} cannot be read ({}); it was set aside as {}", name, read->problem,
                                      save->SetAside().string()));
     } catch (const std::exception& e) {
-      eng::Log::Error("[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the player "
-                      "data is not loaded",
-                      name, read->problem, e.what());
+      eng::Log::Error(
+          "[UserDataSystem] The save file {} cannot be read ({}) and could not be set aside ({}); the player "
+          "data is not loaded",
+          name, read->problem, e.what());
       return false;
     }
   }
@@ -571,11 +574,20 @@ void UserDataSystem::Purchase(const GameData::StoreRow& data, std::function<void
 
 void UserDataSystem::CheckPurchase(const GameData::StoreRow& data) {
   switch (ComponentExtensions::GetPriceData(data)->price_type) {
-    case E_PriceType::Free: SetPurchaseResult(data, true); break;
-    case E_PriceType::Ad: PurchaseByAd(data); break;
-    case E_PriceType::RealMoney: PurchaseByIAP(data); break;
-    case E_PriceType::Item: PurchaseByItem(data); break;
-    case E_PriceType::None: break;
+    case E_PriceType::Free:
+      SetPurchaseResult(data, true);
+      break;
+    case E_PriceType::Ad:
+      PurchaseByAd(data);
+      break;
+    case E_PriceType::RealMoney:
+      PurchaseByIAP(data);
+      break;
+    case E_PriceType::Item:
+      PurchaseByItem(data);
+      break;
+    case E_PriceType::None:
+      break;
   }
 }
 

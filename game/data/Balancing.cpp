@@ -26,7 +26,8 @@ class RecordOnlyPlayer final : public IBalancingPlayer {
   bool IsBoosterActive(E_BoostType) override { return false; }
   bool IsOnboardingComplete() override {
     const UserDataSystem* uds = UserDataSystem::TryCurrent();
-    return uds && uds->userData && uds->userData->TutorialProgress.CompletedSteps.count(E_TutorialStep::Onboarding_Complete);
+    return uds && uds->userData &&
+           uds->userData->TutorialProgress.CompletedSteps.count(E_TutorialStep::Onboarding_Complete);
   }
 };
 
@@ -74,9 +75,7 @@ float BaseAttack() { return PositiveFloat(ConfigKey::Balance_Base_Attack, 100.f,
 float AttackFlat() { return PositiveFloat(ConfigKey::Balance_Base_Attack_Growth_Flat, 50.f, "50"); }
 float AttackPerStage() { return PositiveFloat(ConfigKey::Balance_Base_Attack_Growth_Per_Stage, 10.f, "10"); }
 float CardAttackMultiplier() { return PositiveFloat(ConfigKey::Balance_Card_Attack_Multiplier, 1.0f, "1.0"); }
-float UnlimitedAttackMultiplier() {
-  return PositiveFloat(ConfigKey::Balance_Unlimited_Attack_Multiplier, 1.5f, "1.5");
-}
+float UnlimitedAttackMultiplier() { return PositiveFloat(ConfigKey::Balance_Unlimited_Attack_Multiplier, 1.5f, "1.5"); }
 
 int DiceMultiplier() { return Record().DiceResultMultiplier; }
 
@@ -89,8 +88,8 @@ LargeNumber BaseCoinPerHit() {
 // A 32-bit product of whole numbers, held at the 32-bit range.
 int Product(std::int64_t a, std::int64_t b) {
   const std::int64_t value = a * b;
-  return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -228,8 +227,8 @@ LargeNumber Balancing::GetUnlimitedUpgradeCost() {
   if (growth < 0) growth = 0.15f;
   const int bought = Record().StageRecord.UnlimitedThisStage;
   if (ConfigHelper::GetValueAsBool(ConfigKey::Balance_Unlimited_Penalty_Enabled))
-    growth = growth + ConfigHelper::GetValueAsFloat(ConfigKey::Balance_Unlimited_Penalty_Sigma) *
-                          static_cast<float>(bought);
+    growth =
+        growth + ConfigHelper::GetValueAsFloat(ConfigKey::Balance_Unlimited_Penalty_Sigma) * static_cast<float>(bought);
   const float factor = 1.f + growth;
   const double cost = (static_cast<double>(flat) + GetStageStartAtk().ToDouble() * static_cast<double>(perAttack)) *
                       std::pow(static_cast<double>(factor), bought);
@@ -276,7 +275,8 @@ int Balancing::GetRechargeDiceCount() {
 }
 
 int Balancing::GetMaxShieldCount() {
-  return ConfigHelper::TryGetValueAsInt(ConfigKey::Default_Shield_Max_Count, 3) + Bonus(E_AccountBonusType::Inc_MaxShield);
+  return ConfigHelper::TryGetValueAsInt(ConfigKey::Default_Shield_Max_Count, 3) +
+         Bonus(E_AccountBonusType::Inc_MaxShield);
 }
 
 bool Balancing::IsBoosterUnlock() { return Player().IsOnboardingComplete(); }

@@ -9,8 +9,8 @@
 // enclosing "[" "]" is optional, the rest is split at "," and each item trimmed; items that do
 // not parse are skipped.
 #include "engine/core/Math.h"
-#include "game/data/Config.h"
 #include "game/core/ConfigKey.h"
+#include "game/data/Config.h"
 
 #include <memory>
 #include <string>

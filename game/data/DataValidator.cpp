@@ -335,8 +335,7 @@ class Checker {
         case E_EventType::Event_Collection:
           if (Loaded("CollectionEventData") && row->enable) {
             bool hasCards = false;
-            for (const auto& card : Rows<CollectionEventData>())
-              hasCards |= card->season == row->order;
+            for (const auto& card : Rows<CollectionEventData>()) hasCards |= card->season == row->order;
             if (!hasCards)
               Report("EventData", 3, r,
                      fmt::format("collection season {} (the order) has no CollectionEventData cards", row->order));

@@ -32,10 +32,10 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/Q.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <fmt/format.h>
 
 #include <stdexcept>
 

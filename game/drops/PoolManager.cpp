@@ -71,7 +71,8 @@ eng::Task<eng::GameObject*> PoolManager::GetObjAsync(std::string key, eng::Ref<e
   co_return &Track(key, *made);
 }
 
-eng::Task<eng::GameObject*> PoolManager::LoadObjAsync(std::string key, eng::Ref<eng::Transform> parent, bool hadParent) {
+eng::Task<eng::GameObject*> PoolManager::LoadObjAsync(std::string key, eng::Ref<eng::Transform> parent,
+                                                      bool hadParent) {
   eng::Task<std::shared_ptr<const eng::PrefabAsset>> load = PrefabAsync(key);
   std::shared_ptr<const eng::PrefabAsset> prefab = co_await load;
   if (hadParent && !parent)
@@ -118,7 +119,8 @@ eng::Task<void> PoolManager::LoadAsync(std::string key, bool instantiate) {
       Track(key, go);
     }
   } catch (...) {
-    eng::Log::Error("[PoolManager] Load failed for key {0}: {1}", key, eng::DescribeException(std::current_exception()));
+    eng::Log::Error("[PoolManager] Load failed for key {0}: {1}", key,
+                    eng::DescribeException(std::current_exception()));
   }
 }
 

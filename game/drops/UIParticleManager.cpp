@@ -86,8 +86,8 @@ float MaxComponent(const eng::Vector3& v) { return std::max({v.x, v.y, v.z}); }
 // A tween of a rectangle's anchored position, found by KillAll(rect).
 eng::Tween AnchorMove(eng::RectTransform& rect, eng::Vector2 to, float duration) {
   eng::Ref<eng::RectTransform> ref(rect);
-  return eng::Tweens::To([ref] { return ref->AnchoredPosition(); }, [ref](eng::Vector2 v) { ref->SetAnchoredPosition(v); },
-                         to, duration)
+  return eng::Tweens::To([ref] { return ref->AnchoredPosition(); },
+                         [ref](eng::Vector2 v) { ref->SetAnchoredPosition(v); }, to, duration)
       .SetTarget(rect);
 }
 
@@ -343,7 +343,8 @@ void UIParticleManager::CreateIconInstanceFromSprite(const eng::SpritePtr& sprit
     eng::Log::Error("UIParticleManager: Cannot create icon instance from null sprite!");
     return;
   }
-  eng::RectTransform& rect = eng::RectTransform::Create("SpriteIcon_" + sprite->name, &particleContainer->GetTransform());
+  eng::RectTransform& rect =
+      eng::RectTransform::Create("SpriteIcon_" + sprite->name, &particleContainer->GetTransform());
   CentreRect(rect);
   rect.SetSizeDelta(sprite->size);
   if (auto size = SpriteSize(sprite)) rect.SetLocalScale(*size);
@@ -407,7 +408,7 @@ void UIParticleManager::ReturnEffect3DToPoolAsync(eng::GameObject& effect, std::
 }
 
 eng::Task<void> UIParticleManager::ReturnEffectLater(eng::Ref<eng::GameObject> effect, std::string key, float delay,
-                                                    bool in3D) {
+                                                     bool in3D) {
   co_await eng::Delay(delay);
   eng::GameObject* go = effect.TryGet();
   if (!go) co_return;
@@ -474,8 +475,8 @@ eng::Vector2 UIParticleManager::ScreenToCanvas(eng::Vector2 screen) {
 
 eng::Vector2 UIParticleManager::WorldToCanvasPosition(eng::Vector3 worldPosition) {
   eng::Camera* main = MainCamera();
-  const eng::Vector2 screen = main ? eng::Vector2(main->WorldToScreenPoint(worldPosition))
-                                   : eng::Vector2(worldPosition.x, worldPosition.y);
+  const eng::Vector2 screen =
+      main ? eng::Vector2(main->WorldToScreenPoint(worldPosition)) : eng::Vector2(worldPosition.x, worldPosition.y);
   return ScreenToCanvas(screen);
 }
 
@@ -507,7 +508,8 @@ eng::Vector3 UIParticleManager::RectTransformToWorldPosition(eng::RectTransform&
 }
 
 eng::Vector2 UIParticleManager::GetCanvasCenterPosition() {
-  return ScreenToCanvas({static_cast<float>(eng::Screen::Width()) / 2.f, static_cast<float>(eng::Screen::Height()) / 2.f});
+  return ScreenToCanvas(
+      {static_cast<float>(eng::Screen::Width()) / 2.f, static_cast<float>(eng::Screen::Height()) / 2.f});
 }
 
 eng::Vector3 UIParticleManager::GetCanvasCenterWorldPosition() {
@@ -562,9 +564,12 @@ eng::RectTransform& ElementOf(const eng::Ref<eng::RectTransform>& element, const
 
 eng::Vector2 UIParticleManager::CanvasPointOf(const Place& place) {
   switch (place.kind) {
-    case Place::Kind::World: return WorldToCanvasPosition(place.world);
-    case Place::Kind::Element: return RectTransformToCanvasPosition(ElementOf(place.element, "start"));
-    case Place::Kind::Centre: break;
+    case Place::Kind::World:
+      return WorldToCanvasPosition(place.world);
+    case Place::Kind::Element:
+      return RectTransformToCanvasPosition(ElementOf(place.element, "start"));
+    case Place::Kind::Centre:
+      break;
   }
   return GetCanvasCenterPosition();
 }
@@ -572,15 +577,19 @@ eng::Vector2 UIParticleManager::CanvasPointOf(const Place& place) {
 UIParticleManager::CanvasTarget UIParticleManager::CanvasTargetOf(const Place& place) {
   eng::Ref<UIParticleManager> self(this);
   if (place.kind == Place::Kind::Element)
-    return [self, element = place.element] { return self->RectTransformToCanvasPosition(ElementOf(element, "target")); };
+    return
+        [self, element = place.element] { return self->RectTransformToCanvasPosition(ElementOf(element, "target")); };
   return [self, world = place.world] { return self->WorldToCanvasPosition(world); };
 }
 
 eng::Vector3 UIParticleManager::WorldPointOf(const Place& place) {
   switch (place.kind) {
-    case Place::Kind::World: return place.world;
-    case Place::Kind::Element: return RectTransformToWorldPosition(ElementOf(place.element, "start"));
-    case Place::Kind::Centre: break;
+    case Place::Kind::World:
+      return place.world;
+    case Place::Kind::Element:
+      return RectTransformToWorldPosition(ElementOf(place.element, "start"));
+    case Place::Kind::Centre:
+      break;
   }
   return GetCanvasCenterWorldPosition();
 }
@@ -723,18 +732,21 @@ eng::Task<void> UIParticleManager::Spawn2D(int count, Icon icon, std::string eff
     co_return;
   }
   if (!icon.bySprite) {
-    eng::Task<void> flight = SpawnParticleInternal(count, std::move(icon.key), std::move(effect), fromPos, std::move(getToPos),
-                                   enableRotation, withCallback ? std::move(endCb) : Callback{});
+    eng::Task<void> flight =
+        SpawnParticleInternal(count, std::move(icon.key), std::move(effect), fromPos, std::move(getToPos),
+                              enableRotation, withCallback ? std::move(endCb) : Callback{});
     co_await flight;
   } else if (withCallback) {
     eng::Task<void> flight = SpawnParticleFromSpriteInternal(count, std::move(icon.sprite), std::move(effect), fromPos,
-                                             std::move(getToPos), enableRotation, std::move(endCb));
+                                                             std::move(getToPos), enableRotation, std::move(endCb));
     co_await flight;
   } else {
     // The awaitable sprite forms pass every failure to their caller.
-    eng::Task<void> ready = AwaitBoth(LoadIconsFromSpriteAsync(icon.sprite, count), LoadEffectsAsync(effect, std::max(1, count / 2)));
+    eng::Task<void> ready =
+        AwaitBoth(LoadIconsFromSpriteAsync(icon.sprite, count), LoadEffectsAsync(effect, std::max(1, count / 2)));
     co_await ready;
-    eng::Task<void> burst = AnimateParticlesFromSprite(count, icon.sprite, effect, fromPos, std::move(getToPos), enableRotation);
+    eng::Task<void> burst =
+        AnimateParticlesFromSprite(count, icon.sprite, effect, fromPos, std::move(getToPos), enableRotation);
     co_await burst;
   }
 }
@@ -744,9 +756,11 @@ eng::Task<void> UIParticleManager::SpawnParticleInternal(int count, std::string 
                                                          CanvasTarget getToPos, bool enableRotation, Callback endCb) {
   std::exception_ptr error;
   try {
-    eng::Task<void> ready = AwaitBoth(LoadIconsAsync(iconPrefabName, count), LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
+    eng::Task<void> ready =
+        AwaitBoth(LoadIconsAsync(iconPrefabName, count), LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
     co_await ready;
-    eng::Task<void> burst = AnimateParticles(count, iconPrefabName, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
+    eng::Task<void> burst =
+        AnimateParticles(count, iconPrefabName, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
     co_await burst;
   } catch (...) {
     error = std::current_exception();
@@ -762,10 +776,10 @@ eng::Task<void> UIParticleManager::SpawnParticleFromSpriteInternal(int count, en
   std::exception_ptr error;
   try {
     eng::Task<void> ready = AwaitBoth(LoadIconsFromSpriteAsync(iconSprite, count),
-                       LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
+                                      LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
     co_await ready;
-    eng::Task<void> burst = AnimateParticlesFromSprite(count, iconSprite, effectPrefabName, fromPos, std::move(getToPos),
-                                        enableRotation);
+    eng::Task<void> burst =
+        AnimateParticlesFromSprite(count, iconSprite, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
     co_await burst;
   } catch (...) {
     error = std::current_exception();
@@ -776,8 +790,8 @@ eng::Task<void> UIParticleManager::SpawnParticleFromSpriteInternal(int count, en
 
 eng::Task<void> UIParticleManager::AnimateParticles(int count, std::string iconPrefabName, std::string effectPrefabName,
                                                     eng::Vector2 fromPos, CanvasTarget getToPos, bool enableRotation) {
-  eng::Task<void> burst = AnimateBurst(count, Icon{std::move(iconPrefabName), nullptr, false}, std::move(effectPrefabName), fromPos,
-                        std::move(getToPos), enableRotation);
+  eng::Task<void> burst = AnimateBurst(count, Icon{std::move(iconPrefabName), nullptr, false},
+                                       std::move(effectPrefabName), fromPos, std::move(getToPos), enableRotation);
   co_await burst;
 }
 
@@ -785,8 +799,8 @@ eng::Task<void> UIParticleManager::AnimateParticlesFromSprite(int count, eng::Sp
                                                               std::string effectPrefabName, eng::Vector2 fromPos,
                                                               CanvasTarget getToPos, bool enableRotation) {
   eng::Log::Info("[Sprite] {0} - Count: {1}, IconSize: {2}", iconSprite ? iconSprite->name : std::string(), count, 50);
-  eng::Task<void> burst = AnimateBurst(count, Icon{{}, std::move(iconSprite), true}, std::move(effectPrefabName), fromPos,
-                        std::move(getToPos), enableRotation);
+  eng::Task<void> burst = AnimateBurst(count, Icon{{}, std::move(iconSprite), true}, std::move(effectPrefabName),
+                                       fromPos, std::move(getToPos), enableRotation);
   co_await burst;
 }
 
@@ -887,8 +901,8 @@ eng::Task<void> UIParticleManager::AnimateSingleParticle(eng::Ref<eng::GameObjec
     error = std::current_exception();
   }
   if (!error) co_return;
-  eng::Log::Error("{}{}", iconSource.bySprite ? "Sprite Animation Error: " : "Animation Error: ",
-                  eng::DescribeException(error));
+  eng::Log::Error(
+      "{}{}", iconSource.bySprite ? "Sprite Animation Error: " : "Animation Error: ", eng::DescribeException(error));
   eng::GameObject* go = icon.TryGet();
   eng::RectTransform* rect = iconRect.TryGet();
   if (!go || !rect) co_return;
@@ -996,8 +1010,9 @@ eng::Task<void> UIParticleManager::Spawn3D(int count, std::string icon, std::str
     RunCallback(endCb, "UIParticleManager 3D Error: ");
     co_return;
   }
-  eng::Task<void> flight = SpawnParticle3DInternal(count, std::move(icon), std::move(effect), fromPos, std::move(getToPos),
-                                   enableRotation, withCallback ? std::move(endCb) : Callback{});
+  eng::Task<void> flight =
+      SpawnParticle3DInternal(count, std::move(icon), std::move(effect), fromPos, std::move(getToPos), enableRotation,
+                              withCallback ? std::move(endCb) : Callback{});
   co_await flight;
 }
 
@@ -1007,9 +1022,10 @@ eng::Task<void> UIParticleManager::SpawnParticle3DInternal(int count, std::strin
   std::exception_ptr error;
   try {
     eng::Task<void> ready = AwaitBoth(LoadIcons3DAsync(iconPrefabName, count),
-                       LoadEffects3DAsync(effectPrefabName, std::max(1, count / 2)));
+                                      LoadEffects3DAsync(effectPrefabName, std::max(1, count / 2)));
     co_await ready;
-    eng::Task<void> burst = AnimateParticles3D(count, iconPrefabName, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
+    eng::Task<void> burst =
+        AnimateParticles3D(count, iconPrefabName, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
     co_await burst;
   } catch (...) {
     error = std::current_exception();
@@ -1066,7 +1082,8 @@ eng::Task<void> UIParticleManager::AnimateParticles3D(int count, std::string ico
                                                       WorldTarget getToPos, bool enableRotation) {
   const eng::Vector3 scale = OriginalScale(iconPrefabName).value_or(eng::Vector3(1.f));
   float size = 1.f;
-  if (eng::GameObject* source = loadedPrefabs.count(iconPrefabName) ? loadedPrefabs[iconPrefabName].TryGet() : nullptr) {
+  if (eng::GameObject* source =
+          loadedPrefabs.count(iconPrefabName) ? loadedPrefabs[iconPrefabName].TryGet() : nullptr) {
     size = MaxComponent(scale);
     for (eng::MeshFilter* filter : source->GetComponentsInChildren<eng::MeshFilter>(true)) {
       if (!filter->GetMesh()) continue;
@@ -1236,7 +1253,7 @@ eng::Task<void> UIParticleManager::SpawnItemParticle(E_ItemType itemType, int co
 }
 
 eng::Task<void> UIParticleManager::RunItemJob(eng::CompletionSource<void> done, E_ItemType itemType, int count,
-                                             eng::Ref<eng::RectTransform> from, bool hasFrom) {
+                                              eng::Ref<eng::RectTransform> from, bool hasFrom) {
   std::exception_ptr error;
   try {
     eng::Task<void> job = SpawnItemParticleInternal(itemType, count, from, hasFrom);
@@ -1274,7 +1291,8 @@ eng::Task<void> UIParticleManager::DrainParticleQueue() {
 
 eng::RectTransform* UIParticleManager::FindEventHud(const std::string& eventKey) {
   eng::GameObject* hud = eng::GameObject::FindIncludingInactive(STAGE_HUD_NAME);
-  if (!hud) throw std::runtime_error("UIParticleManager: the stage HUD '" + std::string(STAGE_HUD_NAME) + "' was not found");
+  if (!hud)
+    throw std::runtime_error("UIParticleManager: the stage HUD '" + std::string(STAGE_HUD_NAME) + "' was not found");
   eng::GameObject* button = nullptr;
   if (!eventKey.empty())
     hud->VisitDepthFirst([&](eng::GameObject& go) {
@@ -1284,12 +1302,13 @@ eng::RectTransform* UIParticleManager::FindEventHud(const std::string& eventKey)
     });
   if (!button) throw std::runtime_error("UIParticleManager: the stage HUD has no event button for '" + eventKey + "'");
   eng::RectTransform* rect = RectOf(*button);
-  if (!rect) throw std::runtime_error("UIParticleManager: the event button '" + button->Name() + "' has no RectTransform");
+  if (!rect)
+    throw std::runtime_error("UIParticleManager: the event button '" + button->Name() + "' has no RectTransform");
   return rect;
 }
 
 eng::Task<void> UIParticleManager::SpawnItemParticleInternal(E_ItemType itemType, int count,
-                                                            eng::Ref<eng::RectTransform> from, bool hasFrom) {
+                                                             eng::Ref<eng::RectTransform> from, bool hasFrom) {
   eng::Task<void> setUp = EnsureInitializedAsync();
   co_await setUp;
   count = std::clamp(count, MIN_ITEM_PARTICLES, MAX_ITEM_PARTICLES);

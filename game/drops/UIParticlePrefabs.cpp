@@ -76,9 +76,9 @@ eng::GameObject& UIParticlePrefabs::BuildCoinIcon(eng::Transform* parent) {
 }
 
 eng::GameObject& UIParticlePrefabs::BuildShieldIcon(eng::Transform* parent) {
-  eng::GameObject& root = MeshIcon(SHIELD_ICON, parent, eng::PrimitiveType::Box,
-                                   eng::Primitives::Box({0.8f, 0.95f, 0.15f}), eng::Color(0.25f, 0.55f, 1.f),
-                                   eng::Vector3(0.f));
+  eng::GameObject& root =
+      MeshIcon(SHIELD_ICON, parent, eng::PrimitiveType::Box, eng::Primitives::Box({0.8f, 0.95f, 0.15f}),
+               eng::Color(0.25f, 0.55f, 1.f), eng::Vector3(0.f));
   eng::GameObject& boss = eng::Primitives::CreateObject(eng::PrimitiveType::Sphere, "Boss", &root.GetTransform());
   boss.GetTransform().SetLocalScale({0.35f, 0.35f, 0.15f});
   boss.GetTransform().SetLocalPosition({0.f, 0.05f, -0.08f});

@@ -96,9 +96,10 @@ void BoostButton::SetLeftTimeText(const std::string& text) {
 
 void BoostButton::StartUpdateTimer() {
   if (IsTimerRunning()) return;
-  updateSubscription = eng::Observables::Interval(UPDATE_SECONDS, eng::TimeKind::Unscaled).Subscribe([this](const long&) {
-    if (GetGameObject().ActiveInHierarchy()) UpdateLeftTime();
-  });
+  updateSubscription =
+      eng::Observables::Interval(UPDATE_SECONDS, eng::TimeKind::Unscaled).Subscribe([this](const long&) {
+        if (GetGameObject().ActiveInHierarchy()) UpdateLeftTime();
+      });
 }
 
 void BoostButton::StopUpdateTimer() { updateSubscription.Dispose(); }

@@ -3,10 +3,10 @@
 #include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/core/ConfigKey.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/RewardData.h"
-#include "engine/ui/Text.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/PopupPrefabs.h"
 

@@ -182,11 +182,16 @@ bool BoosterHelper::ExtendGoldRush(int additionalMinutes) {
 
 int BoosterHelper::GetFreeBoosterDuration(E_BoostType boostType) {
   switch (boostType) {
-    case E_BoostType::Boost_DiceMatch: return 30;
-    case E_BoostType::Boost_JackpotHeist: return 30;
-    case E_BoostType::Boost_LuckyRoll: return 15;
-    case E_BoostType::Boost_CoinUp: return 10;
-    case E_BoostType::Boost_GoldRush: return GOLD_RUSH_DEFAULT_MINUTES;
+    case E_BoostType::Boost_DiceMatch:
+      return 30;
+    case E_BoostType::Boost_JackpotHeist:
+      return 30;
+    case E_BoostType::Boost_LuckyRoll:
+      return 15;
+    case E_BoostType::Boost_CoinUp:
+      return 10;
+    case E_BoostType::Boost_GoldRush:
+      return GOLD_RUSH_DEFAULT_MINUTES;
   }
   return 30;
 }

@@ -15,10 +15,12 @@ void HudPrefabs::RegisterAll(eng::Assets& assets) {
   };
   for (const auto& entry : EnumTable<E_BoostType>::kEntries) {
     const E_BoostType type = entry.value;
-    add(std::string(entry.name), [type](eng::Transform* parent) -> eng::GameObject& { return BoostButton::Build(type, parent); });
+    add(std::string(entry.name),
+        [type](eng::Transform* parent) -> eng::GameObject& { return BoostButton::Build(type, parent); });
     if (type == E_BoostType::Boost_GoldRush)
       add(BoostGoldRushPopup::KEY, &BoostGoldRushPopup::Build);
     else
-      add(BoostPopup::KeyFor(type), [type](eng::Transform* parent) -> eng::GameObject& { return BoostPopup::Build(type, parent); });
+      add(BoostPopup::KeyFor(type),
+          [type](eng::Transform* parent) -> eng::GameObject& { return BoostPopup::Build(type, parent); });
   }
 }

@@ -25,7 +25,8 @@ StarBonusHelper::Rows SortedWhere(Pred keep) {
   StarBonusHelper::Rows rows;
   for (const auto& row : TableRows())
     if (row && keep(*row)) rows.push_back(row);
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->star_count < b->star_count; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a->star_count < b->star_count; });
   return rows;
 }
 

@@ -50,7 +50,9 @@ class StarBonusHelper {
   // 1, 2, 3, 5, 10, 20, 50, 100, 200, 500: every multiplier the player can pick, ascending.
   static constexpr const auto& MultiplierValues = RollMultiplierSteps::Values;
   // The largest step not above maxValue; 1 when even the first is above it.
-  static constexpr int GetMaxValidMultiplier(int maxValue) { return RollMultiplierSteps::GetMaxValidMultiplier(maxValue); }
+  static constexpr int GetMaxValidMultiplier(int maxValue) {
+    return RollMultiplierSteps::GetMaxValidMultiplier(maxValue);
+  }
 
   // ---- Rows
   // star_count of the kind's next pending row minus StarCount (1 or more); -1 without one.

@@ -16,7 +16,8 @@ void TopHud::Start() {
       .Reactive.GetItem(E_ItemType::Coin_A)
       .Subscribe([this](const LargeNumber& amount) {
         try {
-          if (eng::Text* text = coinText.TryGet()) text->SetText(AlphabeticNotationExtension::ToAlphabetFrom100B(amount));
+          if (eng::Text* text = coinText.TryGet())
+            text->SetText(AlphabeticNotationExtension::ToAlphabetFrom100B(amount));
         } catch (...) {
         }
       })

@@ -69,7 +69,9 @@ bool HasPlayerData() {
   return uds && uds->userData;
 }
 
-bool NameContains(const eng::GameObject& go, const std::string& key) { return go.Name().find(key) != std::string::npos; }
+bool NameContains(const eng::GameObject& go, const std::string& key) {
+  return go.Name().find(key) != std::string::npos;
+}
 
 void Hide(const eng::Ref<eng::GameObject>& obj) {
   if (eng::GameObject* go = obj.TryGet()) go->SetActive(false);
@@ -115,7 +117,8 @@ eng::RectTransform& AddColumn(eng::Transform& parent, const std::string& name, e
 // The roll button's animator: one state per button state, entered by the trigger of its name.
 void AddButtonAnimator(eng::GameObject& go) {
   auto& animator = go.AddComponent<eng::Animator>();
-  for (const char* name : {RollDiceButton::Normal, RollDiceButton::Pressed, RollDiceButton::Hold, RollDiceButton::Wait}) {
+  for (const char* name :
+       {RollDiceButton::Normal, RollDiceButton::Pressed, RollDiceButton::Hold, RollDiceButton::Wait}) {
     animator.AddState(name, eng::AnimationClip(name, 0.1, true));
     animator.AddTrigger(name);
   }
@@ -318,7 +321,7 @@ std::vector<eng::GameObject*> UI_Stage::GetEventHuds(const std::string& prefix) 
 void UI_Stage::CheckEvents() {
   for (const EventFamily& family : EVENT_FAMILIES) {
     const bool unlocked = family.type == E_EventType::Event_Collection ? StarBonusHelper::IsCollectionUnlocked()
-                                                                        : Conditions::IsEventUnlocked();
+                                                                       : Conditions::IsEventUnlocked();
     HandleEvent(unlocked, family.type, GetEventHuds(family.prefix), family.showOpenPopup);
   }
 }
@@ -346,7 +349,8 @@ void UI_Stage::HandleEvent(bool isUnlocked, E_EventType eventType, const std::ve
 
 void UI_Stage::InitializeCurrentEventHuds(E_EventType eventType, const std::vector<eng::GameObject*>& hudList) {
   std::shared_ptr<GameData::EventData> current = EventHelper::GetCurrentEvent(eventType, true);
-  if (current && EventHelper::IsEventActive(current->event_key)) ToggleHudListByEventKey(hudList, current->event_key, true);
+  if (current && EventHelper::IsEventActive(current->event_key))
+    ToggleHudListByEventKey(hudList, current->event_key, true);
 }
 
 void UI_Stage::ToggleHudListByEventKey(const std::vector<eng::GameObject*>& hudList, const std::string& eventKey,
@@ -753,7 +757,8 @@ eng::GameObject& UI_Stage::BuildTopHud(eng::Transform& root, eng::Text*& coinTex
 }
 
 eng::GameObject& UI_Stage::BuildUpgradeButton(eng::Transform& root) {
-  eng::Image& image = AddImage(root, "UpgradeButton", {-330.f, -620.f}, {180.f, 180.f}, eng::Color(0.3f, 0.7f, 0.35f, 1.f));
+  eng::Image& image =
+      AddImage(root, "UpgradeButton", {-330.f, -620.f}, {180.f, 180.f}, eng::Color(0.3f, 0.7f, 0.35f, 1.f));
   image.GetGameObject().AddComponent<eng::Button>();
   AddLabel(image.GetTransform(), "Label", {0.f, 0.f}, {180.f, 80.f}).SetText("Upgrade");
   AddImage(image.GetTransform(), "RedDot", {70.f, 70.f}, {40.f, 40.f}, kRedDotColor).GetGameObject().SetActive(false);

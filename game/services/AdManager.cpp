@@ -63,7 +63,8 @@ void AdManager::AfterWatchRewardAd(bool rewarded, bool skipped) {
   if (rewarded && reward != E_AdReward::None) {
     try {
       std::string idx = EnumToString(reward);
-      std::transform(idx.begin(), idx.end(), idx.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      std::transform(idx.begin(), idx.end(), idx.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
       Const::SendLog("m_ads_reward", {OvParameter("idx", idx)}, true);
     } catch (const std::exception& e) {
       eng::Log::Error("[AdManager] m_ads_reward could not be sent: {}", e.what());

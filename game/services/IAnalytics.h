@@ -4,8 +4,8 @@
 // Arguments: an empty list means no parameters; otherwise the first entry is the event's
 // parameter list, and a first entry of another kind counts as an empty list. The purchase
 // event takes four texts.
-#include "game/services/IngameEventType.h"
 #include "game/core/OvParameter.h"
+#include "game/services/IngameEventType.h"
 
 #include <string>
 #include <variant>

@@ -24,5 +24,6 @@ void OvAnalyticsProp::InAppPurchaseEvent(const AnalyticsArgs& args) {
 }
 
 void OvAnalyticsProp::AppsflyerSendReadyLog() {
-  static_cast<OvAppsflyerProp&>(*analyticsList.at(static_cast<size_t>(Analytics::Appsflyer))).AppsflyerReadyLogComplete();
+  static_cast<OvAppsflyerProp&>(*analyticsList.at(static_cast<size_t>(Analytics::Appsflyer)))
+      .AppsflyerReadyLogComplete();
 }

@@ -49,12 +49,17 @@ void OvPlatformLoginProp::Init() {
     eng::Log::Info("LoginPlatformKey : " + stored);
     if (std::optional<LoginPlatformType> platform = EnumTryParse<LoginPlatformType>(stored)) {
       switch (*platform) {
-        case LoginPlatformType::Google: SignInGoogleSilently(); break;
-        case LoginPlatformType::Apple: eng::Log::Info("[OvPlatformLoginProp] Apple sign-in is not available here"); break;
+        case LoginPlatformType::Google:
+          SignInGoogleSilently();
+          break;
+        case LoginPlatformType::Apple:
+          eng::Log::Info("[OvPlatformLoginProp] Apple sign-in is not available here");
+          break;
         case LoginPlatformType::Facebook:
           eng::Log::Info("[OvPlatformLoginProp] The social network SDK is not initialised");
           break;
-        case LoginPlatformType::None: break;
+        case LoginPlatformType::None:
+          break;
       }
     }
   }
@@ -75,8 +80,11 @@ void OvPlatformLoginProp::SignInGoogleSilently() {
         else
           eng::Log::Error("Got Unexpected Exception?!?" + result.errorMessage);
         return;
-      case sdk::GoogleSignInResult::Status::Canceled: eng::Log::Error("Canceled"); return;
-      case sdk::GoogleSignInResult::Status::Success: break;
+      case sdk::GoogleSignInResult::Status::Canceled:
+        eng::Log::Error("Canceled");
+        return;
+      case sdk::GoogleSignInResult::Status::Success:
+        break;
     }
     const std::string token = result.idToken;
     SignInFirebase(LoginPlatformType::Google, [](const std::optional<sdk::AuthUser>&) {}, {token});
@@ -99,13 +107,17 @@ void OvPlatformLoginProp::SignInFirebase(LoginPlatformType loginType, UserCallba
                                          std::vector<std::string> args) {
   sdk::AuthCredential credential;
   switch (loginType) {
-    case LoginPlatformType::Google: credential.provider = sdk::AuthCredential::Provider::Google; break;
+    case LoginPlatformType::Google:
+      credential.provider = sdk::AuthCredential::Provider::Google;
+      break;
     case LoginPlatformType::Apple:
       credential.provider = sdk::AuthCredential::Provider::Apple;
       if (args.size() > 1) credential.rawNonce = args[1];
       if (args.size() > 2) credential.authorizationCode = args[2];
       break;
-    case LoginPlatformType::Facebook: credential.provider = sdk::AuthCredential::Provider::Facebook; break;
+    case LoginPlatformType::Facebook:
+      credential.provider = sdk::AuthCredential::Provider::Facebook;
+      break;
     case LoginPlatformType::None:
       eng::Log::Warning("[OvPlatformLoginProp] No credential for the platform None");
       HandleSignInWithUser(sdk::AuthResult{}, callback);
@@ -113,7 +125,8 @@ void OvPlatformLoginProp::SignInFirebase(LoginPlatformType loginType, UserCallba
   }
   if (!args.empty()) credential.token = args[0];
   sdk::SignIn::CurrentAuth().SignInWithCredential(
-      credential, [callback = std::move(callback)](const sdk::AuthResult& result) { HandleSignInWithUser(result, callback); });
+      credential,
+      [callback = std::move(callback)](const sdk::AuthResult& result) { HandleSignInWithUser(result, callback); });
 }
 
 void OvPlatformLoginProp::HandleSignInWithUser(const sdk::AuthResult& result, const UserCallback& callback) {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "game/core/ComponentExtensions.h"
-#include "game/services/GameServices.h"
 #include "game/core/PopupHooks.h"
 #include "game/core/UserDataSystem.h"
+#include "game/services/GameServices.h"
 #include "game/services/OvPlatformLoginProp.h"
 #include "sdk/store/Store.h"
 

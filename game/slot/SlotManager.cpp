@@ -14,8 +14,8 @@
 #include "game/core/UserData.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/EventData.h"
-#include "game/events/EventHelper.h"
 #include "game/drops/UIParticleManager.h"
+#include "game/events/EventHelper.h"
 #include "game/hud/UI_Stage.h"
 #include "game/raids/BotHelper.h"
 #include "game/slot/AllMatchPopup.h"
@@ -198,7 +198,8 @@ void SlotManager::OnSlotControllerInitialized() {
   const auto events = GameData::EventData::Rows();
   if (!events) return;
   for (const auto& row : *events)
-    if (row && row->include_slot && EventHelper::IsEventActive(row->event_key)) EnableEventSymbols(row->event_key, true);
+    if (row && row->include_slot && EventHelper::IsEventActive(row->event_key))
+      EnableEventSymbols(row->event_key, true);
 }
 
 void SlotManager::EnableEventSymbols(const std::string& eventKey, bool addToAllReels) {
@@ -572,7 +573,8 @@ void SlotManager::SpawnOverflowDiceParticle(int overflow, eng::RectTransform* sh
     RollDiceButton* button = hud ? hud->GetDiceButton() : nullptr;
     eng::RectTransform* toRect = button ? RectOf(&button->GetGameObject()) : nullptr;
     UIParticleManager* particles = UIParticleManager::Instance();
-    if (!toRect || !shieldTargetRect || !particles) throw std::runtime_error("the roll button or the shield target is missing");
+    if (!toRect || !shieldTargetRect || !particles)
+      throw std::runtime_error("the roll button or the shield target is missing");
     particles->SpawnParticle3D(std::min(overflow, MAX_OVERFLOW_DICE_PARTICLES), ICON_DICE, EFFECT_3D_PARTICLE,
                                shieldTargetRect, toRect, ContinueEvent(isLastEvent), true);
   } catch (const std::exception& e) {
@@ -617,9 +619,15 @@ void SlotManager::SpawnEventParticle(int count, eng::RectTransform* fromRect, en
 void SlotManager::GiveSlotReward(E_SlotEventType eventType, int count) {
   UserDataSystem& uds = UserDataSystem::Current();
   switch (eventType) {
-    case E_SlotEventType::Shield: uds.AddShield(count); break;
-    case E_SlotEventType::Dice: uds.AddItem(E_ItemType::Dice, count); break;
-    case E_SlotEventType::Event: GiveEventReward(count); break;
+    case E_SlotEventType::Shield:
+      uds.AddShield(count);
+      break;
+    case E_SlotEventType::Dice:
+      uds.AddItem(E_ItemType::Dice, count);
+      break;
+    case E_SlotEventType::Event:
+      GiveEventReward(count);
+      break;
     default:
       if (SlotPayout::IsCoin(eventType)) uds.AddItem(E_ItemType::Coin_A_Multyply, count);
       break;
@@ -645,7 +653,8 @@ eng::GameObject* SlotManager::GetParticleMoveTarget(E_SlotEventType eventType) c
   StageManager* sm = StageManager::Instance();
   IStageHud* hud = sm ? sm->GetUI() : nullptr;
   switch (eventType) {
-    case E_SlotEventType::Event: return GetEventParticleTarget();
+    case E_SlotEventType::Event:
+      return GetEventParticleTarget();
     case E_SlotEventType::Shield: {
       eng::Component* ui = sm ? sm->ui.TryGet() : nullptr;
       if (!ui) return nullptr;
@@ -659,7 +668,8 @@ eng::GameObject* SlotManager::GetParticleMoveTarget(E_SlotEventType eventType) c
       RollDiceButton* button = hud ? hud->GetDiceButton() : nullptr;
       return button ? &button->GetGameObject() : nullptr;
     }
-    default: return hud ? hud->GetCoinText() : nullptr;
+    default:
+      return hud ? hud->GetCoinText() : nullptr;
   }
 }
 
@@ -686,9 +696,12 @@ eng::GameObject* SlotManager::GetEventParticleTarget() const {
 
 const char* SlotManager::GetParticleIconName(E_SlotEventType eventType) {
   switch (eventType) {
-    case E_SlotEventType::Shield: return ICON_SHIELD;
-    case E_SlotEventType::Dice: return ICON_DICE;
-    default: return ICON_COIN;
+    case E_SlotEventType::Shield:
+      return ICON_SHIELD;
+    case E_SlotEventType::Dice:
+      return ICON_DICE;
+    default:
+      return ICON_COIN;
   }
 }
 

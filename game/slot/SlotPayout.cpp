@@ -30,35 +30,46 @@ void SlotPayout::BuildSymbolMapWith(std::span<const int> symbols, const Find& fi
 
 void SlotPayout::BuildSymbolMap(std::span<const int> symbols, const GameData::SlotSymbolData::List& rows,
                                 std::vector<SlotEvent>& out) {
-  BuildSymbolMapWith(symbols, [&rows](int id) { return FindRow(rows, id); }, out);
+  BuildSymbolMapWith(
+      symbols, [&rows](int id) { return FindRow(rows, id); }, out);
 }
 
 void SlotPayout::BuildSymbolMap(std::span<const int> symbols, const RowIndex& rows, std::vector<SlotEvent>& out) {
-  BuildSymbolMapWith(symbols, [&rows](int id) { return rows.Find(id); }, out);
+  BuildSymbolMapWith(
+      symbols, [&rows](int id) { return rows.Find(id); }, out);
 }
 
 SlotPayout::RowIndex::RowIndex(const GameData::SlotSymbolData::List& rows) : rows_(&rows) {
   for (const auto& row : rows)
     if (row && row->symbol >= 0 && row->symbol < kSmall) {
-      if (small_.size() <= static_cast<size_t>(row->symbol)) small_.resize(static_cast<size_t>(row->symbol) + 1, nullptr);
+      if (small_.size() <= static_cast<size_t>(row->symbol))
+        small_.resize(static_cast<size_t>(row->symbol) + 1, nullptr);
       if (!small_[static_cast<size_t>(row->symbol)]) small_[static_cast<size_t>(row->symbol)] = row.get();
     }
 }
 
 const GameData::SlotSymbolData* SlotPayout::RowIndex::Find(int id) const {
-  if (id >= 0 && id < kSmall) return static_cast<size_t>(id) < small_.size() ? small_[static_cast<size_t>(id)] : nullptr;
+  if (id >= 0 && id < kSmall)
+    return static_cast<size_t>(id) < small_.size() ? small_[static_cast<size_t>(id)] : nullptr;
   return FindRow(*rows_, id);
 }
 
 int SlotPayout::GetActualRewardAmount(E_SlotEventType eventType, int multiplier) {
   switch (eventType) {
     case E_SlotEventType::Shield:
-    case E_SlotEventType::Dice: return 3 * multiplier;
-    case E_SlotEventType::Coin_1: return 75 * multiplier;
-    case E_SlotEventType::Coin_2: return 125 * multiplier;
-    case E_SlotEventType::Coin_3: return 150 * multiplier;
-    case E_SlotEventType::Coin_4: return 175 * multiplier;
-    case E_SlotEventType::Coin_5: return 200 * multiplier;
-    default: return multiplier;
+    case E_SlotEventType::Dice:
+      return 3 * multiplier;
+    case E_SlotEventType::Coin_1:
+      return 75 * multiplier;
+    case E_SlotEventType::Coin_2:
+      return 125 * multiplier;
+    case E_SlotEventType::Coin_3:
+      return 150 * multiplier;
+    case E_SlotEventType::Coin_4:
+      return 175 * multiplier;
+    case E_SlotEventType::Coin_5:
+      return 200 * multiplier;
+    default:
+      return multiplier;
   }
 }

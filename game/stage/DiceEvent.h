@@ -16,7 +16,9 @@ class DiceEvent {
     listeners_.emplace_back(++nextId_, std::move(listener));
     return nextId_;
   }
-  void RemoveListener(int id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+  }
   void Invoke(Args... args) const {
     const auto copy = listeners_;
     for (const auto& [id, fn] : copy)

@@ -40,8 +40,7 @@ class DiceLocomotion : public eng::Component {
 
   // Moves the body to each pose in turn, one per physics step, then calls onComplete one step
   // after the last pose.
-  eng::Task<void> Play(std::vector<Pose> poses, std::function<void()> onComplete,
-                       eng::CancellationToken token = {});
+  eng::Task<void> Play(std::vector<Pose> poses, std::function<void()> onComplete, eng::CancellationToken token = {});
   // Stretches the poses over completeTime seconds: on each physics step shows the pose at the
   // elapsed share of the time (no interpolation) and calls onComplete once the time is up. An
   // empty list completes at the next physics step. `stepLength` is the time one physics step adds.

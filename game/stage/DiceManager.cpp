@@ -520,7 +520,8 @@ eng::Task<void> DiceManager::MoveToCenter(eng::Ref<eng::GameObject> particle, en
     eng::Transform& t = dice[i]->GetTransform();
     const float x = static_cast<float>(i) * 2.5f - static_cast<float>(n - 1) * 2.5f * 0.5f;
     moves.push_back(eng::Tweens::Move(t, {x, 10.f, 0.f}, 0.35f).SetEase(eng::Ease::OutQuad).AwaitCompletion());
-    const eng::Quaternion face = GetRotation_FaceTopTowardCamera(dice[i], diceCamera.TryGet(), InPlaneAxis::CameraUp, 90.f, {});
+    const eng::Quaternion face =
+        GetRotation_FaceTopTowardCamera(dice[i], diceCamera.TryGet(), InPlaneAxis::CameraUp, 90.f, {});
     moves.push_back(eng::Tweens::RotateQuaternion(t, face, 0.35f).SetEase(eng::Ease::OutQuad).AwaitCompletion());
   }
   if (eng::GameObject* backdrop = dimmed.TryGet()) {
@@ -621,8 +622,8 @@ eng::Task<void> DiceManager::StartDiceDisappearAnimation() {
       eng::Color clear = fade->GetColor();
       clear.a = 0.f;
       eng::Sequence seq = eng::Tweens::NewSequence();
-      seq.Append(eng::Tweens::To([fade] { return fade->GetColor(); }, [fade](eng::Color c) { fade->SetColor(c); }, clear,
-                                 DICE_DISAPPEAR_DURATION)
+      seq.Append(eng::Tweens::To([fade] { return fade->GetColor(); }, [fade](eng::Color c) { fade->SetColor(c); },
+                                 clear, DICE_DISAPPEAR_DURATION)
                      .SetEase(eng::Ease::InQuad));
       seq.Join(eng::Tweens::Scale(t, eng::Vector3(0.f), DICE_DISAPPEAR_DURATION).SetEase(eng::Ease::InBack));
       seq.Join(eng::Tweens::Move(t, t.Position() - eng::Vector3(0.f, 0.3f, 0.f), DICE_DISAPPEAR_DURATION)

@@ -115,8 +115,8 @@ class DiceManager : public SceneSingleton<DiceManager>, public IStageDice {
                                       std::function<void()> onDiceHideCb, bool autoHideDimmed);
   eng::Task<void> MoveToCenter(eng::Ref<eng::GameObject> particle, eng::Ref<eng::GameObject> effect);
   static eng::Quaternion GetRotation_FaceTopTowardCamera(const Valtrune::Dice* dice, const eng::Camera* cam,
-                                                          InPlaneAxis axis, float globalOffsetDeg,
-                                                          const std::function<float(int)>& perFaceOffsetDeg);
+                                                         InPlaneAxis axis, float globalOffsetDeg,
+                                                         const std::function<float(int)>& perFaceOffsetDeg);
   eng::GameObject* GetDimmed() const { return dimmed.TryGet(); }
   // The dice thrown by the current roll.
   const std::vector<eng::Ref<Valtrune::Dice>>& RolledDice() const { return _rolledDice; }

@@ -74,9 +74,8 @@ eng::GameObject& ShowObject(const char* name, eng::Transform& parent, const eng:
 
 void DiceScene::RegisterAssets(eng::Assets& assets) {
   if (!assets.Contains(DiceManager::DICE_ASSET))
-    assets.RegisterPrefab(DiceManager::DICE_ASSET, [](eng::Transform* parent) -> eng::GameObject& {
-      return BuildDefaultDice(parent);
-    });
+    assets.RegisterPrefab(DiceManager::DICE_ASSET,
+                          [](eng::Transform* parent) -> eng::GameObject& { return BuildDefaultDice(parent); });
 }
 
 eng::GameObject& DiceScene::BuildDefaultDice(eng::Transform* parent) {
@@ -166,11 +165,16 @@ DiceManager& DiceScene::Build() {
     const bool floor = std::string(s.name) == "floorWall";
     go.GetTransform().SetPosition(floor ? eng::Vector3(s.center.x, FLOOR_Y, s.center.z) : s.center);
     eng::Ref<eng::GameObject> ref(go);
-    if (floor) manager.floorWall = ref;
-    else if (std::string(s.name) == "leftWall") manager.leftWall = ref;
-    else if (std::string(s.name) == "rightWall") manager.rightWall = ref;
-    else if (std::string(s.name) == "backWall") manager.backWall = ref;
-    else manager.frontWall = ref;
+    if (floor)
+      manager.floorWall = ref;
+    else if (std::string(s.name) == "leftWall")
+      manager.leftWall = ref;
+    else if (std::string(s.name) == "rightWall")
+      manager.rightWall = ref;
+    else if (std::string(s.name) == "backWall")
+      manager.backWall = ref;
+    else
+      manager.frontWall = ref;
   }
   root.SetActive(true);
   return manager;

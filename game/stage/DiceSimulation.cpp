@@ -27,8 +27,7 @@ void DiceSimulation::AddPoseToTrajectory() {
 }
 
 bool DiceSimulation::ApproxEqual(const eng::Vector3& a, const eng::Vector3& b) {
-  return eng::math::Approximately(a.x, b.x) && eng::math::Approximately(a.y, b.y) &&
-         eng::math::Approximately(a.z, b.z);
+  return eng::math::Approximately(a.x, b.x) && eng::math::Approximately(a.y, b.y) && eng::math::Approximately(a.z, b.z);
 }
 
 bool DiceSimulation::IsStationaryOnStep() const {

@@ -45,7 +45,9 @@ using eng::Tweens;
 using eng::Vector3;
 
 std::string Text(const Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
-std::string Text(const eng::Color& c) { return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a); }
+std::string Text(const eng::Color& c) {
+  return fmt::format("RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
+}
 
 constexpr eng::Color Rgba(int r, int g, int b, int a) {
   return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f, static_cast<float>(b) / 255.f,
@@ -112,8 +114,8 @@ eng::Task<void> Drill::LoadDrill() {
   try {
     const std::string key = fmt::format("S{0}_Drill", LoopingStageIndex());
     eng::GameObject* container = drillContainer.TryGet();
-    eng::GameObject* model = co_await CacheManager::Instance()->GetAsync(key, container ? &container->GetTransform()
-                                                                                          : &GetTransform());
+    eng::GameObject* model =
+        co_await CacheManager::Instance()->GetAsync(key, container ? &container->GetTransform() : &GetTransform());
     if (!model) throw std::runtime_error("no instance of " + key);
     ComponentExtensions::SetLayerRecursively(GetGameObject(), eng::Layers::NameToLayer(StageLayers::PLAYER));
     if (DrillModuleChecker* checker = moduleChecker.TryGet()) {
@@ -121,7 +123,8 @@ eng::Task<void> Drill::LoadDrill() {
         checker->InitializeModules();
         checker->CheckModuleVisibility();
       }
-      if (eng::GameObject* tip = checker->GetActiveDrill()) originalDrillRotation = tip->GetTransform().LocalEulerAngles();
+      if (eng::GameObject* tip = checker->GetActiveDrill())
+        originalDrillRotation = tip->GetTransform().LocalEulerAngles();
       if (eng::GameObject* body = checker->GetModule(E_DrillParts::Body))
         originalBodyRotation = body->GetTransform().LocalEulerAngles();
       if (eng::GameObject* core = checker->GetModule(E_DrillParts::Core))
@@ -367,9 +370,13 @@ void Drill::StartJumpSequence(int totalCount, int completedJumps) {
       Drill* d = self.TryGet();
       if (!d) return;
       eng::Ref<Drill> again(d);
-      d->ScaleTo({1.08f, BOUNCE_SQUASH_Y, 1.08f}, B / 2.f).SetEase(Ease::OutBounce).SetLink(d->GetGameObject()).OnComplete([again, B] {
-        if (Drill* dd = again.TryGet()) dd->ScaleTo({1.f, 1.f, 1.f}, B / 2.f).SetEase(Ease::OutBack).SetLink(dd->GetGameObject());
-      });
+      d->ScaleTo({1.08f, BOUNCE_SQUASH_Y, 1.08f}, B / 2.f)
+          .SetEase(Ease::OutBounce)
+          .SetLink(d->GetGameObject())
+          .OnComplete([again, B] {
+            if (Drill* dd = again.TryGet())
+              dd->ScaleTo({1.f, 1.f, 1.f}, B / 2.f).SetEase(Ease::OutBack).SetLink(dd->GetGameObject());
+          });
     });
     seq.AppendInterval(B);
     if (k != totalCount - 1) seq.AppendInterval(delayBetweenJumps);
@@ -455,9 +462,13 @@ void Drill::FallToGroundAndContinue(int totalJumpCount, int completedJumps) {
       if (!d->drillRotationTween.IsActive()) d->StartDrillRotation(F);
       d->AfterRealtime(0.85 * F, [F](Drill& dd) {
         eng::Ref<Drill> again(&dd);
-        dd.ScaleTo({1.1f, FALL_SQUASH_Y, 1.1f}, 0.15f * F).SetEase(Ease::OutBounce).SetLink(dd.GetGameObject()).OnComplete([again] {
-          if (Drill* d3 = again.TryGet()) d3->ScaleTo({1.f, 1.f, 1.f}, 0.15f).SetEase(Ease::OutBack).SetLink(d3->GetGameObject());
-        });
+        dd.ScaleTo({1.1f, FALL_SQUASH_Y, 1.1f}, 0.15f * F)
+            .SetEase(Ease::OutBounce)
+            .SetLink(dd.GetGameObject())
+            .OnComplete([again] {
+              if (Drill* d3 = again.TryGet())
+                d3->ScaleTo({1.f, 1.f, 1.f}, 0.15f).SetEase(Ease::OutBack).SetLink(d3->GetGameObject());
+            });
       });
     } else {
       d->jumpSequence.Kill();
@@ -480,7 +491,8 @@ void Drill::FallToGroundAndContinue(int totalJumpCount, int completedJumps) {
     }
     d->GetTransform().SetLocalScale(d->originalScale);
     d->GetTransform().SetPosition(P);
-    d->AfterLandingContact([totalJumpCount, completedJumps](Drill& dd) { dd.FinishFall(totalJumpCount, completedJumps); });
+    d->AfterLandingContact(
+        [totalJumpCount, completedJumps](Drill& dd) { dd.FinishFall(totalJumpCount, completedJumps); });
   });
   jumpSequence = seq;
 }
@@ -507,7 +519,8 @@ void Drill::AfterLandingContact(std::function<void(Drill&)> then) {
 
 void Drill::FinishFall(int totalJumpCount, int completedJumps) {
   if (completedJumps < totalJumpCount) {
-    AfterRealtime(0.2, [totalJumpCount, completedJumps](Drill& d) { d.StartJumpSequence(totalJumpCount, completedJumps); });
+    AfterRealtime(0.2,
+                  [totalJumpCount, completedJumps](Drill& d) { d.StartJumpSequence(totalJumpCount, completedJumps); });
   } else {
     isJumping = false;
     SetState(E_UnitState::Idle);
@@ -536,9 +549,13 @@ void Drill::FallToGoal() {
     if (Drill* d = self.TryGet())
       d->AfterRealtime(0.85 * F, [F](Drill& dd) {
         eng::Ref<Drill> again(&dd);
-        dd.ScaleTo({1.12f, 0.86f, 1.12f}, 0.15f * F).SetEase(Ease::OutBounce).SetLink(dd.GetGameObject()).OnComplete([again] {
-          if (Drill* d3 = again.TryGet()) d3->ScaleTo({1.f, 1.f, 1.f}, 0.25f).SetEase(Ease::OutBack).SetLink(d3->GetGameObject());
-        });
+        dd.ScaleTo({1.12f, 0.86f, 1.12f}, 0.15f * F)
+            .SetEase(Ease::OutBounce)
+            .SetLink(dd.GetGameObject())
+            .OnComplete([again] {
+              if (Drill* d3 = again.TryGet())
+                d3->ScaleTo({1.f, 1.f, 1.f}, 0.25f).SetEase(Ease::OutBack).SetLink(d3->GetGameObject());
+            });
       });
   });
   seq.Append(Tweens::MoveY(t, target.y, F).SetEase(Ease::InCubic));
@@ -626,7 +643,8 @@ eng::Task<void> Drill::PlayPowerUpEffect() {
   const float p = powerUpDuration;
   eng::Sequence seq = Tweens::NewSequence();
   seq.Append(ScaleTo({1.3f, 0.5f, 1.3f}, 0.2f * p).SetEase(Ease::InQuad));
-  seq.Append(ScaleTo({powerUpScaleMultiplier, powerUpScaleMultiplier, powerUpScaleMultiplier}, 0.2f * p).SetEase(Ease::OutBack));
+  seq.Append(ScaleTo({powerUpScaleMultiplier, powerUpScaleMultiplier, powerUpScaleMultiplier}, 0.2f * p)
+                 .SetEase(Ease::OutBack));
   seq.Join(Tweens::MoveY(t, y0 + 1.5f * jumpHeight, 0.2f * p).SetEase(Ease::OutQuad));
   seq.AppendInterval(hoverDuration);
   seq.Append(ScaleTo({1.f, 1.f, 1.f}, 0.2f * p).SetEase(Ease::InQuad));
@@ -637,9 +655,9 @@ eng::Task<void> Drill::PlayPowerUpEffect() {
     const float turn = hoverDuration + 0.2f * p;
     AfterRealtime(0.4 * p, [r, turn](Drill& d) {
       if (eng::GameObject* tt = d.ActiveTip())
-        d.drillRotationTween = Tweens::LocalRotate(tt->GetTransform(), r + Vector3{0.f, 720.f, 0.f}, turn,
-                                                   eng::RotateMode::FastBeyond360)
-                                   .SetEase(Ease::InQuad);
+        d.drillRotationTween =
+            Tweens::LocalRotate(tt->GetTransform(), r + Vector3{0.f, 720.f, 0.f}, turn, eng::RotateMode::FastBeyond360)
+                .SetEase(Ease::InQuad);
     });
   }
   co_await seq.AwaitCompletion();
@@ -784,9 +802,9 @@ void Drill::PlayVictoryCelebration() {
   if (eng::GameObject* tip = ActiveTip()) {
     eng::Transform& tt = tip->GetTransform();
     if (drillRotationTween.IsActive()) drillRotationTween.Kill();
-    drillRotationTween = Tweens::LocalRotate(tt, tt.LocalEulerAngles() + Vector3{0.f, 720.f, 0.f}, 0.35f,
-                                             eng::RotateMode::FastBeyond360)
-                             .SetEase(Ease::OutCubic);
+    drillRotationTween =
+        Tweens::LocalRotate(tt, tt.LocalEulerAngles() + Vector3{0.f, 720.f, 0.f}, 0.35f, eng::RotateMode::FastBeyond360)
+            .SetEase(Ease::OutCubic);
   }
 }
 

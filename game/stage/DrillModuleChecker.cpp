@@ -40,8 +40,7 @@ void DrillModuleChecker::InitializeModules() {
   for (const auto& entry : EnumTable<E_DrillParts>::kEntries)
     if (eng::GameObject* go = Find(root, entry.name)) moduleMap[entry.value] = *go;
   eng::GameObject* basic = Find(root, BASIC_DRILL_NAME);
-  if (!basic)
-    throw std::runtime_error("[DrillModuleChecker] No \"Basic_Drill\" under " + GetGameObject().Name());
+  if (!basic) throw std::runtime_error("[DrillModuleChecker] No \"Basic_Drill\" under " + GetGameObject().Name());
   basicDrill = *basic;
   isInitialized = true;
 }

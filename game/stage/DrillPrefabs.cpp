@@ -54,7 +54,8 @@ eng::GameObject& BuildModel(const std::string& key, const DrillLook& look, eng::
   PrefabPart(eng::PrimitiveType::Sphere, "Basic_Core", r, {0.f, 0.5f, -0.8f}, {0.6f, 0.6f, 0.6f}, accent);
   PrefabPart(eng::PrimitiveType::Sphere, "Core", r, {0.f, 0.5f, -0.85f}, {0.7f, 0.7f, 0.7f}, gold).SetActive(false);
   PrefabPart(eng::PrimitiveType::Cylinder, "Basic_Booster", r, {0.f, 1.75f, 0.f}, {1.2f, 0.3f, 1.2f}, steel);
-  eng::GameObject& booster = PrefabPart(eng::PrimitiveType::Cylinder, "Booster", r, {0.f, 1.75f, 0.f}, {1.3f, 0.35f, 1.3f}, gold);
+  eng::GameObject& booster =
+      PrefabPart(eng::PrimitiveType::Cylinder, "Booster", r, {0.f, 1.75f, 0.f}, {1.3f, 0.35f, 1.3f}, gold);
   booster.SetActive(false);
   PrefabPart(eng::PrimitiveType::Capsule, "Basic_Drill", r, {0.f, -1.2f, 0.f}, {1.2f, 0.85f, 1.2f}, steel);
   PrefabPart(eng::PrimitiveType::Capsule, "Drill", r, {0.f, -1.2f, 0.f}, {1.3f, 0.9f, 1.3f}, gold).SetActive(false);
@@ -85,7 +86,8 @@ void DrillPrefabs::RegisterAssets(eng::Assets& assets) {
   for (int look = 1; look <= static_cast<int>(kLooks.size()); ++look) {
     const std::string key = fmt::format("S{0}_Drill", look);
     const DrillLook style = kLooks[static_cast<size_t>(look - 1)];
-    Register(assets, key, [key, style](eng::Transform* parent) -> eng::GameObject& { return BuildModel(key, style, parent); });
+    Register(assets, key,
+             [key, style](eng::Transform* parent) -> eng::GameObject& { return BuildModel(key, style, parent); });
   }
   Register(assets, Drill::THRUSTER_KEY, &BuildThruster);
 }
@@ -102,11 +104,11 @@ Drill& DrillPrefabs::BuildDrill() {
   holder.SetActive(false);
   auto stone = std::make_shared<eng::Material>("Debris", Color::White());
   const std::array<eng::PrimitiveType, DEBRIS_TEMPLATES> shapes{eng::PrimitiveType::Box, eng::PrimitiveType::Sphere,
-                                                                 eng::PrimitiveType::Box};
+                                                                eng::PrimitiveType::Box};
   for (int i = 0; i < DEBRIS_TEMPLATES; ++i) {
     const std::string name = fmt::format("Debri_{0}", i + 1);
-    eng::GameObject& piece = PrefabPart(shapes[static_cast<size_t>(i)], name.c_str(), holder.GetTransform(), {0.f, 0.f, 0.f},
-                                  {1.f, 1.f, 1.f}, stone);
+    eng::GameObject& piece = PrefabPart(shapes[static_cast<size_t>(i)], name.c_str(), holder.GetTransform(),
+                                        {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, stone);
     drill.debriPrefabs.emplace_back(piece);
   }
   return drill;

@@ -83,7 +83,8 @@ eng::Task<void> GroundManager::Init() {
   const int max = Balancing::GetStageMaxBlockCount();
   eng::Log::Info("[GroundManager] ========== INIT START ==========");
   if (record.BreakCount < 0) {
-    eng::Log::Warning("[GroundManager] Saved BreakCount {0} is negative: the stage starts at block 0", record.BreakCount);
+    eng::Log::Warning("[GroundManager] Saved BreakCount {0} is negative: the stage starts at block 0",
+                      record.BreakCount);
     record.BreakCount = 0;
   }
   const int broken = record.BreakCount;
@@ -104,7 +105,8 @@ eng::Task<void> GroundManager::Init() {
   if (!onboardingDone || alreadyCleared) SetGoal();
 
   const LargeNumber savedHp = record.BlockLeftHp;
-  GroundBlock* top = groundList.empty() || !groundList.front() ? nullptr : groundList.front()->GetComponent<GroundBlock>();
+  GroundBlock* top =
+      groundList.empty() || !groundList.front() ? nullptr : groundList.front()->GetComponent<GroundBlock>();
   if (!std::isfinite(savedHp.coefficient) || !std::isfinite(savedHp.ToDouble()))
     eng::Log::Warning("[GroundManager] Saved BlockLeftHp is not a finite number: ignored");
   else if (savedHp.ToDouble() > 0.0 && top && savedHp > top->GetMaxHp())
@@ -206,8 +208,9 @@ eng::Task<void> GroundManager::GenerateGroundAsync() {
   auto held = generateLock.HoldUntilExit();
   const int max = Balancing::GetStageMaxBlockCount();
   if (isGoalReached || groundCount >= max) {
-    eng::Log::Info("[GroundManager] GenerateGroundAsync - Reached limit. isGoalReached: {0}, groundCount: {1}, maxBlockCount: {2}",
-                   Bool(isGoalReached), groundCount, max);
+    eng::Log::Info(
+        "[GroundManager] GenerateGroundAsync - Reached limit. isGoalReached: {0}, groundCount: {1}, maxBlockCount: {2}",
+        Bool(isGoalReached), groundCount, max);
     SetGoal();
     co_return;
   }
@@ -234,8 +237,8 @@ eng::Task<void> GroundManager::GenerateGroundAsync() {
     eng::Ref<eng::GameObject> ref(obj);
     if (std::find(groundList.begin(), groundList.end(), ref) == groundList.end()) groundList.push_back(ref);
     groundCount += 1;
-    eng::Log::Info("[GroundManager] Block Generated - Index: {0}, groundCount: {1}, groundList.Count: {2}, Type: {3}", index,
-                   groundCount, groundList.size(), key);
+    eng::Log::Info("[GroundManager] Block Generated - Index: {0}, groundCount: {1}, groundList.Count: {2}, Type: {3}",
+                   index, groundCount, groundList.size(), key);
     if (isInitialized && index >= 1 && index % 3 == 0) {
       if (HasLeftBlockCount(obj))
         eng::Log::Info("[GroundManager] Block {0} already has LeftBlockCount, skipping", index);
@@ -423,8 +426,7 @@ eng::Task<GroundBlock*> GroundManager::GetPooledBlockAsync(std::string key) {
     co_return nullptr;
   }
   auto* block = obj->GetComponent<GroundBlock>();
-  if (!block)
-    eng::Log::Error("[GroundManager] GroundBlock component not found on the object of key: {0}", key);
+  if (!block) eng::Log::Error("[GroundManager] GroundBlock component not found on the object of key: {0}", key);
   co_return block;
 }
 

@@ -51,11 +51,14 @@ GroundCrack& Crack(int n, eng::Transform& parent, const BlockMaterials& m) {
   auto& crack = go.AddComponent<GroundCrack>();
   // Deeper cracks reach further into the slab.
   const float reach = 0.2f + 0.15f * static_cast<float>(n);
-  crack.stone = PrefabPart(eng::PrimitiveType::Box, "Stone", go.GetTransform(), {0.f, -2.f, 0.f}, {reach, 0.12f, reach}, m.stone)
-                    .GetComponent<eng::MeshRenderer>();
-  crack.crack_1 = PrefabPart(eng::PrimitiveType::Box, "Crack_1", go.GetTransform(), {-0.1f, -2.1f, 0.f}, {reach, 0.04f, 0.06f}, m.crack1)
+  crack.stone =
+      PrefabPart(eng::PrimitiveType::Box, "Stone", go.GetTransform(), {0.f, -2.f, 0.f}, {reach, 0.12f, reach}, m.stone)
+          .GetComponent<eng::MeshRenderer>();
+  crack.crack_1 = PrefabPart(eng::PrimitiveType::Box, "Crack_1", go.GetTransform(), {-0.1f, -2.1f, 0.f},
+                             {reach, 0.04f, 0.06f}, m.crack1)
                       .GetComponent<eng::MeshRenderer>();
-  crack.crack_2 = PrefabPart(eng::PrimitiveType::Box, "Crack_2", go.GetTransform(), {0.1f, -2.2f, 0.f}, {0.06f, 0.04f, reach}, m.crack2)
+  crack.crack_2 = PrefabPart(eng::PrimitiveType::Box, "Crack_2", go.GetTransform(), {0.1f, -2.2f, 0.f},
+                             {0.06f, 0.04f, reach}, m.crack2)
                       .GetComponent<eng::MeshRenderer>();
   go.SetActive(false);
   return crack;
@@ -75,8 +78,8 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   // The slab hangs below the block's own height: its collision slab (2 high at 0.1, set by Init)
   // then spans the 2 units from the block's y down to the next block, so the column's top (the
   // block positions) is where the drill stands and blocks tile without gaps.
-  eng::GameObject& slab = PrefabPart(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(), {0.f, -SLAB_DROP, 0.f},
-                               {1.f, 1.f, 1.f}, m.slab);
+  eng::GameObject& slab = PrefabPart(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(),
+                                     {0.f, -SLAB_DROP, 0.f}, {1.f, 1.f, 1.f}, m.slab);
   slab.GetComponent<eng::MeshFilter>()->SetMesh(eng::Primitives::Box({1.f, 2.f, 1.f}));
   slab.AddComponent<eng::BoxCollider>();
   block.groundModel = slab;
@@ -85,7 +88,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   deco.GetTransform().SetLocalPosition({0.f, -0.05f, 0.f});
   PrefabPart(eng::PrimitiveType::Box, "Grass", deco.GetTransform(), {0.f, 0.f, 0.f}, {1.f, 0.1f, 1.f}, m.decoration);
   eng::GameObject& flag = PrefabPart(eng::PrimitiveType::Box, "Flag", deco.GetTransform(), {0.3f, 0.3f, 0.3f},
-                               {0.08f, 0.5f, 0.08f}, m.flag);
+                                     {0.08f, 0.5f, 0.08f}, m.flag);
   flag.SetTag(GroundBlock::DO_NOT_MOVE_TAG);
   block.decorationModel = deco;
 
@@ -140,7 +143,11 @@ GroundPrefabs::BlockLook GroundPrefabs::StageLook(int look, int variant) {
   const auto& t = kTop[static_cast<size_t>((look - 1 + STAGE_LOOKS) % STAGE_LOOKS)];
   const float shade = variant == 2 ? 0.85f : 1.f;
   const Color slab(s[0] * shade, s[1] * shade, s[2] * shade);
-  return {slab, Color(t[0], t[1], t[2]), slab, Color(s[0] * 0.7f, s[1] * 0.7f, s[2] * 0.7f), Color(0.15f, 0.1f, 0.08f),
+  return {slab,
+          Color(t[0], t[1], t[2]),
+          slab,
+          Color(s[0] * 0.7f, s[1] * 0.7f, s[2] * 0.7f),
+          Color(0.15f, 0.1f, 0.08f),
           Color(0.25f, 0.2f, 0.15f)};
 }
 
@@ -149,13 +156,13 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
     for (int variant = 1; variant <= 2; ++variant)
       RegisterBlock(assets, fmt::format("S{0}_GroundBlock_{1}", look, variant), E_GroundType::Normal,
                     StageLook(look, variant));
-  const BlockLook gold{Color(0.95f, 0.75f, 0.15f), Color(1.f, 0.9f, 0.4f), Color(1.f, 0.85f, 0.2f),
-                       Color(0.8f, 0.6f, 0.1f),   Color(0.5f, 0.35f, 0.05f), Color(0.6f, 0.45f, 0.1f)};
+  const BlockLook gold{Color(0.95f, 0.75f, 0.15f), Color(1.f, 0.9f, 0.4f),    Color(1.f, 0.85f, 0.2f),
+                       Color(0.8f, 0.6f, 0.1f),    Color(0.5f, 0.35f, 0.05f), Color(0.6f, 0.45f, 0.1f)};
   RegisterBlock(assets, "BG_GoldBlock", E_GroundType::Treasure, gold);
   const BlockLook dice{Color(0.92f, 0.92f, 0.95f), Color(0.85f, 0.2f, 0.25f), Color(0.95f, 0.95f, 0.95f),
                        Color(0.75f, 0.75f, 0.8f),  Color(0.3f, 0.3f, 0.35f),  Color(0.4f, 0.4f, 0.45f)};
   RegisterBlock(assets, "BG_DiceBlock", E_GroundType::Dice, dice);
-  const BlockLook concrete{Color(0.6f, 0.6f, 0.62f), Color(0.5f, 0.5f, 0.52f), Color(0.7f, 0.7f, 0.72f),
+  const BlockLook concrete{Color(0.6f, 0.6f, 0.62f),   Color(0.5f, 0.5f, 0.52f), Color(0.7f, 0.7f, 0.72f),
                            Color(0.45f, 0.45f, 0.47f), Color(0.2f, 0.2f, 0.22f), Color(0.3f, 0.3f, 0.32f)};
   RegisterBlock(assets, "BG_ConcreteBlock", E_GroundType::Normal, concrete, true);
 
@@ -189,7 +196,7 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
     Register(assets, fmt::format("S{0}_Background", look), [material](eng::Transform* parent) -> eng::GameObject& {
       eng::GameObject& root = eng::GameObject::Create("Background", parent);
       PrefabPart(eng::PrimitiveType::Box, "Segment", root.GetTransform(), {0.f, 0.f, 0.f},
-           {30.f, BACKGROUND_SEGMENT_HEIGHT, 0.1f}, material);
+                 {30.f, BACKGROUND_SEGMENT_HEIGHT, 0.1f}, material);
       return root;
     });
   }

@@ -55,7 +55,9 @@ void ProjectionSceneManager::OnDestroy() {
   if (live.instance.TryGet() == this || !live.instance) live.instance.Reset();
 }
 
-eng::Scene* ProjectionSceneManager::PredictionScene() const { return _predictionScene ? SceneByHandle(_predictionScene) : nullptr; }
+eng::Scene* ProjectionSceneManager::PredictionScene() const {
+  return _predictionScene ? SceneByHandle(_predictionScene) : nullptr;
+}
 
 void ProjectionSceneManager::LoadScene() {
   if (!PredictionScene()) CreatePhysicsScene();

@@ -62,7 +62,8 @@ void RollDiceButton::Awake() {
 }
 
 void RollDiceButton::Start() {
-  UDS().Reactive.GetItem(E_ItemType::Dice)
+  UDS()
+      .Reactive.GetItem(E_ItemType::Dice)
       .Subscribe([this](const LargeNumber&) {
         try {
           UpdateUI();

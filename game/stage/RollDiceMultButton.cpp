@@ -44,7 +44,8 @@ void RollDiceMultButton::Start() {
 void RollDiceMultButton::UpdateText() {
   const int chosen = GameServices::UDS().SavedDiceResultMultiplier;
   if (auto* text = multText.TryGet()) text->SetText(fmt::format("x{0}", chosen));
-  if (auto* image = bg.TryGet()) image->SetSprite(chosen < GetMaxAllowedMultiplier() ? normalMultSprite : maxMultSprite);
+  if (auto* image = bg.TryGet())
+    image->SetSprite(chosen < GetMaxAllowedMultiplier() ? normalMultSprite : maxMultSprite);
 }
 
 void RollDiceMultButton::OnClick() {

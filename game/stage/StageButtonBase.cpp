@@ -4,9 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/stage/RollDiceButton.h"
 
-RollDiceButton* StageButtonBase::cachedRollDiceButton() {
-  return eng::Engine::Get().Service<Cache>().button.TryGet();
-}
+RollDiceButton* StageButtonBase::cachedRollDiceButton() { return eng::Engine::Get().Service<Cache>().button.TryGet(); }
 
 bool StageButtonBase::CanExecute() {
   auto& cache = eng::Engine::Get().Service<Cache>();

@@ -10,21 +10,21 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "game/core/ConfigKey.h"
 #include "game/core/Const.h"
 #include "game/core/E_ItemType.h"
 #include "game/core/E_RecordCountKeys.h"
+#include "game/core/OvParameter.h"
 #include "game/core/RewardDataExtensions.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/Balancing.h"
 #include "game/data/ConfigHelper.h"
-#include "game/core/ConfigKey.h"
 #include "game/data/RewardData.h"
 #include "game/data/UnitData.h"
 #include "game/drops/IDropCollector.h"
 #include "game/drops/IInstancePool.h"
 #include "game/services/GameServices.h"
-#include "game/core/OvParameter.h"
 #include "game/stage/ILuckySlot.h"
 #include "game/stage/IStageBackgrounds.h"
 #include "game/stage/IStageDice.h"
@@ -321,7 +321,8 @@ void StageManager::Start() {
   if (!ui)
     if (auto* found = eng::GameObject::FindObjectOfType<IStageHud>(true)) ui = dynamic_cast<eng::Component*>(found);
   if (!drill)
-    if (auto* found = eng::GameObject::FindObjectOfType<IStageDrill>(true)) drill = dynamic_cast<eng::Component*>(found);
+    if (auto* found = eng::GameObject::FindObjectOfType<IStageDrill>(true))
+      drill = dynamic_cast<eng::Component*>(found);
   StartFlow().Forget();
 }
 
@@ -446,7 +447,8 @@ eng::Task<void> StageManager::ShowClearRewardsAsync() {
   UserDataSystem& uds = UDS();
   try {
     popup = co_await PopupManager::Instance()->Add<RewardPopup>(CLEAR_POPUP_KEY, E_PopupType::DoNotClose, true, 0);
-    if (!popup) eng::Log::Error("[StageManager] {0} has no reward popup: the rewards are granted without it", CLEAR_POPUP_KEY);
+    if (!popup)
+      eng::Log::Error("[StageManager] {0} has no reward popup: the rewards are granted without it", CLEAR_POPUP_KEY);
   } catch (...) {
     popup.Reset();
     eng::Log::Error("[StageManager] The clear popup did not open: {0}", ErrorText());
@@ -596,7 +598,8 @@ eng::Task<void> StageManager::ShowGoldRushRewardPopupAfterTransition() {
     const auto& rows = GameData::RewardData::RewardDataMap;
     if (!rows) throw std::runtime_error("The RewardData table is not loaded");
     const std::shared_ptr<GameData::RewardData> reward = rows->at(index);
-    RewardPopup* p = co_await PopupManager::Instance()->Add<RewardPopup>(GOLD_RUSH_POPUP_KEY, E_PopupType::DoNotClose, true, 0);
+    RewardPopup* p =
+        co_await PopupManager::Instance()->Add<RewardPopup>(GOLD_RUSH_POPUP_KEY, E_PopupType::DoNotClose, true, 0);
     if (!p) throw std::runtime_error(fmt::format("{0} has no reward popup", GOLD_RUSH_POPUP_KEY));
     p->AddReward(*reward);
     GameServices::UDS().AddItem(*reward);

@@ -34,9 +34,8 @@ void StageScene::RegisterAssets(eng::Assets& assets) {
     if (!assets.Contains(key)) assets.RegisterPrefab(key, std::move(builder));
   };
   for (int look = 1; look <= STAGE_LOOKS; ++look)
-    add(fmt::format("S{0}_Light", look), [](eng::Transform* parent) -> eng::GameObject& {
-      return BuildLight(parent).GetGameObject();
-    });
+    add(fmt::format("S{0}_Light", look),
+        [](eng::Transform* parent) -> eng::GameObject& { return BuildLight(parent).GetGameObject(); });
   GroundScene::RegisterAssets(assets);
   DrillPrefabs::RegisterAssets(assets);
   DropPrefabs::RegisterAll(assets);

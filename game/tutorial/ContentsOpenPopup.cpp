@@ -62,7 +62,8 @@ eng::GameObject* ContentsOpenPopup::FindTargetByName(const std::string& targetNa
         return found;
       }
   if (eng::GameObject* found = eng::GameObject::FindIncludingInactive(targetName)) {
-    eng::Log::Info("[ContentsOpenPopup] Target found by name: " + found->Name() + " at " + GetFullPath(found->GetTransform()));
+    eng::Log::Info("[ContentsOpenPopup] Target found by name: " + found->Name() + " at " +
+                   GetFullPath(found->GetTransform()));
     return found;
   }
   eng::Log::Warning("[ContentsOpenPopup] Target not found with name: " + targetName);

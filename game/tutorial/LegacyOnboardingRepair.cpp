@@ -15,7 +15,8 @@ void LegacyOnboardingRepair::CheckAndCompleteIncompleteOnboarding() {
     const TutorialProgress& progress = GameServices::UDS().GetUD().TutorialProgress;
     if (progress.CompletedSteps.empty()) return;
     if (progress.OnboardingStepIndex >= 0) {
-      eng::Log::Info("[UserDataSystem] 온보딩 진행 중 (단계 {}). 자동 완료하지 않습니다.", progress.OnboardingStepIndex);
+      eng::Log::Info("[UserDataSystem] 온보딩 진행 중 (단계 {}). 자동 완료하지 않습니다.",
+                     progress.OnboardingStepIndex);
       return;
     }
     eng::Log::Info("[UserDataSystem] 레거시 온보딩 데이터 감지: {}개의 튜토리얼이 완료되어 있습니다.",

@@ -1,8 +1,8 @@
 #pragma once
 // One step of the onboarding script, as the script runs it (converted from the tutorial data
 // file's action entries by TutorialDataLoader). Which fields an action reads depends on its type.
-#include "game/tutorial/E_OnboardingActionType.h"
 #include "game/core/E_TutorialStep.h"
+#include "game/tutorial/E_OnboardingActionType.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 // The onboarding's state as the stage, the dice and the Lucky slot read it, and the notifications
 // they send it. Until the onboarding script runs here, the onboarding is never active, forces no
-// dice or slot symbols and only counts the notifications; tests set its state. The state belongs to the running engine (a new
-// engine starts with an inactive onboarding).
+// dice or slot symbols and only counts the notifications; tests set its state. The state belongs to the running engine
+// (a new engine starts with an inactive onboarding).
 #include <array>
 #include <utility>
 

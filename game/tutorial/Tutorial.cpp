@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "game/services/GameServices.h"
 #include "game/core/UserDataSystem.h"
+#include "game/services/GameServices.h"
 #include "game/tutorial/OnboardingSequence.h"
 #include "game/tutorial/TutorialEvents.h"
 
@@ -28,9 +28,7 @@ std::string JoinSteps(const std::set<E_TutorialStep>& steps) {
 
 }  // namespace
 
-bool Tutorial::HasPlayerData() {
-  return GameServices::UDS().userData != nullptr;
-}
+bool Tutorial::HasPlayerData() { return GameServices::UDS().userData != nullptr; }
 
 TutorialProgress& Tutorial::Progress() {
   try {

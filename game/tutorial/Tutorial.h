@@ -2,8 +2,8 @@
 // The static front of the tutorial: whether a step is completed, and the recording of a
 // completion. Its state is the save record's TutorialProgress.
 #include "engine/core/Task.h"
-#include "game/core/TutorialProgress.h"
 #include "game/core/E_TutorialStep.h"
+#include "game/core/TutorialProgress.h"
 
 class Tutorial {
  public:

@@ -14,7 +14,9 @@ class ActionQueueExtensions {
   // The queue service (created on first use).
   static ActionQueueManager& Queue();
 
-  static std::string EntryName(const eng::CallerInfo& caller) { return fmt::format("{}:L{}", caller.member, caller.line); }
+  static std::string EntryName(const eng::CallerInfo& caller) {
+    return fmt::format("{}:L{}", caller.member, caller.line);
+  }
 
   // Queues the action (an asynchronous function or a plain one) and gives its outcome.
   template <class F>

@@ -67,8 +67,8 @@ eng::Task<void> ActionQueueManager::EnqueueAsync(AsyncAction action, bool blockT
 
 eng::Task<void> ActionQueueManager::ProcessQueueAsync() {
   if (isProcessing) {
-    DebugLog(fmt::format("[ActionQueue] ProcessQueueAsync already running, skipping (Queue size: {})",
-                         actionQueue.size()));
+    DebugLog(
+        fmt::format("[ActionQueue] ProcessQueueAsync already running, skipping (Queue size: {})", actionQueue.size()));
     co_return;
   }
   isProcessing = true;

@@ -50,9 +50,9 @@ class ActionQueueManager : public Singleton<ActionQueueManager> {
   eng::Task<void> EnqueueAsync(PlainAction action, bool blockTouch = true, std::string actionName = "UnnamedAction");
   // Either kind: a callable whose result is a task is an asynchronous action, any other a plain one.
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, AsyncAction> && !std::is_same_v<std::decay_t<F>, PlainAction> &&
-             std::is_invocable_v<F&>)
-  eng::Task<void> EnqueueAsync(F&& action, bool blockTouch = true, std::string actionName = "UnnamedAction") {
+  requires(!std::is_same_v<std::decay_t<F>, AsyncAction> && !std::is_same_v<std::decay_t<F>, PlainAction> &&
+           std::is_invocable_v<F&>) eng::Task<void> EnqueueAsync(F&& action, bool blockTouch = true,
+                                                                 std::string actionName = "UnnamedAction") {
     if constexpr (std::is_same_v<std::invoke_result_t<F&>, eng::Task<void>>)
       return EnqueueAsync(AsyncAction(std::forward<F>(action)), blockTouch, std::move(actionName));
     else

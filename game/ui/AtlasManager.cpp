@@ -20,7 +20,8 @@ namespace {
 eng::Assets& AssetLoader() { return eng::Engine::Get().Service<eng::Assets>(); }
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -37,8 +38,8 @@ eng::SpriteAtlasPtr ToUiAtlas(const eng::SpriteAtlasAsset& asset) {
   for (const auto& s : asset.Sprites()) {
     const float w = s->width > 0 ? static_cast<float>(s->width) : 100.f;
     const float h = s->height > 0 ? static_cast<float>(s->height) : 100.f;
-    const eng::Vector2 pivot = s->width > 0 && s->height > 0 ? eng::Vector2(s->pivot.x / w, s->pivot.y / h)
-                                                             : eng::Vector2(0.5f, 0.5f);
+    const eng::Vector2 pivot =
+        s->width > 0 && s->height > 0 ? eng::Vector2(s->pivot.x / w, s->pivot.y / h) : eng::Vector2(0.5f, 0.5f);
     auto sprite = eng::Sprite::Make(s->key, {w, h}, pivot, s->pixelsPerUnit > 0 ? s->pixelsPerUnit : 100.f,
                                     s->placeholder ? std::string() : s->path.string());
     if (s->placeholder) {
@@ -72,8 +73,10 @@ eng::Task<void> AtlasManager::Init() {
 
   Unsubscribe();
   auto& registry = eng::SpriteRegistry::Get();
-  requestHandlerId_ = registry.AddAtlasRequestHandler(
-      [this](const std::string& tag, eng::SpriteRegistry::AtlasCallback callback) { OnAtlasRequested(tag, std::move(callback)); });
+  requestHandlerId_ =
+      registry.AddAtlasRequestHandler([this](const std::string& tag, eng::SpriteRegistry::AtlasCallback callback) {
+        OnAtlasRequested(tag, std::move(callback));
+      });
   registeredId_ = registry.AddAtlasRegistered([this](const eng::SpriteAtlasPtr& atlas) { OnAtlasRegistered(atlas); });
   eng::Log::Info("[AtlasManager] Atlas request and registration notifications registered.");
 
@@ -132,7 +135,8 @@ eng::SpritePtr AtlasManager::GetSprite(const std::string& atlasName, const std::
   if (auto it = spriteDic.find(cacheKey); it != spriteDic.end()) return it->second;
 
   eng::SpritePtr found;
-  if (auto it = spriteAtlasDic.find(atlasName); it != spriteAtlasDic.end()) found = TryGetSpriteFromAtlas(*it->second, spriteName);
+  if (auto it = spriteAtlasDic.find(atlasName); it != spriteAtlasDic.end())
+    found = TryGetSpriteFromAtlas(*it->second, spriteName);
   if (!found)
     if (auto mapped = addrKeyToAtlasName.find(atlasName); mapped != addrKeyToAtlasName.end())
       if (auto it = spriteAtlasDic.find(mapped->second); it != spriteAtlasDic.end())

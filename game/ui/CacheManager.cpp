@@ -34,7 +34,8 @@ eng::Task<eng::GameObject*> CacheManager::GetAsync(std::string key, eng::Transfo
     co_await eng::WaitUntil(std::move(loaded));
     defaultTemplatePool[key] = *result;
   }
-  if (hadParent && !parentRef) throw eng::MissingReference("The parent for '" + key + "' was destroyed before its instance arrived");
+  if (hadParent && !parentRef)
+    throw eng::MissingReference("The parent for '" + key + "' was destroyed before its instance arrived");
   co_return &InstantiateTemplate(key, parentRef.TryGet());
 }
 

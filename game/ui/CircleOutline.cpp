@@ -21,7 +21,9 @@ std::array<float, CircleOutline::LUT_SIZE> BuildTable(bool sine) {
 }
 
 // Room for every copy before any is made; 0 when the settings give nothing sensible.
-size_t Room(std::int64_t count) { return count > 0 && count < (std::int64_t{1} << 24) ? static_cast<size_t>(count) : 0; }
+size_t Room(std::int64_t count) {
+  return count > 0 && count < (std::int64_t{1} << 24) ? static_cast<size_t>(count) : 0;
+}
 }  // namespace
 
 CircleOutline::CircleOutline(const CircleOutline& other)
@@ -98,8 +100,9 @@ void CircleOutline::TextPath(std::vector<UIVertex>& verts) {
   const int n = static_cast<int>(verts.size());
   const int circles = m_circleCount, first = m_firstSample, increment = m_sampleIncrement;
   m_outlineVerts.clear();
-  m_outlineVerts.reserve(Room(std::int64_t{n} * ((std::int64_t{circles} * (std::int64_t{increment} * (circles - 1) +
-                                                                         2 * std::int64_t{first})) / 2 + 1)));
+  m_outlineVerts.reserve(
+      Room(std::int64_t{n} *
+           ((std::int64_t{circles} * (std::int64_t{increment} * (circles - 1) + 2 * std::int64_t{first})) / 2 + 1)));
   const UIVertex::Color32 color = UIVertex::ToColor32(effectColor);
   const float dx = effectDistance.x / static_cast<float>(circles);
   const float dy = effectDistance.y / static_cast<float>(circles);

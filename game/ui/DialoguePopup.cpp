@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/services/GameServices.h"
 #include "game/core/UserDataSystem.h"
+#include "game/services/GameServices.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/SoundManager.h"
@@ -41,10 +41,11 @@ void DialoguePopup::SetMessage(const std::string& message) {
   eng::Ref<eng::Text> target = messageText;
   if (!target) return;
   target->SetText("");
-  typing_ = eng::Tweens::TextAtSpeed([target](const std::string& shown) {
-              if (target) target->SetText(shown);
-            },
-                                     text, TYPING_CHARACTERS_PER_SECOND)
+  typing_ = eng::Tweens::TextAtSpeed(
+                [target](const std::string& shown) {
+                  if (target) target->SetText(shown);
+                },
+                text, TYPING_CHARACTERS_PER_SECOND)
                 .SetUpdate(true);
 }
 
@@ -124,6 +125,7 @@ eng::GameObject& DialoguePopup::Build(eng::Transform* parent) {
     if (auto* p = self.TryGet()) p->OnClickDialogue();
   };
   if (dim) dim->AddComponent<eng::Button>().onClick.AddPersistentListener("DialoguePopup", "OnClickDialogue", tap);
-  box.GetGameObject().AddComponent<eng::Button>().onClick.AddPersistentListener("DialoguePopup", "OnClickDialogue", tap);
+  box.GetGameObject().AddComponent<eng::Button>().onClick.AddPersistentListener("DialoguePopup", "OnClickDialogue",
+                                                                                tap);
   return root;
 }

@@ -77,11 +77,14 @@ void FloatingText::Play(bool anchored) {
   if (auto* rect = anchored ? dynamic_cast<eng::RectTransform*>(&GetTransform()) : nullptr) {
     eng::Ref<eng::RectTransform> r(rect);
     const eng::Vector2 end = rect->AnchoredPosition() + eng::Vector2{0.f, riseDistance};
-    rise = eng::Tweens::To([r] { return r ? r->AnchoredPosition() : eng::Vector2{0.f, 0.f}; },
-                           [r](eng::Vector2 v) {
-                             if (r) r->SetAnchoredPosition(v);
-                           },
-                           end, total);
+    rise = eng::Tweens::To(
+        [r] {
+          return r ? r->AnchoredPosition() : eng::Vector2{0.f, 0.f};
+        },
+        [r](eng::Vector2 v) {
+          if (r) r->SetAnchoredPosition(v);
+        },
+        end, total);
   } else {
     rise = eng::Tweens::MoveY(GetTransform(), GetTransform().Position().y + riseDistance, total);
   }

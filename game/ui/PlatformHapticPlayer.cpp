@@ -35,7 +35,8 @@ std::optional<std::vector<T>> ListField(const nlohmann::json& object, const char
         throw std::invalid_argument(fmt::format("\"{}\"[{}] is not a 32-bit whole number: {}", key, i, item.dump()));
       out.push_back(item.get<int>());
     } else {
-      if (!item.is_string()) throw std::invalid_argument(fmt::format("\"{}\"[{}] is not a text: {}", key, i, item.dump()));
+      if (!item.is_string())
+        throw std::invalid_argument(fmt::format("\"{}\"[{}] is not a text: {}", key, i, item.dump()));
       out.push_back(item.get<std::string>());
     }
   }
@@ -154,8 +155,7 @@ std::string PlatformHapticPlayer::BuildHapticClipJson(const HlaData& hlaData, fl
   const std::vector<int>& timings = hlaData.Timings ? *hlaData.Timings : kNone;
   const std::vector<int>& amplitudes = hlaData.Amplitudes ? *hlaData.Amplitudes : kNone;
   if (timings.size() != amplitudes.size())
-    throw std::invalid_argument(
-        fmt::format("Timings({0}) != Amplitudes({1})", timings.size(), amplitudes.size()));
+    throw std::invalid_argument(fmt::format("Timings({0}) != Amplitudes({1})", timings.size(), amplitudes.size()));
 
   const size_t n = timings.size();
   float total = 0.f;
@@ -180,8 +180,7 @@ std::string PlatformHapticPlayer::BuildHapticClipJson(const HlaData& hlaData, fl
   }
 
   const std::string amplitude = "[" + points + "]";
-  const std::string frequency =
-      "[{\"time\":0.0,\"frequency\":0.5},{\"time\":" + F4(total) + ",\"frequency\":0.5}]";
+  const std::string frequency = "[{\"time\":0.0,\"frequency\":0.5},{\"time\":" + F4(total) + ",\"frequency\":0.5}]";
   return "{\n"
          "    \"version\": {\n"
          "        \"major\": 1,\n"

@@ -5,7 +5,8 @@
 
 PopupInfo::PopupInfo(eng::GameObject& popup, E_PopupType kind) : popupObj(popup), type(kind), name_(popup.Name()) {}
 
-std::shared_ptr<PopupInfo> PopupInfo::Create(eng::GameObject& popup, E_PopupType type, DestroyedAction destroyedAction) {
+std::shared_ptr<PopupInfo> PopupInfo::Create(eng::GameObject& popup, E_PopupType type,
+                                             DestroyedAction destroyedAction) {
   std::shared_ptr<PopupInfo> info(new PopupInfo(popup, type));
   if (auto* root = popup.GetComponent<PopupRoot>()) {
     std::weak_ptr<PopupInfo> weak = info;

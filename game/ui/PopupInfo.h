@@ -19,7 +19,8 @@ class PopupInfo : public std::enable_shared_from_this<PopupInfo> {
   using DestroyedAction = std::function<void(const std::shared_ptr<PopupInfo>&)>;
 
   // The entry, with a destroy listener on the popup's PopupRoot that calls destroyedAction.
-  static std::shared_ptr<PopupInfo> Create(eng::GameObject& popupObj, E_PopupType type, DestroyedAction destroyedAction);
+  static std::shared_ptr<PopupInfo> Create(eng::GameObject& popupObj, E_PopupType type,
+                                           DestroyedAction destroyedAction);
 
   E_PopupType GetPopupType() const { return type; }
   // The popup object, or null once it is destroyed.

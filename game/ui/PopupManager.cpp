@@ -15,13 +15,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
 #include "game/core/Const.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/data/RewardData.h"
 #include "game/ui/AlertPopup.h"
 #include "game/ui/DefaultPopupCanvas.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/Q.h"
 #include "game/ui/RewardPopup.h"
-#include "game/core/ScriptLocalization.h"
 #include "game/ui/Transition.h"
 #include "game/ui/Transition_Overlay.h"
 #include "game/ui/UpdatePopup.h"
@@ -169,8 +169,9 @@ eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType typ
   eng::GameObject* opened = nullptr;
   try {
     eng::Canvas* canvas = defaultCanvas.TryGet();
-    if (!canvas) throw std::logic_error("PopupManager: the popup canvas is missing (the layer did not initialise), so '" +
-                                        addrKey + "' cannot open");
+    if (!canvas)
+      throw std::logic_error("PopupManager: the popup canvas is missing (the layer did not initialise), so '" +
+                             addrKey + "' cannot open");
     if (!canvas->GetGameObject().ActiveSelf()) canvas->GetGameObject().SetActive(true);
     opened = co_await AssetLoader().InstantiateAsync(addrKey, &canvas->GetTransform());
     PopupRoot* root = opened->GetComponent<PopupRoot>();
@@ -317,7 +318,9 @@ eng::GameObject* PopupManager::GetPopup(const std::string& popupName) const {
   return nullptr;
 }
 
-eng::GameObject* PopupManager::GetFrontPopup() const { return popupList.empty() ? nullptr : popupList.back()->GetPopup(); }
+eng::GameObject* PopupManager::GetFrontPopup() const {
+  return popupList.empty() ? nullptr : popupList.back()->GetPopup();
+}
 
 eng::GameObject* PopupManager::FindChildObjectFromAllPopups(const std::string& childName) const {
   for (const auto& entry : popupList) {
@@ -337,7 +340,8 @@ eng::GameObject* PopupManager::FindChildObjectFromAllPopups(const std::string& c
 }
 
 bool PopupManager::HasCaptureScreenPopup() const {
-  return std::any_of(popupList.begin(), popupList.end(), [](const auto& entry) { return entry->ShouldCaptureScreen(); });
+  return std::any_of(popupList.begin(), popupList.end(),
+                     [](const auto& entry) { return entry->ShouldCaptureScreen(); });
 }
 
 int PopupManager::GetPopupOrder() {
@@ -549,7 +553,8 @@ eng::Task<void> PopupManager::ShowRewardPopupAsync(E_ItemType itemType, LargeNum
 eng::Task<void> PopupManager::ShowCardPackPopup(std::vector<E_ItemType> packList) {
   // The card collection opens packs; until it is part of the game the packs are only reported.
   for (E_ItemType pack : packList)
-    eng::Log::Warning("[PopupManager] Card pack {} is not opened: the card collection is not available", EnumToString(pack));
+    eng::Log::Warning("[PopupManager] Card pack {} is not opened: the card collection is not available",
+                      EnumToString(pack));
   co_return;
 }
 
@@ -624,7 +629,8 @@ Transition& PopupManager::PrepareTransition() {
   EnsurePopupCameraInStack();
   eng::Canvas* canvas = defaultCanvas.TryGet();
   eng::GameObject* curtain = transition.TryGet();
-  if (!canvas || !curtain) throw std::logic_error("PopupManager: the curtain is missing (the layer did not initialise)");
+  if (!canvas || !curtain)
+    throw std::logic_error("PopupManager: the curtain is missing (the layer did not initialise)");
   if (!canvas->GetGameObject().ActiveSelf()) canvas->GetGameObject().SetActive(true);
   if (!curtain->ActiveSelf()) curtain->SetActive(true);
   curtain->GetTransform().SetAsLastSibling();
@@ -655,7 +661,8 @@ eng::Task<void> PopupManager::ShowTransitionAsync(std::string overlayAddressKey,
 
   if (overlayAddressKey.empty()) co_return;
   try {
-    eng::GameObject* overlay = co_await AssetLoader().InstantiateAsync(overlayAddressKey, &defaultCanvas->GetTransform());
+    eng::GameObject* overlay =
+        co_await AssetLoader().InstantiateAsync(overlayAddressKey, &defaultCanvas->GetTransform());
     transitionOverlayObject = overlay;
     OverrideCanvas(*overlay, onTop ? TRANSITION_OVERLAY_ORDER : curtainOrder + 1);
     overlay->GetTransform().SetAsLastSibling();
@@ -663,14 +670,16 @@ eng::Task<void> PopupManager::ShowTransitionAsync(std::string overlayAddressKey,
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (const std::exception& e) {
-    eng::Log::Error("PopupManager - Failed to load transition overlay object: {}, Error: {}", overlayAddressKey, e.what());
+    eng::Log::Error("PopupManager - Failed to load transition overlay object: {}, Error: {}", overlayAddressKey,
+                    e.what());
   }
 }
 
 void PopupManager::ShowTransition(Action onShow, std::string overlayAddressKey, float delaySeconds,
                                   int popupsBehindCount) {
   eng::Ref<PopupManager> self(this);
-  auto run = [](eng::Ref<PopupManager> layer, Action done, std::string key, float delay, int behind) -> eng::Task<void> {
+  auto run = [](eng::Ref<PopupManager> layer, Action done, std::string key, float delay,
+                int behind) -> eng::Task<void> {
     co_await layer->ShowTransitionAsync(std::move(key), delay, behind);
     if (done) done();
   };

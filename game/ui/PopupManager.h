@@ -132,7 +132,8 @@ class PopupManager : public Singleton<PopupManager> {
   // destroyed; reward popups then show their rows without flights.
   void SetItemParticleSpawner(IItemParticleSpawner* spawner) {
     auto* object = dynamic_cast<eng::Object*>(spawner);
-    if (spawner && !object) throw std::invalid_argument("PopupManager: the item particle spawner must be an engine object");
+    if (spawner && !object)
+      throw std::invalid_argument("PopupManager: the item particle spawner must be an engine object");
     itemParticleSpawner = object;
   }
   IItemParticleSpawner* GetItemParticleSpawner() const {

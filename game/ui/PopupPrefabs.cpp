@@ -92,7 +92,8 @@ eng::Text& PopupPrefabs::AddText(eng::Transform& parent, const std::string& name
   return text;
 }
 
-eng::Image& PopupPrefabs::AddImage(eng::Transform& parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size) {
+eng::Image& PopupPrefabs::AddImage(eng::Transform& parent, const std::string& name, eng::Vector2 pos,
+                                   eng::Vector2 size) {
   eng::RectTransform& rt = eng::RectTransform::Create(name, &parent);
   rt.SetSizeDelta(size);
   rt.SetAnchoredPosition(pos);

@@ -35,10 +35,14 @@ bool PositionOrderer::TrySetCustomIndex(int customIndex, int& result) const {
 int PositionOrderer::GetStandardIndexFromLineAnchor(LineAnchor anchor) const {
   const int n = static_cast<int>(transforms_.size());
   switch (anchor) {
-    case LineAnchor::Start: return 0;
-    case LineAnchor::Center: return n / 2;
-    case LineAnchor::End: return n - 1;
-    case LineAnchor::Custom: break;
+    case LineAnchor::Start:
+      return 0;
+    case LineAnchor::Center:
+      return n / 2;
+    case LineAnchor::End:
+      return n - 1;
+    case LineAnchor::Custom:
+      break;
   }
   return 0;
 }
@@ -47,16 +51,26 @@ int PositionOrderer::GetStandardIndexFromTableAnchor(TableAnchor anchor, int col
   const int n = static_cast<int>(transforms_.size());
   const int rows = (n + col - 1) / col;
   switch (anchor) {
-    case TableAnchor::TopLeft: return 0;
-    case TableAnchor::TopMiddle: return col / 2;
-    case TableAnchor::TopRight: return col - 1;
-    case TableAnchor::MiddleLeft: return col * (rows / 2);
-    case TableAnchor::Center: return n / 2;
-    case TableAnchor::MiddleRight: return col * (rows / 2) + col - 1;
-    case TableAnchor::BottomLeft: return col * (rows - 1);
-    case TableAnchor::BottomMiddle: return col * (rows - 1) + col / 2;
-    case TableAnchor::BottomRight: return n - 1;
-    case TableAnchor::Custom: break;
+    case TableAnchor::TopLeft:
+      return 0;
+    case TableAnchor::TopMiddle:
+      return col / 2;
+    case TableAnchor::TopRight:
+      return col - 1;
+    case TableAnchor::MiddleLeft:
+      return col * (rows / 2);
+    case TableAnchor::Center:
+      return n / 2;
+    case TableAnchor::MiddleRight:
+      return col * (rows / 2) + col - 1;
+    case TableAnchor::BottomLeft:
+      return col * (rows - 1);
+    case TableAnchor::BottomMiddle:
+      return col * (rows - 1) + col / 2;
+    case TableAnchor::BottomRight:
+      return n - 1;
+    case TableAnchor::Custom:
+      break;
   }
   return 0;
 }
@@ -67,23 +81,34 @@ int PositionOrderer::GetStandardIndexFromCubeAnchor(CubeAnchor anchor, int col, 
   const int layers = static_cast<int>(std::ceil(static_cast<double>(n) / layer));
   const int middle = (layers / 2) * layer;
   switch (anchor) {
-    case CubeAnchor::Up: return layer / 2;
-    case CubeAnchor::Forward: return middle + col / 2;
-    case CubeAnchor::Left: return middle + (row / 2) * col;
-    case CubeAnchor::Center: return n / 2;
-    case CubeAnchor::Right: return middle + (row / 2) * col + col - 1;
-    case CubeAnchor::Back: return middle + layer - 1 - col / 2;
-    case CubeAnchor::Down: return n - 1 - layer / 2;
-    case CubeAnchor::Custom: break;
+    case CubeAnchor::Up:
+      return layer / 2;
+    case CubeAnchor::Forward:
+      return middle + col / 2;
+    case CubeAnchor::Left:
+      return middle + (row / 2) * col;
+    case CubeAnchor::Center:
+      return n / 2;
+    case CubeAnchor::Right:
+      return middle + (row / 2) * col + col - 1;
+    case CubeAnchor::Back:
+      return middle + layer - 1 - col / 2;
+    case CubeAnchor::Down:
+      return n - 1 - layer / 2;
+    case CubeAnchor::Custom:
+      break;
   }
   return 0;
 }
 
 eng::Vector3 PositionOrderer::SetDistanceByAxis2D(const eng::Vector2& vector, Axis2D axis, int, int) const {
   switch (axis) {
-    case Axis2D::XY: return {distanceX_ * vector.x, distanceY_ * vector.y, 0.f};
-    case Axis2D::XZ: return {distanceX_ * vector.x, 0.f, distanceZ_ * vector.y};
-    case Axis2D::ZY: return {0.f, distanceY_ * vector.y, distanceZ_ * vector.x};
+    case Axis2D::XY:
+      return {distanceX_ * vector.x, distanceY_ * vector.y, 0.f};
+    case Axis2D::XZ:
+      return {distanceX_ * vector.x, 0.f, distanceZ_ * vector.y};
+    case Axis2D::ZY:
+      return {0.f, distanceY_ * vector.y, distanceZ_ * vector.x};
   }
   return {0.f, 0.f, 0.f};
 }

@@ -31,7 +31,8 @@ void SceneStackManager::PushSceneWithOverlay(const std::string& sceneName, const
 }
 
 void SceneStackManager::PopScene(Callback onTransitionHide) {
-  if (sceneStack.empty()) throw std::logic_error("SceneStackManager: the scene stack is empty, there is no scene to return to");
+  if (sceneStack.empty())
+    throw std::logic_error("SceneStackManager: the scene stack is empty, there is no scene to return to");
   const std::string name = sceneStack.back();
   sceneStack.pop_back();
   PushScene(name, false, nullptr, std::move(onTransitionHide));

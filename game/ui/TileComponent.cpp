@@ -17,10 +17,14 @@ TileComponent::TileComponent(const TileComponent& other)
 eng::Vector2 TileComponent::OffsetAt(MoveDir dir, float seconds, float speed) {
   const float v = seconds * speed;
   switch (dir) {
-    case MoveDir::LeftTop_To_RightBottom: return {-v, v};
-    case MoveDir::RightTop_To_LeftBottom: return {v, v};
-    case MoveDir::LeftBottom_To_RightTop: return {-v, -v};
-    case MoveDir::RightBottom_To_LeftTop: return {v, -v};
+    case MoveDir::LeftTop_To_RightBottom:
+      return {-v, v};
+    case MoveDir::RightTop_To_LeftBottom:
+      return {v, v};
+    case MoveDir::LeftBottom_To_RightTop:
+      return {-v, -v};
+    case MoveDir::RightBottom_To_LeftTop:
+      return {v, -v};
   }
   return {0.f, 0.f};
 }

@@ -53,8 +53,7 @@ void ToggleController::Start() { ApplyState(); }
 
 void ToggleController::ApplyState() {
   if (eng::Image* bg = toggleBgImage.TryGet()) bg->SetColor(isOn ? onColorBg : offColorBg);
-  if (eng::RectTransform* knob = handleTransform.TryGet())
-    knob->SetLocalPosition({isOn ? onPosX : offPosX, 0.f, 0.f});
+  if (eng::RectTransform* knob = handleTransform.TryGet()) knob->SetLocalPosition({isOn ? onPosX : offPosX, 0.f, 0.f});
   for (auto& icon : onIcon)
     if (icon) icon->SetActive(isOn);
   for (auto& icon : offIcon)

@@ -82,16 +82,36 @@ eng::Sequence TweenScriptComponent::CreateSeq() {
 
     eng::Tween tween;
     switch (info.TweenType) {
-      case Type::Position: tween = eng::Tweens::Move(t, info.To, info.Duration); break;
-      case Type::LocalPosition: tween = eng::Tweens::LocalMove(t, info.To, info.Duration); break;
-      case Type::MoveY: tween = eng::Tweens::MoveY(t, info.Value, info.Duration); break;
-      case Type::MoveX: tween = eng::Tweens::MoveX(t, info.Value, info.Duration); break;
-      case Type::LocalMoveY: tween = eng::Tweens::LocalMoveY(t, info.Value, info.Duration); break;
-      case Type::LocalMoveX: tween = eng::Tweens::LocalMoveX(t, info.Value, info.Duration); break;
-      case Type::Scale: tween = eng::Tweens::Scale(t, info.To, info.Duration); break;
-      case Type::ScaleY: tween = eng::Tweens::ScaleY(t, info.Value, info.Duration); break;
-      case Type::ScaleX: tween = eng::Tweens::ScaleX(t, info.Value, info.Duration); break;
-      case Type::Rotation: tween = eng::Tweens::Rotate(t, info.To, info.Duration, eng::RotateMode::Fast); break;
+      case Type::Position:
+        tween = eng::Tweens::Move(t, info.To, info.Duration);
+        break;
+      case Type::LocalPosition:
+        tween = eng::Tweens::LocalMove(t, info.To, info.Duration);
+        break;
+      case Type::MoveY:
+        tween = eng::Tweens::MoveY(t, info.Value, info.Duration);
+        break;
+      case Type::MoveX:
+        tween = eng::Tweens::MoveX(t, info.Value, info.Duration);
+        break;
+      case Type::LocalMoveY:
+        tween = eng::Tweens::LocalMoveY(t, info.Value, info.Duration);
+        break;
+      case Type::LocalMoveX:
+        tween = eng::Tweens::LocalMoveX(t, info.Value, info.Duration);
+        break;
+      case Type::Scale:
+        tween = eng::Tweens::Scale(t, info.To, info.Duration);
+        break;
+      case Type::ScaleY:
+        tween = eng::Tweens::ScaleY(t, info.Value, info.Duration);
+        break;
+      case Type::ScaleX:
+        tween = eng::Tweens::ScaleX(t, info.Value, info.Duration);
+        break;
+      case Type::Rotation:
+        tween = eng::Tweens::Rotate(t, info.To, info.Duration, eng::RotateMode::Fast);
+        break;
       case Type::LocalRotation:
         tween = eng::Tweens::LocalRotate(t, info.To, info.Duration, eng::RotateMode::Fast);
         break;
@@ -100,19 +120,31 @@ eng::Sequence TweenScriptComponent::CreateSeq() {
         if (eng::Image* image = go.GetComponent<eng::Image>()) {
           eng::Ref<eng::Image> g(image);
           tween = eng::Tweens::Fade([g] { return g ? g->GetColor() : eng::Color::White(); },
-                                    [g](eng::Color c) { if (g) g->SetColor(c); }, info.Value, info.Duration);
+                                    [g](eng::Color c) {
+                                      if (g) g->SetColor(c);
+                                    },
+                                    info.Value, info.Duration);
         } else if (eng::SpriteRenderer* sprite = go.GetComponent<eng::SpriteRenderer>()) {
           eng::Ref<eng::SpriteRenderer> r(sprite);
           tween = eng::Tweens::Fade([r] { return r ? r->GetColor() : eng::Color::White(); },
-                                    [r](eng::Color c) { if (r) r->SetColor(c); }, info.Value, info.Duration);
+                                    [r](eng::Color c) {
+                                      if (r) r->SetColor(c);
+                                    },
+                                    info.Value, info.Duration);
         } else if (eng::Text* text = go.GetComponent<eng::Text>()) {
           eng::Ref<eng::Text> g(text);
           tween = eng::Tweens::Fade([g] { return g ? g->GetColor() : eng::Color::White(); },
-                                    [g](eng::Color c) { if (g) g->SetColor(c); }, info.Value, info.Duration);
+                                    [g](eng::Color c) {
+                                      if (g) g->SetColor(c);
+                                    },
+                                    info.Value, info.Duration);
         } else if (eng::CanvasGroup* group = go.GetComponent<eng::CanvasGroup>()) {
           eng::Ref<eng::CanvasGroup> cg(group);
           tween = eng::Tweens::To([cg] { return cg ? cg->Alpha() : 1.f; },
-                                  [cg](float a) { if (cg) cg->SetAlpha(a); }, info.Value, info.Duration);
+                                  [cg](float a) {
+                                    if (cg) cg->SetAlpha(a);
+                                  },
+                                  info.Value, info.Duration);
         } else {
           continue;  // nothing to fade: the step is left out, its delay too
         }
@@ -209,7 +241,6 @@ void TweenScriptComponent::AddCallback(std::function<void()> action) {
 }
 
 eng::Vector3 TweenScriptComponent::LastValue() const {
-  if (Tweens.empty())
-    throw std::logic_error("[TweenScriptComponent] " + GetGameObject().Name() + " has no steps.");
+  if (Tweens.empty()) throw std::logic_error("[TweenScriptComponent] " + GetGameObject().Name() + " has no steps.");
   return Tweens.back().To;
 }

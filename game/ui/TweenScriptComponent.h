@@ -38,14 +38,14 @@ class TweenScriptComponent : public eng::Component {
   // One step.
   struct TweenInfo {
     Type TweenType = Type::Position;
-    float Value = 0.f;                   // end value of the one-number steps
-    eng::Vector3 To{0.f, 0.f, 0.f};      // end value of the vector steps (Euler degrees for rotations)
-    float Duration = 0.f;                // seconds; for DelayCallback the wait after the event
-    float Delay = 0.f;                   // seconds before the tween (or the event)
+    float Value = 0.f;               // end value of the one-number steps
+    eng::Vector3 To{0.f, 0.f, 0.f};  // end value of the vector steps (Euler degrees for rotations)
+    float Duration = 0.f;            // seconds; for DelayCallback the wait after the event
+    float Delay = 0.f;               // seconds before the tween (or the event)
     eng::Ease EaseType = eng::Ease::Linear;
-    bool customGraph = false;            // ease by customCurve instead of EaseType
+    bool customGraph = false;  // ease by customCurve instead of EaseType
     eng::EaseCurve customCurve;
-    eng::UIEvent<> Callback;             // raised when the step's tween has ended
+    eng::UIEvent<> Callback;  // raised when the step's tween has ended
   };
 
   TweenScriptComponent() = default;

@@ -44,7 +44,7 @@ bool UpdatePopup::IsSafeUpdateUrl(const std::string& url) {
   if (url.size() <= scheme.size() || url.compare(0, scheme.size(), scheme) != 0) return false;
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;  // no spaces or control characters
-  return url[scheme.size()] != '/';           // a host must follow
+  return url[scheme.size()] != '/';            // a host must follow
 }
 
 void UpdatePopup::OnClickUpdate() {

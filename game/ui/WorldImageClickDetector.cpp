@@ -77,7 +77,9 @@ std::vector<eng::RaycastHit> WorldImageClickDetector::GetAllClickedWorldObjects(
   return hits;
 }
 
-int WorldImageClickDetector::GetClickedWorldObjectCount(const eng::Vector2& screenPoint) { return CastAll(screenPoint); }
+int WorldImageClickDetector::GetClickedWorldObjectCount(const eng::Vector2& screenPoint) {
+  return CastAll(screenPoint);
+}
 
 bool WorldImageClickDetector::WorldPositionToLocalPoint(const eng::Vector3& worldPosition,
                                                         eng::Vector2& localPoint) const {
@@ -98,9 +100,15 @@ void WorldImageClickDetector::Interact(InteractionType type, eng::PointerEventDa
   eng::RaycastHit hit;
   if (TryGetClickedWorldObject(eventData.position, object, hit)) {
     switch (type) {
-      case InteractionType::Click: OnWorldObjectClicked(*object, hit, eventData); break;
-      case InteractionType::Down: OnWorldObjectPointerDown(*object, hit, eventData); break;
-      case InteractionType::Up: OnWorldObjectPointerUp(*object, hit, eventData); break;
+      case InteractionType::Click:
+        OnWorldObjectClicked(*object, hit, eventData);
+        break;
+      case InteractionType::Down:
+        OnWorldObjectPointerDown(*object, hit, eventData);
+        break;
+      case InteractionType::Up:
+        OnWorldObjectPointerUp(*object, hit, eventData);
+        break;
     }
   } else if (type == InteractionType::Click) {
     OnEmptySpaceClicked(eventData.position, eventData);
@@ -120,7 +128,8 @@ void WorldImageClickDetector::OnPointerUp(eng::PointerEventData& eventData) {
 void WorldImageClickDetector::OnWorldObjectClicked(eng::GameObject&, const eng::RaycastHit&, eng::PointerEventData&) {}
 void WorldImageClickDetector::OnWorldObjectPointerDown(eng::GameObject&, const eng::RaycastHit&,
                                                        eng::PointerEventData&) {}
-void WorldImageClickDetector::OnWorldObjectPointerUp(eng::GameObject&, const eng::RaycastHit&, eng::PointerEventData&) {}
+void WorldImageClickDetector::OnWorldObjectPointerUp(eng::GameObject&, const eng::RaycastHit&, eng::PointerEventData&) {
+}
 void WorldImageClickDetector::OnEmptySpaceClicked(const eng::Vector2&, eng::PointerEventData&) {}
 
 void WorldImageClickDetector::AddCollidersToWorldObjects() {

@@ -32,7 +32,8 @@ class WorldImageClickDetector : public eng::UIBehaviour,
   static constexpr int MAX_HITS = 32;
 
   WorldImageClickDetector() = default;
-  WorldImageClickDetector(const WorldImageClickDetector& other) : eng::UIBehaviour(other), worldImage(other.worldImage) {}
+  WorldImageClickDetector(const WorldImageClickDetector& other)
+      : eng::UIBehaviour(other), worldImage(other.worldImage) {}
   void RemapReferences(const eng::ObjectRemap& remap) override;
 
   // Set on the asset, or the WorldImage of the same object.
@@ -47,8 +48,7 @@ class WorldImageClickDetector : public eng::UIBehaviour,
   void OnPointerUp(eng::PointerEventData& eventData) override;
 
   // The nearest shown object under a screen point of the image.
-  bool TryGetClickedWorldObject(const eng::Vector2& screenPoint, eng::GameObject*& hitObject,
-                                eng::RaycastHit& hitInfo);
+  bool TryGetClickedWorldObject(const eng::Vector2& screenPoint, eng::GameObject*& hitObject, eng::RaycastHit& hitInfo);
   // Every hit under the point (at most MAX_HITS), nearest first; empty outside the image or
   // without a camera.
   std::vector<eng::RaycastHit> GetAllClickedWorldObjects(const eng::Vector2& screenPoint);

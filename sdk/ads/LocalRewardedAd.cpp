@@ -11,9 +11,12 @@ namespace sdk {
 
 std::string_view RewardedAdResultName(RewardedAdResult result) {
   switch (result) {
-    case RewardedAdResult::Rewarded: return "rewarded";
-    case RewardedAdResult::Skipped: return "skipped";
-    case RewardedAdResult::Failed: return "failed";
+    case RewardedAdResult::Rewarded:
+      return "rewarded";
+    case RewardedAdResult::Skipped:
+      return "skipped";
+    case RewardedAdResult::Failed:
+      return "failed";
   }
   return "failed";
 }

@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 namespace sdk {
 

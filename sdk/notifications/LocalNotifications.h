@@ -16,8 +16,7 @@ namespace sdk {
 
 class LocalNotifications : public ILocalNotifications {
  public:
-  LocalNotifications(std::filesystem::path persistentFolder, std::filesystem::path streamingAssetsFolder,
-                     bool desktop);
+  LocalNotifications(std::filesystem::path persistentFolder, std::filesystem::path streamingAssetsFolder, bool desktop);
 
   void Initialize() override;
   bool CopyPictureFromStreamingAssets(const std::string& fileName) override;

@@ -7,9 +7,12 @@ namespace {
 
 const char* ProviderName(AuthCredential::Provider provider) {
   switch (provider) {
-    case AuthCredential::Provider::Google: return "google";
-    case AuthCredential::Provider::Apple: return "apple";
-    case AuthCredential::Provider::Facebook: return "facebook";
+    case AuthCredential::Provider::Google:
+      return "google";
+    case AuthCredential::Provider::Apple:
+      return "apple";
+    case AuthCredential::Provider::Facebook:
+      return "facebook";
   }
   return "unknown";
 }

@@ -10,7 +10,8 @@ ISocialSdk& Social::Current() { return eng::Engine::Get().Service<Social>().Get(
 
 ISocialSdk& Social::Get() {
   if (!current_)
-    current_ = std::make_shared<LocalSocialSdk>(eng::Environment::Get().GetSettings().GetDouble("social.init_delay_seconds"));
+    current_ =
+        std::make_shared<LocalSocialSdk>(eng::Environment::Get().GetSettings().GetDouble("social.init_delay_seconds"));
   return *current_;
 }
 

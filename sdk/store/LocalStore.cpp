@@ -24,8 +24,12 @@ void LocalStore::Purchase(const std::string& productId, ResultHandler onResult) 
       result.success = true;
       result.transactionId = "local-" + std::to_string(++purchases_);
       break;
-    case Outcome::Cancelled: result.failureReason = "UserCancelled"; break;
-    case Outcome::Failed: result.failureReason = "PurchasingUnavailable"; break;
+    case Outcome::Cancelled:
+      result.failureReason = "UserCancelled";
+      break;
+    case Outcome::Failed:
+      result.failureReason = "PurchasingUnavailable";
+      break;
   }
   eng::Log::Info("[Store] Purchase of {} ends with {}", productId, result.success ? "success" : result.failureReason);
   eng::Scheduler::Current().AtNextFrame([onResult = std::move(onResult), result] {

@@ -6,8 +6,8 @@ using app::AppOptions;
 using app::OptionError;
 
 TEST(AppOptionsTest, ParsesEveryOption) {
-  auto o = AppOptions::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/q",
-                              "--settings", "s.toml", "--verbose", "--window", "540x960", "--script", "play.txt"});
+  auto o = AppOptions::Parse({"--headless", "--frames", "120", "--seconds", "2.5", "--data-dir", "/tmp/q", "--settings",
+                              "s.toml", "--verbose", "--window", "540x960", "--script", "play.txt"});
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.verbose);
   EXPECT_EQ(o.frames, 120);

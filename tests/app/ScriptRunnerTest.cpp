@@ -103,8 +103,8 @@ TEST_F(ScriptRunnerTest, FailsOnAMissingTarget) {
 }
 
 TEST(ScriptRunnerParse, RepeatBlocksNest) {
-  const auto commands = ScriptRunner::Parse(
-      "repeat 2\ntap A\n  repeat 3\n  back\n  end\nend\nrepeat 0\ntap B\nend\nquit\n", "t");
+  const auto commands =
+      ScriptRunner::Parse("repeat 2\ntap A\n  repeat 3\n  back\n  end\nend\nrepeat 0\ntap B\nend\nquit\n", "t");
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Repeat);
   EXPECT_EQ(commands[0].frames, 2);
@@ -138,11 +138,13 @@ TEST(ScriptRunnerParse, ArgumentsOfTheObjectAndGameCommands) {
 
 TEST_F(ScriptRunnerTest, RepeatRunsItsLinesThatManyTimes) {
   std::vector<std::string> log;
-  app::ScriptInput input{.tap = [&](const std::string& p) { log.push_back(p); }, .back = [&] { log.push_back("back"); }};
+  app::ScriptInput input{.tap = [&](const std::string& p) { log.push_back(p); },
+                         .back = [&] { log.push_back("back"); }};
   eng::GameObject::Create("A");
   eng::GameObject::Create("B");
   auto run = ScriptRunner::Run(
-      ScriptRunner::Parse("repeat 2\ntap A\nrepeat 3\nback\nend\nend\nrepeat 0\ntap B\nend\nrepeat 5\ntap-if B\nquit\nend\n", "t"),
+      ScriptRunner::Parse(
+          "repeat 2\ntap A\nrepeat 3\nback\nend\nend\nrepeat 0\ntap B\nend\nrepeat 5\ntap-if B\nquit\nend\n", "t"),
       input);
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
   run.Result();
@@ -161,7 +163,8 @@ TEST_F(ScriptRunnerTest, AbsentAndTextCheckWhatIsShown) {
   eng::GameObject::Create("Hidden").SetActive(false);
 
   auto ok = ScriptRunner::Run(
-      ScriptRunner::Parse("absent Missing\nabsent Hidden\ntext Panel/NameText Quill\ntext Panel/Label first\n", "t"), {});
+      ScriptRunner::Parse("absent Missing\nabsent Hidden\ntext Panel/NameText Quill\ntext Panel/Label first\n", "t"),
+      {});
   ASSERT_TRUE(RunUntil([&] { return ok.IsCompleted(); }, 2));
   ok.Result();
 
@@ -237,9 +240,18 @@ TEST_F(ScriptRunnerTest, TypeSetsAFieldsTextAsTypingWould) {
 TEST_F(ScriptRunnerTest, GameCommandsGoThroughTheirHooks) {
   testing_support::LogCapture logs;
   std::vector<std::vector<int>> calls;
-  app::ScriptInput input{.items = [] { return app::ScriptItems{1234.9, 30, 2.5}; },
-                         .dice = [&](int a, int b) { calls.push_back({a, b}); },
-                         .slot = [&](int a, int b, int c) { calls.push_back({a, b, c}); }};
+  app::ScriptInput input{.items =
+                             [] {
+                               return app::ScriptItems{1234.9, 30, 2.5};
+                             },
+                         .dice =
+                             [&](int a, int b) {
+                               calls.push_back({a, b});
+                             },
+                         .slot =
+                             [&](int a, int b, int c) {
+                               calls.push_back({a, b, c});
+                             }};
   auto run = ScriptRunner::Run(ScriptRunner::Parse("dice 1 2\nslot 4 5 6\nitems\n", "t"), input);
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 2));
   run.Result();

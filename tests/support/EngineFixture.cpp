@@ -1,18 +1,17 @@
 #include "tests/support/EngineFixture.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace testing_support {
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   std::random_device rd;
-  path_ = std::filesystem::temp_directory_path() /
-          ("quillfen-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(rd()));
+  path_ = std::filesystem::temp_directory_path() / ("quillfen-test-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(counter++) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(path_);
 }
 

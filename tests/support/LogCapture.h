@@ -20,7 +20,9 @@ struct LogCapture {
 
   LogCapture() : wasEnabled(eng::Log::Enabled()) {
     eng::Log::SetEnabled(true);
-    previous = eng::Log::SetSink([this](eng::LogLevel level, std::string_view m) { lines.push_back({level, std::string(m)}); });
+    previous = eng::Log::SetSink([this](eng::LogLevel level, std::string_view m) {
+      lines.push_back({level, std::string(m)});
+    });
   }
   ~LogCapture() {
     eng::Log::SetSink(previous);

@@ -57,7 +57,8 @@ void DiceChargePopup::OnAdResult(bool rewarded) {
 eng::GameObject& DiceChargePopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {860.f, 700.f});
-  PlayerPopupPrefabs::AddLabel(panel, "Message", {0.f, 200.f}, {760.f, 160.f}).SetText("Out of dice? Watch an ad for more dice!");
+  PlayerPopupPrefabs::AddLabel(panel, "Message", {0.f, 200.f}, {760.f, 160.f})
+      .SetText("Out of dice? Watch an ad for more dice!");
   eng::Text& max = PlayerPopupPrefabs::AddLabel(panel, "MaxDiceText", {0.f, 40.f}, {400.f, 100.f});
   eng::Button& ads = PopupPrefabs::AddButton(panel, "AdsButton", {0.f, -170.f}, {400.f, 120.f});
   PlayerPopupPrefabs::AddLabel(ads.GetTransform(), "Label", {0.f, 0.f}, {380.f, 100.f}).SetText("Watch");

@@ -149,7 +149,8 @@ eng::Task<void> EditNickNamePopup::UpdateNickName() {
   if (lines && ContainsBadWord(newName, *lines)) co_return Refuse(ScriptLocalization::Common::Common_Name_Rule_1());
   if (HasSpecialChars(newName)) co_return Refuse(ScriptLocalization::Common::Common_Name_Rule_1());
   if (const std::string refused = FindRefusedHangulFinal(newName); !refused.empty())
-    co_return Refuse(ComponentExtensions::ReplaceFirst(ScriptLocalization::Common::Common_Name_Rule_2(), "{word}", refused));
+    co_return Refuse(
+        ComponentExtensions::ReplaceFirst(ScriptLocalization::Common::Common_Name_Rule_2(), "{word}", refused));
   const size_t length = Utf16Length(newName);
   if (length < MIN_LENGTH) co_return Refuse(ScriptLocalization::Common::Common_Name_Rule_3());
   if (length > MAX_LENGTH) co_return Refuse(ScriptLocalization::Common::Common_Name_Rule_4());

@@ -57,9 +57,7 @@ void MyProfileView::SetMyAvatar() {
     image->SetSpriteKey(sprite);
 }
 
-void MyProfileView::OnClick() {
-  PopupManager::Instance()->Add(ProfileAvatarPopup::KEY, E_PopupType::Default, {});
-}
+void MyProfileView::OnClick() { PopupManager::Instance()->Add(ProfileAvatarPopup::KEY, E_PopupType::Default, {}); }
 
 MyProfileView& MyProfileView::Attach(eng::GameObject& go) {
   auto& view = go.AddComponent<MyProfileView>();

@@ -39,7 +39,8 @@ void ProfileViewPopup::Start() {
     slider->SetValue(static_cast<float>(static_cast<double>(record.StarCount) / static_cast<double>(next)));
   if (auto* text = starText.TryGet()) text->SetText(fmt::format("{0}/{1}", record.StarCount, next));
   if (auto* text = untilNextStarCountText.TryGet())
-    text->SetText(ComponentExtensions::ReplaceFirst(ScriptLocalization::Popup::Popup_MyStar_Desc(), "{0}", std::to_string(until)));
+    text->SetText(ComponentExtensions::ReplaceFirst(ScriptLocalization::Popup::Popup_MyStar_Desc(), "{0}",
+                                                    std::to_string(until)));
 }
 
 void ProfileViewPopup::OnClickEditName() { OpenEditName().Forget(); }

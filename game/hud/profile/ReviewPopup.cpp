@@ -34,7 +34,8 @@ eng::Task<void> ReviewPopup::CheckAddDice() {
   reward.amount = Balancing::GetMaxDiceCount();
   const int amount = reward.amount;
   if (PopupManager* popups = PopupManager::GetInstance())
-    popups->ShowRewardPoup(reward, [amount] { eng::Log::Info("[ReviewPopup] 리뷰 주사위 보상 지급 완료: {0}개", amount); });
+    popups->ShowRewardPoup(reward,
+                           [amount] { eng::Log::Info("[ReviewPopup] 리뷰 주사위 보상 지급 완료: {0}개", amount); });
   uds->AddItem(reward);
   uds->Save(false);
 }

@@ -29,8 +29,8 @@ void StarLvUpPopup::MoveStar(eng::Vector3 targetPos, std::function<void()> onMov
   eng::Transform& t = star->GetTransform();
   moveSequence = eng::Tweens::NewSequence();
   moveSequence.Append(eng::Tweens::Move(t, targetPos, MOVE_SECONDS).SetEase(eng::Ease::InBack));
-  moveSequence.Join(
-      eng::Tweens::Rotate(t, {0.f, 0.f, 720.f}, MOVE_SECONDS, eng::RotateMode::FastBeyond360).SetEase(eng::Ease::Linear));
+  moveSequence.Join(eng::Tweens::Rotate(t, {0.f, 0.f, 720.f}, MOVE_SECONDS, eng::RotateMode::FastBeyond360)
+                        .SetEase(eng::Ease::Linear));
   moveSequence.Join(eng::Tweens::Scale(t, 0.f, MOVE_SECONDS).SetEase(eng::Ease::InOutQuad));
   moveSequence.SetLink(GetGameObject());
   if (onMoveFinish) moveSequence.OnComplete(std::move(onMoveFinish));

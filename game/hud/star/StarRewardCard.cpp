@@ -47,19 +47,22 @@ void StarRewardCard::SetData(Row data) {
   SetShown(lockBg, pending);
   SetShown(rewardContainer, pending);
   if (eng::Text* t = accountBonusText.TryGet())
-    t->SetText(eng::Engine::Get().Service<eng::Localization>().TranslateOrEmpty("Name/" + std::string(EnumToString(row.bonus_type))));
+    t->SetText(eng::Engine::Get().Service<eng::Localization>().TranslateOrEmpty(
+        "Name/" + std::string(EnumToString(row.bonus_type))));
   const std::string amount = AmountText(row);
   for (const auto& ref : accountBonusAmountTexts)
     if (eng::Text* t = ref.TryGet()) t->SetText(amount);
   if (eng::Image* image = accountBonusImage.TryGet())
     if (AtlasManager* atlases = AtlasManager::GetInstance())
-      if (eng::SpritePtr sprite = atlases->GetSprite(E_AtlasType::AccountBonus, BonusSpriteName(row))) image->SetSprite(sprite);
+      if (eng::SpritePtr sprite = atlases->GetSprite(E_AtlasType::AccountBonus, BonusSpriteName(row)))
+        image->SetSprite(sprite);
   if (eng::Text* t = starCountText.TryGet()) t->SetText(fmt::format("{0}", row.star_count));
   const auto& rewards = GameData::RewardData::RewardDataMap.Get();
   if (row.reward_idx > 0 && rewards && rewards->Contains(row.reward_idx)) {
     const ResolvedItemInfo resolved = RewardDataExtensions::Resolve(*rewards->at(row.reward_idx));
     ResolvedItemInfoExtensions::ApplyIconToUI(resolved, rewardIconImage.TryGet());
-    if (eng::Text* t = rewardAmountText.TryGet()) t->SetText(" +" + AlphabeticNotationExtension::ToAlphabet(resolved.DisplayAmount));
+    if (eng::Text* t = rewardAmountText.TryGet())
+      t->SetText(" +" + AlphabeticNotationExtension::ToAlphabet(resolved.DisplayAmount));
   }
 }
 

@@ -6,8 +6,8 @@
 #include "engine/core/Object.h"
 
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace eng {

@@ -68,8 +68,9 @@ std::vector<StarRewardCard*> StarRewardPopup::SortedCards() const {
   std::vector<StarRewardCard*> cards;
   for (const auto& ref : createdCards)
     if (StarRewardCard* card = ref.TryGet()) cards.push_back(card);
-  std::stable_sort(cards.begin(), cards.end(),
-                   [](const StarRewardCard* a, const StarRewardCard* b) { return a->GetStarCount() < b->GetStarCount(); });
+  std::stable_sort(cards.begin(), cards.end(), [](const StarRewardCard* a, const StarRewardCard* b) {
+    return a->GetStarCount() < b->GetStarCount();
+  });
   return cards;
 }
 
@@ -94,7 +95,8 @@ eng::GameObject* StarRewardPopup::GetStarIconForStarCount(std::optional<int> sta
   return found->GetStarIcon();
 }
 
-std::vector<StarRewardPopup::Row> StarRewardPopup::SelectCardsToShow(const std::vector<Row>& sortedRows, int starCount) {
+std::vector<StarRewardPopup::Row> StarRewardPopup::SelectCardsToShow(const std::vector<Row>& sortedRows,
+                                                                     int starCount) {
   std::vector<Row> reached, pending;
   for (const Row& row : sortedRows) (row->star_count <= starCount ? reached : pending).push_back(row);
   const size_t reachedShown = std::min<size_t>(MAX_REACHED_CARDS, reached.size());
@@ -121,7 +123,8 @@ void StarRewardPopup::CreateCards(const std::vector<Row>& rows) {
   const bool animate = previousStarCount >= 1;
   const int previousReward = animate ? PreviousRewardCount(starCount) : 0;
   if (animate)
-    eng::Log::Info("[StarRewardPopup] Animation pending - Previous reward: {0}, Current: {1}", previousReward, starCount);
+    eng::Log::Info("[StarRewardPopup] Animation pending - Previous reward: {0}, Current: {1}", previousReward,
+                   starCount);
   StarRewardCard* prefab = starRewardCardPrefab.TryGet();
   if (!prefab) return;
   eng::Transform* parent = rewardCardContainer.TryGet();
@@ -145,8 +148,8 @@ void StarRewardPopup::UpdateUntilNextStarCountText() {
     label->SetText("All Rewards Unlocked!");
     return;
   }
-  label->SetText(ReplaceAll(ScriptLocalization::Popup::Popup_MyStar_Desc(), "{0}",
-                            std::to_string(uds.GetStarsUntilNextReward())));
+  label->SetText(
+      ReplaceAll(ScriptLocalization::Popup::Popup_MyStar_Desc(), "{0}", std::to_string(uds.GetStarsUntilNextReward())));
 }
 
 float StarRewardPopup::CalculateSliderProgressFor(int targetStarCount) const {
@@ -172,7 +175,8 @@ float StarRewardPopup::CalculateSliderProgressFor(int targetStarCount) const {
     const StarRewardCard& upper = *cards[static_cast<size_t>(last) + 1];
     const int span = upper.GetStarCount() - lower.GetStarCount();
     const float f =
-        span <= 0 ? 0.f : Clamp01(static_cast<float>(targetStarCount - lower.GetStarCount()) / static_cast<float>(span));
+        span <= 0 ? 0.f
+                  : Clamp01(static_cast<float>(targetStarCount - lower.GetStarCount()) / static_cast<float>(span));
     target = IconHeight(lower) + f * (IconHeight(upper) - IconHeight(lower));
   } else {
     target = bottom;
@@ -181,7 +185,8 @@ float StarRewardPopup::CalculateSliderProgressFor(int targetStarCount) const {
 }
 
 void StarRewardPopup::RebuildLayout() {
-  if (eng::RectTransform* content = rewardCardContainer.TryGet()) eng::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+  if (eng::RectTransform* content = rewardCardContainer.TryGet())
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
 }
 
 eng::Task<void> StarRewardPopup::InitializeCardsAsync() {
@@ -190,7 +195,8 @@ eng::Task<void> StarRewardPopup::InitializeCardsAsync() {
     std::vector<Row> rows;
     if (list)
       for (const auto& row : *list) rows.push_back(row);
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a->star_count < b->star_count; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a->star_count < b->star_count; });
     const int starCount = UserDataSystem::Current().GetUD().StarCount;
     CreateCards(SelectCardsToShow(rows, starCount));
     UpdateUntilNextStarCountText();
@@ -205,7 +211,8 @@ eng::Task<void> StarRewardPopup::InitializeCardsAsync() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[StarRewardPopup] InitializeCardsAsync failed: " + eng::DescribeException(std::current_exception()));
+    eng::Log::Error("[StarRewardPopup] InitializeCardsAsync failed: " +
+                    eng::DescribeException(std::current_exception()));
   }
 }
 
@@ -254,7 +261,8 @@ eng::Task<void> StarRewardPopup::AdjustScrollPosition(int myStarCount) {
   if (v >= c || !target) {
     scroll->SetVerticalNormalizedPosition(1.f);
   } else {
-    const eng::Transform& anchor = target->GetStarIcon() ? target->GetStarIcon()->GetTransform() : target->GetTransform();
+    const eng::Transform& anchor =
+        target->GetStarIcon() ? target->GetStarIcon()->GetTransform() : target->GetTransform();
     const float y = -content->InverseTransformPoint(anchor.Position()).y;
     const float d = y - v * 0.5f;
     const float h = c - v <= 0.f ? 0.f : d / (c - v);
@@ -323,7 +331,8 @@ eng::Task<void> StarRewardPopup::GiveRewardForCard(eng::Ref<StarRewardCard> card
     co_return;
   }
   if (!StarRewardGrant::IsValidReward(row->reward_idx)) {
-    eng::Log::Warning("[StarRewardPopup] Invalid reward_idx ({0}) for star_count: {1}", row->reward_idx, row->star_count);
+    eng::Log::Warning("[StarRewardPopup] Invalid reward_idx ({0}) for star_count: {1}", row->reward_idx,
+                      row->star_count);
     co_return;
   }
   // The purchase that reached the row has paid it; the card only shows it.
@@ -332,7 +341,8 @@ eng::Task<void> StarRewardPopup::GiveRewardForCard(eng::Ref<StarRewardCard> card
   PopupManager* popups = PopupManager::GetInstance();
   if (!popups) co_return;
   eng::CompletionSource<void> closed;
-  popups->ShowRewardPoup(*GameData::RewardData::RewardDataMap->at(row->reward_idx), [closed]() mutable { closed.TrySetResult(); });
+  popups->ShowRewardPoup(*GameData::RewardData::RewardDataMap->at(row->reward_idx),
+                         [closed]() mutable { closed.TrySetResult(); });
   co_await closed.GetTask();
   CheckNewContents(card).Forget();
 }
@@ -356,7 +366,8 @@ eng::Task<void> StarRewardPopup::CheckNewContents(eng::Ref<StarRewardCard> card)
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[StarRewardPopup] Error in CheckNewContents: {0}", eng::DescribeException(std::current_exception()));
+    eng::Log::Error("[StarRewardPopup] Error in CheckNewContents: {0}",
+                    eng::DescribeException(std::current_exception()));
   }
 }
 
@@ -373,7 +384,8 @@ eng::Task<void> StarRewardPopup::GiveRewardsForNewlyAchievedCards(std::vector<en
       continue;
     }
     if (!StarRewardGrant::IsValidReward(row->reward_idx)) {
-      eng::Log::Warning("[StarRewardPopup] Invalid reward_idx ({0}) for star_count: {1}", row->reward_idx, row->star_count);
+      eng::Log::Warning("[StarRewardPopup] Invalid reward_idx ({0}) for star_count: {1}", row->reward_idx,
+                        row->star_count);
       continue;
     }
     rewards.push_back(*GameData::RewardData::RewardDataMap->at(row->reward_idx));
@@ -398,7 +410,8 @@ eng::GameObject& StarRewardPopup::BuildCard(eng::Transform* parent) {
   eng::Image& bonus = PopupPrefabs::AddImage(rt, "AccountBonusImage", {-150.f, 0.f}, {110.f, 110.f});
   card.accountBonusImage = &bonus;
   card.accountBonusText = &PopupPrefabs::AddText(rt, "AccountBonusText", {40.f, 40.f}, {260.f, 50.f});
-  card.accountBonusAmountTexts.emplace_back(&PopupPrefabs::AddText(rt, "AccountBonusAmountText", {40.f, -20.f}, {260.f, 50.f}));
+  card.accountBonusAmountTexts.emplace_back(
+      &PopupPrefabs::AddText(rt, "AccountBonusAmountText", {40.f, -20.f}, {260.f, 50.f}));
   card.newBonusIcon = &PopupPrefabs::AddImage(rt, "NewBonusIcon", {-190.f, 50.f}, {40.f, 40.f}).GetGameObject();
   card.newBonusIcon->SetActive(false);
   card.upIcon = &PopupPrefabs::AddImage(rt, "UpIcon", {-110.f, 50.f}, {40.f, 40.f}).GetGameObject();
@@ -453,7 +466,8 @@ eng::GameObject& StarRewardPopup::Build(eng::Transform* parent) {
   layout.SetChildForceExpandWidth(false);
   layout.SetChildForceExpandHeight(false);
   layout.SetChildAlignment(eng::TextAnchor::UpperCenter);
-  content.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(eng::ContentSizeFitter::FitMode::PreferredSize);
+  content.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(
+      eng::ContentSizeFitter::FitMode::PreferredSize);
   scroll.SetContent(&content);
   scroll.SetViewport(&viewport);
   scroll.SetHorizontal(false);

@@ -48,7 +48,8 @@ void UnlimitedUpgradeCard::UpdateUI() {
     t->SetText(AlphabeticNotationExtension::ToAlphabet(cost));
   }
   SetText(levelText, fmt::format("Lv. {0}", UserDataSystem::Current().GetUD().StageRecord.UnlimitedUpgradeCount));
-  SetText(effectText, fmt::format("+{0} ATK", AlphabeticNotationExtension::ToAlphabet(Balancing::GetUnlimitedUpgradeEffect())));
+  SetText(effectText,
+          fmt::format("+{0} ATK", AlphabeticNotationExtension::ToAlphabet(Balancing::GetUnlimitedUpgradeEffect())));
 }
 
 void UnlimitedUpgradeCard::OnClick() {

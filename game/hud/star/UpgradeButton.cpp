@@ -11,13 +11,16 @@ void UpgradeButton::Start() {
   GetGameObject().GetOrAddComponent<eng::Button>().onClick.AddListener([self = eng::Ref<UpgradeButton>(this)] {
     if (UpgradeButton* b = self.TryGet()) b->OnClick();
   });
-  UserDataSystem::Current().Reactive.GetItem(E_ItemType::Coin_A).Subscribe([this](const LargeNumber&) {
-    try {
-      UpdateRedDot();
-    } catch (...) {
-      // A failing check never breaks the coin stream.
-    }
-  }).AddTo(*this);
+  UserDataSystem::Current()
+      .Reactive.GetItem(E_ItemType::Coin_A)
+      .Subscribe([this](const LargeNumber&) {
+        try {
+          UpdateRedDot();
+        } catch (...) {
+          // A failing check never breaks the coin stream.
+        }
+      })
+      .AddTo(*this);
 }
 
 void UpgradeButton::ExecuteOnClick() {

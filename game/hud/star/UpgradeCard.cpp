@@ -57,14 +57,17 @@ void UpgradeCard::Start() {
       if (UpgradeCard* card = self.TryGet()) card->OnClick();
     });
   UpdateUI();
-  UserDataSystem::Current().Reactive.GetItem(E_ItemType::Coin_A).Subscribe([this](const LargeNumber&) {
-    try {
-      const int level = GetLevel();
-      if (!IsLocked() && level <= 4) UpdatePriceColor(level);
-    } catch (...) {
-      // A failing redraw never breaks the coin stream.
-    }
-  }).AddTo(*this);
+  UserDataSystem::Current()
+      .Reactive.GetItem(E_ItemType::Coin_A)
+      .Subscribe([this](const LargeNumber&) {
+        try {
+          const int level = GetLevel();
+          if (!IsLocked() && level <= 4) UpdatePriceColor(level);
+        } catch (...) {
+          // A failing redraw never breaks the coin stream.
+        }
+      })
+      .AddTo(*this);
 }
 
 void UpgradeCard::UpdateUI() {
@@ -130,8 +133,8 @@ void UpgradeCard::PerformUpgrade(int newLevel, const LargeNumber& cost) {
   // The rewards of the thresholds this star reaches go into the same save as the star.
   StarRewardGrant::PayUpTo(record.StarCount);
   uds.Save(true);
-  eng::Log::Info("[UpgradeCard] 업그레이드 저장 완료 - Parts: {0}, Level: {1}, Cost: {2}", EnumToString(parts), newLevel,
-                 cost.ToString());
+  eng::Log::Info("[UpgradeCard] 업그레이드 저장 완료 - Parts: {0}, Level: {1}, Cost: {2}", EnumToString(parts),
+                 newLevel, cost.ToString());
   UpdateUI();
   if (onUpgrade) onUpgrade(dynamic_cast<eng::RectTransform*>(&GetTransform()), newLevel == 5);
 }

@@ -37,8 +37,8 @@
 #include "game/ui/AnimEvent.h"
 #include "game/ui/CacheManager.h"
 #include "game/ui/E_PopupType.h"
-#include "game/ui/PopupPrefabs.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/PopupPrefabs.h"
 #include "game/ui/WorldImage.h"
 
 #include <fmt/format.h>
@@ -66,7 +66,6 @@ namespace {
 void SetLayerByName(eng::GameObject& go, const std::string& layerName) {
   go.SetLayerRecursively(eng::Layers::Register(layerName));
 }
-
 
 }  // namespace
 
@@ -117,7 +116,8 @@ eng::Task<void> UpgradePopup::LoadDrillAsync() {
     eng::Ref<eng::GameObject> wholeRef(whole);
 
     eng::GameObject* cardsContainer = inGameDrillForCardsContainer.TryGet();
-    eng::GameObject* parts = co_await cache.GetAsync(key, cardsContainer ? &cardsContainer->GetTransform() : &GetTransform());
+    eng::GameObject* parts =
+        co_await cache.GetAsync(key, cardsContainer ? &cardsContainer->GetTransform() : &GetTransform());
     DrillModuleChecker& partsChecker = parts->GetOrAddComponent<DrillModuleChecker>();
     partsChecker.InitializeModules();
     for (const auto& ref : cardList) {
@@ -139,7 +139,8 @@ eng::Task<void> UpgradePopup::LoadDrillAsync() {
 }
 
 void UpgradePopup::UpdateUI() {
-  if (eng::Text* text = atkText.TryGet()) text->SetText(AlphabeticNotationExtension::ToAlphabet(Balancing::GetDrillAtk()));
+  if (eng::Text* text = atkText.TryGet())
+    text->SetText(AlphabeticNotationExtension::ToAlphabet(Balancing::GetDrillAtk()));
   UpdateInfinityUpgradeUI();
 }
 
@@ -181,8 +182,8 @@ float UpgradePopup::CalculateSliderProgress() const {
       if (row->star_count <= s && row->star_count > prev) prev = row->star_count;
   float progress = next - prev > 0 ? static_cast<float>(s - prev) / static_cast<float>(next - prev) : 0.f;
   progress = std::clamp(progress, 0.f, 1.f);
-  eng::Log::Info("[UpgradePopup] Progress calculated - Current: {0}, Previous: {1}, Next: {2}, Progress: {3:.3f}", s, prev,
-                 next, progress);
+  eng::Log::Info("[UpgradePopup] Progress calculated - Current: {0}, Previous: {1}, Next: {2}, Progress: {3:.3f}", s,
+                 prev, next, progress);
   return progress;
 }
 
@@ -201,17 +202,18 @@ void UpgradePopup::UpdateStarSlider() {
   if (sliderTweener.IsActive()) sliderTweener.Kill();
   const float target = CalculateSliderProgress();
   eng::Ref<eng::Slider> ref(slider);
-  sliderTweener = eng::Tweens::To([ref] { return ref.TryGet() ? ref.TryGet()->Value() : 0.f; },
-                                  [ref](float v) {
-                                    if (eng::Slider* s = ref.TryGet()) s->SetValue(v);
-                                  },
-                                  target, 0.5f)
-                      .SetEase(eng::Ease::OutCubic)
-                      .SetLink(GetGameObject())
-                      .OnComplete([ref] {
-                        if (eng::Slider* s = ref.TryGet())
-                          eng::Log::Info("[UpgradePopup] Slider animation completed - Final value: {0:.3f}", s->Value());
-                      });
+  sliderTweener =
+      eng::Tweens::To([ref] { return ref.TryGet() ? ref.TryGet()->Value() : 0.f; },
+                      [ref](float v) {
+                        if (eng::Slider* s = ref.TryGet()) s->SetValue(v);
+                      },
+                      target, 0.5f)
+          .SetEase(eng::Ease::OutCubic)
+          .SetLink(GetGameObject())
+          .OnComplete([ref] {
+            if (eng::Slider* s = ref.TryGet())
+              eng::Log::Info("[UpgradePopup] Slider animation completed - Final value: {0:.3f}", s->Value());
+          });
   eng::Log::Info("[UpgradePopup] Slider animating to: {0:.3f}", target);
 }
 
@@ -236,8 +238,8 @@ void UpgradePopup::OnUpgrade(eng::RectTransform* cardRect, bool isMaxLevel) {
                    thresholdBefore);
     if (eng::GameObject* blocker = preventTouch.TryGet()) {
       blocker->SetActive(true);
-      eng::Log::Info("[UpgradePopup] ⚡ PreventTouch activated - achieved reward (current: {0}, threshold: {1})", current,
-                     thresholdBefore);
+      eng::Log::Info("[UpgradePopup] ⚡ PreventTouch activated - achieved reward (current: {0}, threshold: {1})",
+                     current, thresholdBefore);
     }
   }
   if (isMaxLevel) {
@@ -266,7 +268,9 @@ void UpgradePopup::OnUpgrade(eng::RectTransform* cardRect, bool isMaxLevel) {
 
 eng::Task<void> UpgradePopup::PlayUpgradeAnimation(eng::RectTransform* cardRect) { return FlyToken(cardRect); }
 
-eng::Task<void> UpgradePopup::PlayInfinityUpgradeAnimation(eng::RectTransform* buttonRect) { return FlyToken(buttonRect); }
+eng::Task<void> UpgradePopup::PlayInfinityUpgradeAnimation(eng::RectTransform* buttonRect) {
+  return FlyToken(buttonRect);
+}
 
 eng::Task<void> UpgradePopup::FlyToken(eng::RectTransform* source) {
   const LargeNumber beforeValue = previousAtkValue;
@@ -366,7 +370,8 @@ eng::Task<void> UpgradePopup::StartCountingAnimation(LargeNumber startValue, Lar
     if (elapsed >= nextUpdate) {
       const double u = std::clamp(elapsed / duration, 0.0, 1.0);
       const double value = start + span * (1.0 - std::pow(1.0 - u, 4.0));
-      if (eng::Text* text = atkText.TryGet()) text->SetText(AlphabeticNotationExtension::ToAlphabet(LargeNumber(value)));
+      if (eng::Text* text = atkText.TryGet())
+        text->SetText(AlphabeticNotationExtension::ToAlphabet(LargeNumber(value)));
       nextUpdate = elapsed + 0.03;
     }
   }
@@ -395,7 +400,8 @@ void UpgradePopup::ShowStarIcon(int beforeStarCount) {
     starFlight(starTarget.TryGet(), std::move(landed));
     return;
   }
-  UIParticleManager::Instance()->SpawnParticle(1, STAR_ICON, STAR_EFFECT, starTarget.TryGet(), std::move(landed), false);
+  UIParticleManager::Instance()->SpawnParticle(1, STAR_ICON, STAR_EFFECT, starTarget.TryGet(), std::move(landed),
+                                               false);
 }
 
 void UpgradePopup::CheckNewStarRewardAchieved(int beforeStarCount, int afterStarCount) {

@@ -127,12 +127,12 @@ float Scaled(float t, float c, float d) {
 }
 
 constexpr EaseFunction kCurves[kEaseAnimCount] = {
-    Scaled<Linear>,     Scaled<InSine>,      Scaled<OutSine>,     Scaled<InOutSine>,  Scaled<InQuad>,
-    Scaled<OutQuad>,    Scaled<InOutQuad>,   Scaled<InCubic>,     Scaled<OutCubic>,   Scaled<InOutCubic>,
-    Scaled<InQuart>,    Scaled<OutQuart>,    Scaled<InOutQuart>,  Scaled<InQuint>,    Scaled<OutQuint>,
-    Scaled<InOutQuint>, Scaled<InExpo>,      Scaled<OutExpo>,     Scaled<InOutExpo>,  Scaled<InCirc>,
-    Scaled<OutCirc>,    Scaled<InOutCirc>,   Scaled<InBack>,      Scaled<OutBack>,    Scaled<InOutBack>,
-    Scaled<InElastic>,  Scaled<OutElastic>,  Scaled<InOutElastic>, Scaled<InBounce>,  Scaled<OutBounce>,
+    Scaled<Linear>,      Scaled<InSine>,     Scaled<OutSine>,      Scaled<InOutSine>, Scaled<InQuad>,
+    Scaled<OutQuad>,     Scaled<InOutQuad>,  Scaled<InCubic>,      Scaled<OutCubic>,  Scaled<InOutCubic>,
+    Scaled<InQuart>,     Scaled<OutQuart>,   Scaled<InOutQuart>,   Scaled<InQuint>,   Scaled<OutQuint>,
+    Scaled<InOutQuint>,  Scaled<InExpo>,     Scaled<OutExpo>,      Scaled<InOutExpo>, Scaled<InCirc>,
+    Scaled<OutCirc>,     Scaled<InOutCirc>,  Scaled<InBack>,       Scaled<OutBack>,   Scaled<InOutBack>,
+    Scaled<InElastic>,   Scaled<OutElastic>, Scaled<InOutElastic>, Scaled<InBounce>,  Scaled<OutBounce>,
     Scaled<InOutBounce>,
 };
 

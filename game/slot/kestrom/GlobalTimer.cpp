@@ -18,8 +18,8 @@ void Split(eng::TimeSpan span, int& d, int& h, int& m, float& s) {
   d = span.Days();
   h = span.Hours();
   m = span.Minutes();
-  s = static_cast<float>(std::round(static_cast<double>(span.Ticks() % eng::TimeSpan::TicksPerMinute) /
-                                    eng::TimeSpan::TicksPerSecond));
+  s = static_cast<float>(
+      std::round(static_cast<double>(span.Ticks() % eng::TimeSpan::TicksPerMinute) / eng::TimeSpan::TicksPerSecond));
 }
 }  // namespace
 
@@ -34,8 +34,10 @@ void GlobalTimer::BuildKeys() {
 GlobalTimer::GlobalTimer(std::string timerName, float daySpan, float hoursSpan, float minutesSpan, float secondsSpan,
                          Clock clock)
     : name(std::move(timerName)), clock_(std::move(clock)) {
-  initTime_ = std::max(static_cast<double>(daySpan), 0.0) * 86400.0 + std::clamp(static_cast<double>(hoursSpan), 0.0, 24.0) * 3600.0 +
-              std::clamp(static_cast<double>(minutesSpan), 0.0, 60.0) * 60.0 + std::clamp(static_cast<double>(secondsSpan), 0.0, 60.0);
+  initTime_ = std::max(static_cast<double>(daySpan), 0.0) * 86400.0 +
+              std::clamp(static_cast<double>(hoursSpan), 0.0, 24.0) * 3600.0 +
+              std::clamp(static_cast<double>(minutesSpan), 0.0, 60.0) * 60.0 +
+              std::clamp(static_cast<double>(secondsSpan), 0.0, 60.0);
   isTimePassed_ = false;
   BuildKeys();
   RemoveTimerPrefs(name);

@@ -76,8 +76,8 @@ PopUpsController* GuiController::Build(const std::string& templateKey, eng::Tran
     eng::Log::Error("[GuiController] 창 '{0}'을(를) 만들 수 없습니다: {1}", templateKey, e.what());
     return nullptr;
   }
-  PopUpsController* window = message ? instance->GetComponent<WarningMessController>()
-                                     : instance->GetComponent<PopUpsController>();
+  PopUpsController* window =
+      message ? instance->GetComponent<WarningMessController>() : instance->GetComponent<PopUpsController>();
   if (!window) {
     eng::Log::Error("[GuiController] '{0}'에 {1} 컴포넌트가 없습니다", templateKey,
                     message ? "WarningMessController" : "PopUpsController");
@@ -137,8 +137,7 @@ WarningMessController* GuiController::ShowMessage(const std::string& caption, co
 }
 
 WarningMessController* GuiController::ShowMessage(const std::string& templateKey, const std::string& caption,
-                                                  const std::string& message, float showTime,
-                                                  Action completeCallBack) {
+                                                  const std::string& message, float showTime, Action completeCallBack) {
   WarningMessController* window = OpenMessage(templateKey, caption, message);
   if (!window) {
     RunGuarded(completeCallBack);  // no window to wait for: the flow goes on

@@ -31,10 +31,14 @@ void HoldFeature::OnDestroy() {
 int HoldFeature::GetMultiplier() const {
   const size_t held = pressed ? pressed->size() : 0;
   int m = 1;
-  if (held == 1) m = betMultiplier_1;
-  else if (held == 2) m = betMultiplier_2;
-  else if (held == 3) m = betMultiplier_3;
-  else if (held > 3) m = betMultiplier_4;
+  if (held == 1)
+    m = betMultiplier_1;
+  else if (held == 2)
+    m = betMultiplier_2;
+  else if (held == 3)
+    m = betMultiplier_3;
+  else if (held > 3)
+    m = betMultiplier_4;
   return std::max(m, 1);
 }
 

@@ -32,8 +32,7 @@ void JackPotInfo::RefreshOutput(int64_t newAmount) {
   if (eng::WorldText* t = amountTextMesh.TryGet()) t->SetText(text);
 }
 
-void JackPotInfo::ChangeAmountEventHandler(const std::string& machine_id, const std::string& jp_name,
-                                           int64_t amount) {
+void JackPotInfo::ChangeAmountEventHandler(const std::string& machine_id, const std::string& jp_name, int64_t amount) {
   if (machine_id != machineID || jp_name != jpName) return;
   Amount = amount;
   RefreshOutput(Amount);

@@ -21,11 +21,13 @@ void LinesController::Start() {
   SlotController* s = slot.TryGet();
   controls = s ? s->controls : eng::Ref<SlotControls>();
   if (SlotControls* c = controls.TryGet())
-    selectedLinesId_ = c->ChangeSelectedLinesEvent.Add([this](int n, bool burn) { ChangeSelectedLinesHandler(n, burn); });
+    selectedLinesId_ =
+        c->ChangeSelectedLinesEvent.Add([this](int n, bool burn) { ChangeSelectedLinesHandler(n, burn); });
 
   if (createAllPossibleLines && s) {
     std::vector<eng::Ref<eng::GameObject>> old;
-    for (LineBehavior* line : GetGameObject().GetComponentsInChildren<LineBehavior>(true)) old.emplace_back(&line->GetGameObject());
+    for (LineBehavior* line : GetGameObject().GetComponentsInChildren<LineBehavior>(true))
+      old.emplace_back(&line->GetGameObject());
     for (const auto& go : old)
       if (eng::GameObject* o = go.TryGet()) eng::DestroyImmediate(o);
     std::vector<int> counts;
@@ -46,7 +48,8 @@ void LinesController::Start() {
   }
 
   std::vector<LineBehavior*> found = GetGameObject().GetComponentsInChildren<LineBehavior>(true);
-  std::stable_sort(found.begin(), found.end(), [](const LineBehavior* a, const LineBehavior* b) { return a->number < b->number; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const LineBehavior* a, const LineBehavior* b) { return a->number < b->number; });
   Lines.assign(found.begin(), found.end());
   for (LineBehavior* line : found) line->InitStart(s, this, slotLineRendererPrefab.TryGet(), false);
 
@@ -93,7 +96,8 @@ LineBehavior& LinesController::CreateLine(const std::vector<eng::Ref<RayCaster>>
 
 void LinesController::SetControlActivity(bool activity) {
   ControlActivity = activity;
-  for (ILineButton* button : GetGameObject().GetComponentsInChildren<ILineButton>(true)) button->interactable = activity;
+  for (ILineButton* button : GetGameObject().GetComponentsInChildren<ILineButton>(true))
+    button->interactable = activity;
 }
 
 void LinesController::SelectFirstLine(bool burn) {

@@ -89,7 +89,8 @@ std::vector<PayLine> PayLine::GetWildLines(const SlotController* sC) {
     if (chosen < 1 || chosen > maxWilds) continue;
     PayLine variant = CopyOf(*this);
     for (int k = 0; k < count; ++k)
-      if (subset & (1u << (count - 1 - k))) variant.line[static_cast<size_t>(positions[static_cast<size_t>(k)])] = wild_id;
+      if (subset & (1u << (count - 1 - k)))
+        variant.line[static_cast<size_t>(positions[static_cast<size_t>(k)])] = wild_id;
     if (!variant.IsEqual(this, maxLength) && !ContainEqualLine(variants, &variant, maxLength))
       variants.push_back(std::move(variant));
   }

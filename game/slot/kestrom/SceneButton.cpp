@@ -5,7 +5,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 
-
 namespace Kestrom {
 
 void SceneButton::Start() {

@@ -51,10 +51,14 @@ int Mod(int a, int n) { return ((a % n) + n) % n; }
 
 std::string RowName(int row) {
   switch (row) {
-    case 0: return "맨 아래";
-    case 1: return "중간";
-    case 2: return "맨 위";
-    default: return fmt::format("{0}번", row);
+    case 0:
+      return "맨 아래";
+    case 1:
+      return "중간";
+    case 2:
+      return "맨 위";
+    default:
+      return fmt::format("{0}번", row);
   }
 }
 
@@ -261,7 +265,8 @@ eng::CancellationToken SlotController::RoutineToken() { return routines_->Token(
 
 void SlotController::StartSpin(ReelAction reelAction) {
   routines_->Cancel();
-  routines_ = std::make_unique<eng::CancellationTokenSource>(eng::CancellationTokenSource::CreateLinked({DestroyToken()}));
+  routines_ =
+      std::make_unique<eng::CancellationTokenSource>(eng::CancellationTokenSource::CreateLinked({DestroyToken()}));
   SpinRoutine(reelAction, RoutineToken()).Forget();
 }
 
@@ -269,7 +274,8 @@ void SlotController::RunSlot() { StartSpin(&SlotController::RotateSlots); }
 
 void SlotController::StopRoutines() {
   routines_->Cancel();
-  routines_ = std::make_unique<eng::CancellationTokenSource>(eng::CancellationTokenSource::CreateLinked({DestroyToken()}));
+  routines_ =
+      std::make_unique<eng::CancellationTokenSource>(eng::CancellationTokenSource::CreateLinked({DestroyToken()}));
   ReelsSpin = false;
 }
 
@@ -557,8 +563,8 @@ void SlotController::LogPrediction(const std::vector<int>& positions, const std:
     for (size_t row = 0; row < reel->rayCasters.size(); ++row) {
       const int icon = strip[static_cast<size_t>(Mod(pos + static_cast<int>(row), n))];
       const bool known = icon >= 0 && icon < static_cast<int>(slotIcons.size()) && slotIcons[static_cast<size_t>(icon)];
-      eng::Log::Info("NextSymb ID: " + std::to_string(icon) + " ;name : " +
-                     (known ? slotIcons[static_cast<size_t>(icon)]->Name() : std::string()));
+      eng::Log::Info("NextSymb ID: " + std::to_string(icon) +
+                     " ;name : " + (known ? slotIcons[static_cast<size_t>(icon)]->Name() : std::string()));
     }
   }
 }
@@ -685,8 +691,7 @@ int SlotController::GetActualIconIndex(int virtualSymbolID) const {
 }
 
 int SlotController::GetVirtualSymbolID(int actualIndex) const {
-  if (auto it = actualIndexToVirtualSymbol.find(actualIndex); it != actualIndexToVirtualSymbol.end())
-    return it->second;
+  if (auto it = actualIndexToVirtualSymbol.find(actualIndex); it != actualIndexToVirtualSymbol.end()) return it->second;
   eng::Log::Warning("실제 인덱스 {0}에 대한 역매핑이 없습니다! 동일한 값 반환.", actualIndex);
   return actualIndex;
 }
@@ -796,7 +801,8 @@ int SlotController::AddSlotIcon(std::shared_ptr<SlotIcon> newIcon, bool addToAll
     if (SlotGroupBehavior* reel = ref.TryGet()) reel->UpdateSlotIcons(&slotIcons);
   if (addToAllReels)
     for (const auto& ref : slotGroupsBeh)
-      if (SlotGroupBehavior* reel = ref.TryGet(); reel && reel->symbOrder &&
+      if (SlotGroupBehavior* reel = ref.TryGet();
+          reel && reel->symbOrder &&
           std::find(reel->symbOrder->begin(), reel->symbOrder->end(), index) == reel->symbOrder->end()) {
         reel->symbOrder->push_back(index);
         eng::Log::Info("릴에 새 아이콘 ID {0} 추가됨", index);
@@ -806,8 +812,7 @@ int SlotController::AddSlotIcon(std::shared_ptr<SlotIcon> newIcon, bool addToAll
   return index;
 }
 
-int SlotController::AddSlotIconWithMapping(int virtualSymbolID, std::shared_ptr<SlotIcon> newIcon,
-                                           bool addToAllReels) {
+int SlotController::AddSlotIconWithMapping(int virtualSymbolID, std::shared_ptr<SlotIcon> newIcon, bool addToAllReels) {
   if (!newIcon) {
     eng::Log::Error("추가하려는 SlotIcon이 null입니다!");
     return -1;
@@ -826,7 +831,8 @@ int SlotController::AddSlotIconWithMapping(int virtualSymbolID, std::shared_ptr<
     if (SlotGroupBehavior* reel = ref.TryGet()) reel->UpdateSlotIcons(&slotIcons);
   if (addToAllReels)
     for (const auto& ref : slotGroupsBeh)
-      if (SlotGroupBehavior* reel = ref.TryGet(); reel && reel->symbOrder &&
+      if (SlotGroupBehavior* reel = ref.TryGet();
+          reel && reel->symbOrder &&
           std::find(reel->symbOrder->begin(), reel->symbOrder->end(), index) == reel->symbOrder->end())
         reel->symbOrder->push_back(index);
   const std::string name = newIcon->iconSprite ? newIcon->iconSprite->name : "Unknown";
@@ -844,7 +850,8 @@ void SlotController::AddSymbolToReel(int reelIndex, int virtualSymbolID, int pos
   const int icon = GetActualIconIndex(virtualSymbolID);
   const int iconCount = static_cast<int>(slotIcons.size());
   if (icon < 0 || icon >= iconCount) {
-    eng::Log::Error("잘못된 심볼 ID: {0} → 실제 인덱스: {1} (유효 범위: 0 ~ {2})", virtualSymbolID, icon, iconCount - 1);
+    eng::Log::Error("잘못된 심볼 ID: {0} → 실제 인덱스: {1} (유효 범위: 0 ~ {2})", virtualSymbolID, icon,
+                    iconCount - 1);
     return;
   }
   SlotGroupBehavior* reel = slotGroupsBeh[static_cast<size_t>(reelIndex)].TryGet();

@@ -250,7 +250,8 @@ void SlotControls::RestoreControlActivity() {
     return false;
   };
   bool value = false;
-  if (SlotMenuController* menu = menuController.TryGet(); menu && recorded(menu, value)) menu->SetControlActivity(value);
+  if (SlotMenuController* menu = menuController.TryGet(); menu && recorded(menu, value))
+    menu->SetControlActivity(value);
   if (LinesController* lines = linesController.TryGet(); lines && recorded(lines, value))
     lines->SetControlActivity(value);
   for (const auto& ref : buttons)

@@ -48,8 +48,10 @@ bool SlotGroupBehavior::StripUsable(bool log) const {
     for (int icon : *symbOrder)
       if (icon < 0 || icon >= static_cast<int>(sprites.size()) || !sprites[static_cast<size_t>(icon)]) ok = false;
   if (!ok && log)
-    eng::Log::Error("[SlotGroupBehavior] {0}: 심볼 순서가 비어 있거나 아이콘 배열 밖의 인덱스가 있습니다 (symbOrder: {1}개, 아이콘: {2}개)",
-                    GetGameObject().Name(), n, sprites.size());
+    eng::Log::Error(
+        "[SlotGroupBehavior] {0}: 심볼 순서가 비어 있거나 아이콘 배열 밖의 인덱스가 있습니다 (symbOrder: {1}개, "
+        "아이콘: {2}개)",
+        GetGameObject().Name(), n, sprites.size());
   return ok;
 }
 
@@ -71,7 +73,8 @@ void SlotGroupBehavior::SetTileLabel(SlotSymbol& tile, double tileTape) {
 
 // ---- Building ------------------------------------------------------------------------
 
-void SlotGroupBehavior::CreateSlotCylinder(const SlotIconArray& icons, int tileCount, const eng::GameObject& tileTemplate) {
+void SlotGroupBehavior::CreateSlotCylinder(const SlotIconArray& icons, int tileCount,
+                                           const eng::GameObject& tileTemplate) {
   TakeCachedOrder();
   CurrOrderPosition = 0;
   sprites = icons;
@@ -138,8 +141,7 @@ void SlotGroupBehavior::CreateSlotCylinder(const SlotIconArray& icons, int tileC
   }
 
   const int h = tileCount / 2;
-  for (int k = 0; k < tileCount; ++k)
-    SetTileLabel(*slotSymbols[static_cast<size_t>(k)], k < h ? k : -(tileCount - k));
+  for (int k = 0; k < tileCount; ++k) SetTileLabel(*slotSymbols[static_cast<size_t>(k)], k < h ? k : -(tileCount - k));
 
   symbProbabilities_ = GetReelSymbHitPropabilities(&sprites);
   CurrOrderPosition = 0;
@@ -268,7 +270,8 @@ std::vector<SlotSymbol*> SlotGroupBehavior::GetWindowSymbols(bool tb) const {
 SlotSymbol* SlotGroupBehavior::TileAtPoint(const eng::Vector3& worldPoint) const {
   if (!TilesGroup || radius <= 0) return nullptr;
   const eng::Vector3 local = GetTransform().InverseTransformPoint(worldPoint);
-  const double rowAngle = std::atan2(static_cast<double>(local.y), radius - static_cast<double>(local.z)) / static_cast<double>(DEG2RAD);
+  const double rowAngle =
+      std::atan2(static_cast<double>(local.y), radius - static_cast<double>(local.z)) / static_cast<double>(DEG2RAD);
   SlotSymbol* best = nullptr;
   double bestDiff = anglePerTileDeg / 2 + 1e-6;
   for (const auto& ref : slotSymbols) {
@@ -424,7 +427,8 @@ void SlotGroupBehavior::SetStopPosition() {
 double SlotGroupBehavior::EndlessStopAngle(int target) const {
   const double n = StripLength();
   if (n <= 0) return 0;
-  double tiles = spinDirDown ? std::fmod(Mod(target, StripLength()) - tape, n) : std::fmod(tape - Mod(target, StripLength()), n);
+  double tiles =
+      spinDirDown ? std::fmod(Mod(target, StripLength()) - tape, n) : std::fmod(tape - Mod(target, StripLength()), n);
   if (tiles < 0) tiles += n;
   if (tiles > n - kTapeSnap) tiles = 0;
   return tiles * anglePerTileDeg;
@@ -503,7 +507,8 @@ void SlotGroupBehavior::NextRotateCylinderEase(EaseAnim /*mainRotType*/, EaseAni
   });
 
   // 3. Out-rotation (the swing back), alignment, then the spin is over.
-  tS.Add([self, dir, outRotAngle, outRotTime, outRotType, rotCallBack = std::move(rotCallBack)](std::function<void()> next) {
+  tS.Add([self, dir, outRotAngle, outRotTime, outRotType,
+          rotCallBack = std::move(rotCallBack)](std::function<void()> next) {
     SlotGroupBehavior* r = self.TryGet();
     if (!r) return;
     r->TurnTween(-dir * outRotAngle, outRotTime, outRotType, false, [self, rotCallBack, next = std::move(next)] {
@@ -545,8 +550,7 @@ bool SlotGroupBehavior::StepRoutine() {
     case RoutineKind::None:
       return false;
     case RoutineKind::Main: {
-      if (!(m.elapsed < m.time) ||
-          (forceStopFlag && std::fabs(m.turned) >= std::fabs(m.inRotAngle))) {
+      if (!(m.elapsed < m.time) || (forceStopFlag && std::fabs(m.turned) >= std::fabs(m.inRotAngle))) {
         if (m.elapsed < m.time) SetStopPosition();
         FinishLoop();
         return false;

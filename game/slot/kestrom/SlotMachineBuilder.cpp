@@ -45,11 +45,11 @@ SlotController& SlotMachineBuilder::Build(const GameData::SlotSymbolData::List& 
   std::iota(everyIcon.begin(), everyIcon.end(), 0);
   for (int r = 0; r < settings.reelCount; ++r) {
     eng::GameObject& go = eng::GameObject::Create("Reel" + std::to_string(r), &machine.GetTransform());
-    go.GetTransform().SetLocalPosition(
-        eng::Vector3((static_cast<float>(r) - static_cast<float>(settings.reelCount - 1) / 2.f) * settings.reelSpacing, 0, 0));
+    go.GetTransform().SetLocalPosition(eng::Vector3(
+        (static_cast<float>(r) - static_cast<float>(settings.reelCount - 1) / 2.f) * settings.reelSpacing, 0, 0));
     auto& reel = go.AddComponent<SlotGroupBehavior>();
     reel.SetSymbOrder(static_cast<size_t>(r) < settings.strips.size() ? settings.strips[static_cast<size_t>(r)]
-                                                                       : everyIcon);
+                                                                      : everyIcon);
     reel.SetSpinDirDown(true);
     // Probes on the cylinder's front face at the rows' ring angles (row 0 lowest).
     const double step = 2.0 * SlotGroupBehavior::PI / kTiles;
@@ -57,8 +57,8 @@ SlotController& SlotMachineBuilder::Build(const GameData::SlotSymbolData::List& 
     for (int j = 0; j < kRows; ++j) {
       eng::GameObject& probe = eng::GameObject::Create("RayCaster" + std::to_string(j), &go.GetTransform());
       const double a = (j - (kRows - 1) / 2.0) * step;
-      probe.GetTransform().SetLocalPosition(eng::Vector3(0, static_cast<float>(radius * std::sin(a)),
-                                                         static_cast<float>(radius * (1 - std::cos(a)))));
+      probe.GetTransform().SetLocalPosition(
+          eng::Vector3(0, static_cast<float>(radius * std::sin(a)), static_cast<float>(radius * (1 - std::cos(a)))));
       reel.rayCasters.emplace_back(&probe.AddComponent<RayCaster>());
     }
     controller.slotGroupsBeh.emplace_back(&reel);

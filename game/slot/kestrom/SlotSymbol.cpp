@@ -73,8 +73,7 @@ void SlotSymbol::ShowParticles(bool activity, eng::GameObject* particlesTemplate
   if (!particlesTemplate || particles) return;
   eng::Transform& self = GetTransform();
   eng::Transform* group = self.Parent();
-  eng::GameObject& created =
-      eng::GameObject::Instantiate(*particlesTemplate, self.Position(), self.Rotation(), group);
+  eng::GameObject& created = eng::GameObject::Instantiate(*particlesTemplate, self.Position(), self.Rotation(), group);
   created.GetTransform().SetLocalScale(self.LocalScale());
   particles = &created;
 }

@@ -259,10 +259,9 @@ void SoundMaster::CancelMusicFade(bool runCompletion) {
 void SoundMaster::FadeMusic(float from, float to, bool stopAtEnd) {
   const eng::Ref<SoundMaster> self(this);
   int id = 0;
-  auto h = SimpleTween::Value(&GetGameObject(), from, to, 1.f)
-               .SetOnUpdate([self](float v) {
-                 if (SoundMaster* s = self.TryGet(); s && s->musicSource_) s->musicSource_->SetVolume(v);
-               });
+  auto h = SimpleTween::Value(&GetGameObject(), from, to, 1.f).SetOnUpdate([self](float v) {
+    if (SoundMaster* s = self.TryGet(); s && s->musicSource_) s->musicSource_->SetVolume(v);
+  });
   id = h.ID();
   h.AddCompleteCallBack([self, id, stopAtEnd] {
     SoundMaster* s = self.TryGet();

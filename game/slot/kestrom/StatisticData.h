@@ -20,7 +20,8 @@ class StatisticData {
  public:
   StatisticData() = default;
   StatisticData(double bet_, bool isFreeSpin_) : bet(bet_), isFreeSpin(isFreeSpin_) {}
-  StatisticData(double bet_, double winCoins_, bool isFreeSpin_) : bet(bet_), winCoins(winCoins_), isFreeSpin(isFreeSpin_) {}
+  StatisticData(double bet_, double winCoins_, bool isFreeSpin_)
+      : bet(bet_), winCoins(winCoins_), isFreeSpin(isFreeSpin_) {}
   // With the wins that made the result: `winLines` is any list of lines (handles or pointers)
   // whose `win` may be empty; only the lines with a win are copied.
   template <class Lines>

@@ -8,7 +8,8 @@
 
 namespace Kestrom {
 
-SimpleTween::TweenHandle TweenExt::DelayAction(eng::GameObject* g, float delay, std::function<void()> completeCallBack) {
+SimpleTween::TweenHandle TweenExt::DelayAction(eng::GameObject* g, float delay,
+                                               std::function<void()> completeCallBack) {
   return SimpleTween::Value(g, 0.f, 1.f, delay).AddCompleteCallBack(std::move(completeCallBack));
 }
 

@@ -29,8 +29,8 @@ void TweenLongValue::Tween(int64_t newValue, int64_t valuePerSecond) {
     return;
   }
   const double perSecond = static_cast<double>(std::max<int64_t>(1, valuePerSecond));
-  const float time = std::clamp(static_cast<float>(std::fabs(static_cast<double>(difference) / perSecond)), minTweenTime,
-                                maxTweenTime);
+  const float time = std::clamp(static_cast<float>(std::fabs(static_cast<double>(difference) / perSecond)),
+                                minTweenTime, maxTweenTime);
   const int64_t from = tValue;
   tweenId = SimpleTween::Value(g.TryGet(), 0.f, 1.f, time)
                 .SetOnUpdate([this, from, newValue](float v) {

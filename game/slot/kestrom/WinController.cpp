@@ -203,15 +203,16 @@ void WinController::PlayLine(LineBehavior& line, bool flashing, const LineWinCal
     line.SetLineVisible(true);
   }
   eng::Ref<LineBehavior> ref(&line);
-  line.LineWinPlay(winTag, lineWinShowTime, [ref, flashing, lineWinCallBack, next = std::move(next)](const WinData* win) {
-    if (flashing)
-      if (LineBehavior* l = ref.TryGet()) {
-        l->LineFlashing(false);
-        l->SetLineVisible(false);
-      }
-    if (lineWinCallBack) lineWinCallBack(win);
-    next();
-  });
+  line.LineWinPlay(winTag, lineWinShowTime,
+                   [ref, flashing, lineWinCallBack, next = std::move(next)](const WinData* win) {
+                     if (flashing)
+                       if (LineBehavior* l = ref.TryGet()) {
+                         l->LineFlashing(false);
+                         l->SetLineVisible(false);
+                       }
+                     if (lineWinCallBack) lineWinCallBack(win);
+                     next();
+                   });
 }
 
 void WinController::WinSymbolShowOnce(LineWinCallBack lineWinCallBack, std::function<void()> scatterWinCallBack,

@@ -79,8 +79,9 @@ class WinController : public eng::Component {
   void WinShowCancel();
   void ResetWin();
   void HideAllLines();
-  void WinSymbolShow(WinLineFlashing flashLine, LineWinCallBack lineWinCallBack, std::function<void()> scatterWinCallBack,
-                     std::function<void()> jackPotWinCallBack, std::function<void()> completeCallBack);
+  void WinSymbolShow(WinLineFlashing flashLine, LineWinCallBack lineWinCallBack,
+                     std::function<void()> scatterWinCallBack, std::function<void()> jackPotWinCallBack,
+                     std::function<void()> completeCallBack);
   // One pass with the callbacks, then silent passes again and again until WinShowCancel.
   void WinSymbolShowContinuous(LineWinCallBack lineWinCallBack, std::function<void()> scatterWinCallBack,
                                std::function<void()> jackPotWinCallBack, std::function<void()> completeCallBack);

@@ -6,8 +6,8 @@
 
 namespace Kestrom {
 
-WinData::WinData(std::vector<eng::Ref<SlotSymbol>> symbols_, int freeSpins_, int pay_, int payMult_,
-                 int freeSpinsMult_, WinEventPtr winEvent_)
+WinData::WinData(std::vector<eng::Ref<SlotSymbol>> symbols_, int freeSpins_, int pay_, int payMult_, int freeSpinsMult_,
+                 WinEventPtr winEvent_)
     : symbols(std::make_shared<SymbolList>(std::move(symbols_))),
       freeSpins(freeSpins_),
       pay(pay_),

@@ -51,8 +51,8 @@ TEST(ParameterSourceTest, BadParameterTextNamesTheLine) {
 
 TEST(ParameterSourceTest, TheGameConfigSheetGivesEveryMirroredKey) {
   BalancingParameters p;
-  const auto set = ParameterSource::ReadConfigSheet(
-      std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content/GameData/Config.tsv", p);
+  const auto set =
+      ParameterSource::ReadConfigSheet(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content/GameData/Config.tsv", p);
   // Every field but totalStages mirrors a key of the game's configuration.
   EXPECT_EQ(set.size(), ParameterSource::FieldNames().size() - 1);
   EXPECT_EQ(p.totalStages, 0);

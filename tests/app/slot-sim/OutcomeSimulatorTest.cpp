@@ -57,7 +57,8 @@ Exact Enumerate(const SlotSymbolData::List& table, const std::set<std::string>& 
       if (raid == raidSide) side.push_back(row);
     }
     if (side.empty()) side = all;
-    for (const auto* row : side) everywhere(row->symbol, pJackpot * (raidSide ? 0.6 : 0.4) / static_cast<double>(side.size()));
+    for (const auto* row : side)
+      everywhere(row->symbol, pJackpot * (raidSide ? 0.6 : 0.4) / static_cast<double>(side.size()));
   }
   // Double: pair from all, third from the rest (of the paying ones for a jackpot-only pair); a
   // shuffled [p, p, t] puts t on each reel a third of the time.

@@ -5,8 +5,8 @@
 #include "app/slot-sim/PayoutSimulator.h"
 #include "app/slot-sim/SymbolTableSource.h"
 #include "engine/core/Random.h"
-#include "game/slot/SlotRandomGenerator.h"
 #include "game/slot/SlotPayout.h"
+#include "game/slot/SlotRandomGenerator.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -74,8 +74,8 @@ std::map<Triple, double> Enumerate(const SlotSymbolData::List& table, const std:
       for (const auto* third : rest) {
         if (third == second) continue;
         const int x = first->symbol, y = second->symbol, z = third->symbol;
-        for (const Triple& order : {Triple{x, y, z}, Triple{x, z, y}, Triple{y, x, z}, Triple{y, z, x}, Triple{z, x, y},
-                                    Triple{z, y, x}})
+        for (const Triple& order :
+             {Triple{x, y, z}, Triple{x, z, y}, Triple{y, x, z}, Triple{y, z, x}, Triple{z, x, y}, Triple{z, y, x}})
           rows[order] += p;
       }
   }
@@ -114,8 +114,8 @@ Means Pay(const std::map<Triple, double>& rows, const SlotSymbolData::List& tabl
 }
 
 void ExpectWithin(double measured, double exact, double stderr_, const char* what) {
-  EXPECT_LE(std::abs(measured - exact), 4 * stderr_ + 1e-12) << what << ": measured " << measured << ", exact " << exact
-                                                              << ", stderr " << stderr_;
+  EXPECT_LE(std::abs(measured - exact), 4 * stderr_ + 1e-12)
+      << what << ": measured " << measured << ", exact " << exact << ", stderr " << stderr_;
 }
 
 TEST(PayoutSimulatorTest, MeansMatchAnExactEnumerationOfTheOutcomeTree) {
@@ -136,8 +136,8 @@ TEST(PayoutSimulatorTest, MeansMatchAnExactEnumerationOfTheOutcomeTree) {
       ExpectWithin(r.Mean(r.shields), exact.shields, r.StdErr(r.shields, r.shields2), "shields");
       ExpectWithin(r.Mean(r.coinMultipliers), exact.coins, r.StdErr(r.coinMultipliers, r.coinMultipliers2), "coins");
       ExpectWithin(r.Mean(r.eventItems), exact.events, r.StdErr(r.eventItems, r.eventItems2), "event items");
-      for (auto [measured, p, what] : {std::tuple{r.Rate(r.attack), exact.attack, "attack"},
-                                       std::tuple{r.Rate(r.steal), exact.steal, "steal"}})
+      for (auto [measured, p, what] :
+           {std::tuple{r.Rate(r.attack), exact.attack, "attack"}, std::tuple{r.Rate(r.steal), exact.steal, "steal"}})
         ExpectWithin(measured, p, std::sqrt(p * (1 - p) / kSpins), what);
       ExpectWithin(r.RtpPercent(), 100 * (exact.dice + exact.shields) / multiplier, r.RtpStdErr(), "rtp");
     }
@@ -196,8 +196,8 @@ TEST(PayoutSimulatorTest, TheTableOfForcedResultsPaysAsForcingEverySpinDoes) {
   const std::pair<std::shared_ptr<const SlotSymbolData::List>, std::set<std::string>> cases[] = {
       {rows, {}}, {rows, {"Event_EggDrop"}}, {small, {}}};
   auto fields = [](const SlotSim::SpinPayout& p) {
-    return std::tuple{p.kind, p.dice, p.shields, p.coinMultipliers, p.eventItems, p.attack, p.steal, p.allMatch,
-                      p.nothing, p.refused};
+    return std::tuple{p.kind,   p.dice,  p.shields,  p.coinMultipliers, p.eventItems,
+                      p.attack, p.steal, p.allMatch, p.nothing,         p.refused};
   };
   for (const auto& [table, active] : cases) {
     SCOPED_TRACE(table == small ? "small table" : active.empty() ? "no event" : "Event_EggDrop");

@@ -159,7 +159,8 @@ TEST_F(AssetsTest, SlowKeysArriveAfterTheirFramesOrUnscaledSecondsAndFailingKeys
   assets.ClearFailure("sfx_tap");
   assets.SetDefaultLatency(LoadLatency::Frames(0));
   assets.ClearLatency("sfx_tap");
-  EXPECT_TRUE(assets.LoadAssetAsync<AudioClipAsset>("sfx_tap").IsCompletedSuccessfully()) << "latency 0 completes at once";
+  EXPECT_TRUE(assets.LoadAssetAsync<AudioClipAsset>("sfx_tap").IsCompletedSuccessfully())
+      << "latency 0 completes at once";
 }
 
 TEST_F(AssetsTest, LabelLoadsHandEachAssetOverAsItArrivesAndFailWithTheFirstFailure) {

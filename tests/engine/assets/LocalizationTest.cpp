@@ -5,7 +5,8 @@
 using eng::Localization;
 
 namespace {
-const std::filesystem::path kTerms = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "tests/engine/assets/fixtures/terms.json";
+const std::filesystem::path kTerms =
+    std::filesystem::path(QUILLFEN_SOURCE_DIR) / "tests/engine/assets/fixtures/terms.json";
 }
 
 TEST(LocalizationTest, TranslatesInTheCurrentLanguageAndGivesNothingForAMissingTerm) {

@@ -6,10 +6,9 @@ using namespace eng;
 using testing_support::EngineTest;
 
 namespace {
-constexpr const char* kDoc =
-    R"({"version":{"major":1,"minor":0,"patch":0},"signals":{"continuous":{"envelopes":{)"
-    R"("amplitude":[{"time":0.0000,"amplitude":1.0000},{"time":0.1000,"amplitude":1.0000}],)"
-    R"("frequency":[{"time":0.0,"frequency":0.5},{"time":0.1000,"frequency":0.5}]}}}})";
+constexpr const char* kDoc = R"({"version":{"major":1,"minor":0,"patch":0},"signals":{"continuous":{"envelopes":{)"
+                             R"("amplitude":[{"time":0.0000,"amplitude":1.0000},{"time":0.1000,"amplitude":1.0000}],)"
+                             R"("frequency":[{"time":0.0,"frequency":0.5},{"time":0.1000,"frequency":0.5}]}}}})";
 }
 
 TEST_F(EngineTest, HapticsPlayAtTheClipLevelOnlyWhileSwitchedOnAndTheRecorderKeepsWhatAndWhen) {

@@ -32,9 +32,9 @@ TEST_F(LayersTest, BadNamesAndIndicesAreRejected) {
   Layers::Define(8, "Ground");
   EXPECT_THROW(Layers::Define(32, "X"), std::invalid_argument);
   EXPECT_THROW(Layers::Define(-1, "X"), std::invalid_argument);
-  EXPECT_THROW(Layers::Define(5, "Hud"), std::invalid_argument);      // built-in
-  EXPECT_THROW(Layers::Define(8, "Player"), std::invalid_argument);   // named already
-  EXPECT_THROW(Layers::Define(9, "Ground"), std::invalid_argument);   // name in use
+  EXPECT_THROW(Layers::Define(5, "Hud"), std::invalid_argument);     // built-in
+  EXPECT_THROW(Layers::Define(8, "Player"), std::invalid_argument);  // named already
+  EXPECT_THROW(Layers::Define(9, "Ground"), std::invalid_argument);  // name in use
   EXPECT_THROW(Layers::Define(9, ""), std::invalid_argument);
   try {
     (void)LayerMask::GetMask("Ground", "Grnd");

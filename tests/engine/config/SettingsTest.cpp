@@ -106,18 +106,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFileCase{"UnknownKey", kDefaults, "[log]\nverbos = true\n", {"<user>:2", "unknown setting 'log.verbos'"}},
         BadFileCase{"UnknownSection", kDefaults, "\n[audio]\nvolume = 1\n", {"<user>:2", "unknown setting 'audio'"}},
-        BadFileCase{"StringForInt", kDefaults, "[time]\ntimeout_seconds = \"5\"\n",
+        BadFileCase{"StringForInt",
+                    kDefaults,
+                    "[time]\ntimeout_seconds = \"5\"\n",
                     {"<user>:2", "'time.timeout_seconds'", "must be an integer, not a string"}},
         BadFileCase{"FloatForInt", kDefaults, "time.timeout_seconds = 2.5\n", {"<user>:1", "not a float"}},
-        BadFileCase{"MixedList", kDefaults, "sdk.hosts = [\"a\", 1]\n",
+        BadFileCase{"MixedList",
+                    kDefaults,
+                    "sdk.hosts = [\"a\", 1]\n",
                     {"'sdk.hosts'", "must be a list of strings, not a list holding an integer"}},
         BadFileCase{"ValueForSection", kDefaults, "log = true\n", {"<user>:1", "'log' is a section"}},
-        BadFileCase{"SectionForValue", kDefaults, "[log.verbose]\nx = 1\n", {"'log.verbose' must be a boolean, not a table"}},
+        BadFileCase{
+            "SectionForValue", kDefaults, "[log.verbose]\nx = 1\n", {"'log.verbose' must be a boolean, not a table"}},
         BadFileCase{"UserSyntax", kDefaults, "[log]\n\nverbose = = true\n", {"<user>:3", "syntax error"}},
-        BadFileCase{"DuplicateKey", kDefaults, "[log]\nverbose = true\nverbose = false\n", {"<user>:3", "syntax error"}},
+        BadFileCase{
+            "DuplicateKey", kDefaults, "[log]\nverbose = true\nverbose = false\n", {"<user>:3", "syntax error"}},
         BadFileCase{"DefaultsSyntax", "[log\nverbose = false\n", "", {"<defaults>:1", "syntax error"}},
-        BadFileCase{"DefaultsUnsupportedType", "[time]\nepoch = 1979-05-27\n", "",
-                    {"<defaults>:2", "'time.epoch' is a date"}}),
+        BadFileCase{
+            "DefaultsUnsupportedType", "[time]\nepoch = 1979-05-27\n", "", {"<defaults>:2", "'time.epoch' is a date"}}),
     [](const auto& test) { return test.param.name; });
 
 TEST(Settings, FileErrorsNameTheFile) {
@@ -169,7 +175,8 @@ TEST(Settings, SecretValuesNeverAppearInErrorsOrLog) {
   }
 
   test::TempFolder dir;
-  const auto s = eng::Settings::Load(dir.Write("d.toml", kDefaults), dir.Write("u.toml", "save.password = \"hunter2\"\n"));
+  const auto s =
+      eng::Settings::Load(dir.Write("d.toml", kDefaults), dir.Write("u.toml", "save.password = \"hunter2\"\n"));
   EXPECT_EQ(s.GetString("save.password"), "hunter2");
   try {
     s.GetInt("save.password");
@@ -214,7 +221,8 @@ TEST(Settings, GettersAndSettersKeepKeysAndTypes) {
 }
 
 TEST(Settings, SecretKeysAreThoseEndingInPasswordKeySecretOrToken) {
-  for (const char* key : {"save.password", "data.key", "sdk.ads.SdkKey", "auth.refresh_token", "client_secret", "PASSWORD"}) {
+  for (const char* key :
+       {"save.password", "data.key", "sdk.ads.SdkKey", "auth.refresh_token", "client_secret", "PASSWORD"}) {
     EXPECT_TRUE(eng::Settings::IsSecretKey(key)) << key;
   }
   for (const char* key : {"time.server", "window.width", "keyboard.layout", "key.name", "save.encrypt"}) {

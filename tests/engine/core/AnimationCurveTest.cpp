@@ -10,7 +10,8 @@ using eng::AnimationCurve;
 
 TEST(AnimationCurveTest, EaseInOutIsFlatAtBothEndsAndHoldsItsEndValuesOutside) {
   const AnimationCurve curve = AnimationCurve::EaseInOut(0, 0, 1, 1);
-  for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.f}) EXPECT_NEAR(curve.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-6f) << t;
+  for (float t : {0.f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.f})
+    EXPECT_NEAR(curve.Evaluate(t), 3 * t * t - 2 * t * t * t, 1e-6f) << t;
   EXPECT_EQ(curve.Evaluate(-1.f), 0.f);
   EXPECT_EQ(curve.Evaluate(2.f), 1.f);
   EXPECT_NEAR(curve.Evaluate(0.001f), 0.f, 1e-5f) << "no slope at the start";

@@ -36,7 +36,6 @@ class Worker : public Component {
   }
 };
 
-
 }  // namespace
 
 TEST_F(TaskTest, StartsEagerlyAndResumesNextFrame) {
@@ -88,11 +87,12 @@ TEST_P(DelayClockTest, OneSecondDelayFinishesOnItsClock) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, DelayClockTest,
-                         ::testing::Values(DelayCase{TimeKind::Scaled, 1.0, 1.0}, DelayCase{TimeKind::Scaled, 1.35, 1.0 / 1.35},
-                                           DelayCase{TimeKind::Scaled, 0.0, -1}, DelayCase{TimeKind::Unscaled, 0.0, 1.0},
-                                           DelayCase{TimeKind::Unscaled, 1.35, 1.0}, DelayCase{TimeKind::Realtime, 0.0, 1.0},
-                                           DelayCase{TimeKind::Realtime, 1.35, 1.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, DelayClockTest,
+    ::testing::Values(DelayCase{TimeKind::Scaled, 1.0, 1.0}, DelayCase{TimeKind::Scaled, 1.35, 1.0 / 1.35},
+                      DelayCase{TimeKind::Scaled, 0.0, -1}, DelayCase{TimeKind::Unscaled, 0.0, 1.0},
+                      DelayCase{TimeKind::Unscaled, 1.35, 1.0}, DelayCase{TimeKind::Realtime, 0.0, 1.0},
+                      DelayCase{TimeKind::Realtime, 1.35, 1.0}));
 
 TEST_F(TaskTest, RealtimeKeepsRunningWhileNoFramesRun) {
   auto t = []() -> Task<void> { co_await Delay(5.0, TimeKind::Realtime); }();
@@ -175,7 +175,9 @@ TEST_F(TaskTest, TokenCancelsADelay) {
 
   CancellationTokenSource after;
   after.CancelAfter(0.5, TimeKind::Scaled);
-  auto u = [](CancellationToken token) -> Task<void> { co_await WaitUntil([] { return false; }, token); }(after.Token());
+  auto u = [](CancellationToken token) -> Task<void> {
+    co_await WaitUntil([] { return false; }, token);
+  }(after.Token());
   Advance(0.4);
   EXPECT_FALSE(u.IsCompleted());
   Advance(0.2);
@@ -240,7 +242,8 @@ TEST_F(TaskTest, ForgetLogsAFailureButNotACancellation) {
   []() -> Task<void> {
     co_await NextFrame();
     throw std::runtime_error("lost flow");
-  }().Forget();
+  }()
+              .Forget();
   CancellationTokenSource cts;
   [](CancellationToken t) -> Task<void> { co_await Delay(5.0, t); }(cts.Token()).Forget();
   cts.Cancel();

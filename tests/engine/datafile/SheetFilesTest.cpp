@@ -49,9 +49,12 @@ TEST(SheetFilesTest, EveryProblemNamesFileLineAndColumn) {
   EXPECT_THAT(ErrorOf("a:string\tb:string\nx\ty\rz\r\n"),
               HasSubstr("Unit.tsv: line 2, column 2: the cell holds a carriage return"));
   EXPECT_THAT(ErrorOf("a:string\nx\r\r\n"), HasSubstr("line 2, column 1: the cell holds a carriage return"));
-  EXPECT_THAT(ErrorOf("\xEF\xBB\xBF\xEF\xBB\xBF" "a:string\nx\n"),
+  EXPECT_THAT(ErrorOf("\xEF\xBB\xBF\xEF\xBB\xBF"
+                      "a:string\nx\n"),
               HasSubstr("line 1, column 1: the header starts with U+FEFF"));
-  EXPECT_THAT(ErrorOf("\n\xEF\xBB\xBF" "a:string\nx\n"), HasSubstr("line 2, column 1: the header starts with U+FEFF"));
+  EXPECT_THAT(ErrorOf("\n\xEF\xBB\xBF"
+                      "a:string\nx\n"),
+              HasSubstr("line 2, column 1: the header starts with U+FEFF"));
 }
 
 // Every sheet the writer accepts reads back as it was; the writer refuses what would not.
@@ -59,7 +62,11 @@ TEST(SheetFilesTest, WhatTheWriterWritesReadsBackTheSame) {
   const Json kept[] = {
       Json::object({{"a:string", {"x", " ", "y"}}}),
       Json::object({{"a:int", {"1", "2"}}, {"b:string", {"", ""}}}),
-      Json::object({{"a:int", {"1"}}, {"\xEF\xBB\xBF" "b:string", {"\xEF\xBB\xBF" "v"}}}),
+      Json::object({{"a:int", {"1"}},
+                    {"\xEF\xBB\xBF"
+                     "b:string",
+                     {"\xEF\xBB\xBF"
+                      "v"}}}),
   };
   for (const Json& sheet : kept) {
     const std::string text = SheetFiles::FormatSheet(sheet, "S");
@@ -74,8 +81,12 @@ TEST(SheetFilesTest, WhatTheWriterWritesReadsBackTheSame) {
   };
   EXPECT_THAT(formatError(Json::object({{"a:string", {"x", "", "y"}}})),
               HasSubstr("sheet \"S\": column \"a:string\", row 2 is empty"));
-  EXPECT_THAT(formatError(Json::object({{"\xEF\xBB\xBF" "a:int", {"1"}}, {"b:int", {"2"}}})),
-              HasSubstr("sheet \"S\": the header \"\xEF\xBB\xBF" "a:int\" starts with U+FEFF"));
+  EXPECT_THAT(formatError(Json::object({{"\xEF\xBB\xBF"
+                                         "a:int",
+                                         {"1"}},
+                                        {"b:int", {"2"}}})),
+              HasSubstr("sheet \"S\": the header \"\xEF\xBB\xBF"
+                        "a:int\" starts with U+FEFF"));
 }
 
 TEST(SheetFilesTest, FolderRoundTripKeepsEveryCell) {

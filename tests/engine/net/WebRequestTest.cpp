@@ -1,5 +1,5 @@
-#include "engine/net/WebRequest.h"
 #include "engine/core/ThreadPool.h"
+#include "engine/net/WebRequest.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LoopbackDateServer.h"
 
@@ -89,8 +89,8 @@ TEST_F(WebRequestTest, MethodBodyAndHeadersReachTheServer) {
     const char* method;
     const char* body;
   };
-  for (const auto& c : {Case{"GET", ""}, Case{"POST", "a=1&b=2"}, Case{"POST", ""}, Case{"PUT", "{\"x\":1}"},
-                        Case{"DELETE", ""}}) {
+  for (const auto& c :
+       {Case{"GET", ""}, Case{"POST", "a=1&b=2"}, Case{"POST", ""}, Case{"PUT", "{\"x\":1}"}, Case{"DELETE", ""}}) {
     eng::WebRequestOptions options;
     options.url = server_.Url("/echo");
     options.method = c.method;
@@ -151,10 +151,8 @@ TEST_F(WebRequestTest, BodyBeyondTheLimitIsCutAndTheResponseKept) {
     std::size_t bodySize;
     bool truncated;
   } cases[] = {
-      {"/hello", 5, 5, false},
-      {"/hello", 4, 4, true},
-      {"/hello", 0, 0, true},
-      {"/endless", 64 * 1024, 64 * 1024, true},
+      {"/hello", 5, 5, false},  {"/hello", 4, 4, true},
+      {"/hello", 0, 0, true},   {"/endless", 64 * 1024, 64 * 1024, true},
       {"/endless", 0, 0, true},
   };
   for (const Case& c : cases) {
@@ -223,9 +221,19 @@ TEST(WebRequest, RequestsThatCannotBeSentAreRejected) {
       {"space", with([](auto& o) { o.url = "http://exa mple.com/"; }), "malformed URL"},
       {"query hidden", with([](auto& o) { o.url = "gopher://h/?key=s3cr3t"; }), "gopher://h/'"},
       {"method", with([](auto& o) { o.method = "GE T"; }), "bad method"},
-      {"header name", with([](auto& o) { o.headers = {{"X Bad", "v"}}; }), "bad header name"},
-      {"header value", with([](auto& o) { o.headers = {{"X-Token", "a\r\nInjected: 1"}}; }), "'X-Token' holds a line break"},
-      {"head body", with([](auto& o) { o.method = "HEAD"; o.body = "x"; }), "HEAD request cannot have a body"},
+      {"header name", with([](auto& o) {
+         o.headers = {{"X Bad", "v"}};
+       }),
+       "bad header name"},
+      {"header value", with([](auto& o) {
+         o.headers = {{"X-Token", "a\r\nInjected: 1"}};
+       }),
+       "'X-Token' holds a line break"},
+      {"head body", with([](auto& o) {
+         o.method = "HEAD";
+         o.body = "x";
+       }),
+       "HEAD request cannot have a body"},
       {"zero time-out", with([](auto& o) { o.timeoutSeconds = 0; }), "time-out must be above 0"},
   };
   for (const auto& c : cases) {

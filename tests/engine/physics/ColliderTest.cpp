@@ -33,9 +33,12 @@ TEST_F(ColliderTest, BoundsFollowCentreScaleAndRotation) {
          c.SetSize({4, 2, 1});
          return c;
        },
-       {1, 2 + 0.1f * 3, 0}, {8, 6, 1}},
+       {1, 2 + 0.1f * 3, 0},
+       {8, 6, 1}},
       {"sphere takes the largest scale",
-       [](GameObject& go) -> eng::Collider& { return go.AddComponent<eng::SphereCollider>(); }, {1, 2, 0}, {3, 3, 3}},
+       [](GameObject& go) -> eng::Collider& { return go.AddComponent<eng::SphereCollider>(); },
+       {1, 2, 0},
+       {3, 3, 3}},
       {"capsule along x",
        [](GameObject& go) -> eng::Collider& {
          auto& c = go.AddComponent<eng::CapsuleCollider>();
@@ -44,14 +47,16 @@ TEST_F(ColliderTest, BoundsFollowCentreScaleAndRotation) {
          c.SetHeight(2);
          return c;
        },
-       {1, 2, 0}, {4, 3, 3}},
+       {1, 2, 0},
+       {4, 3, 3}},
       {"convex points",
        [](GameObject& go) -> eng::Collider& {
          auto& c = go.AddComponent<eng::MeshCollider>();
          c.SetPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
          return c;
        },
-       {2, 3.5f, 0.5f}, {2, 3, 1}},
+       {2, 3.5f, 0.5f},
+       {2, 3, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,7 +82,7 @@ TEST_F(ColliderTest, MaterialsCombineByTheStrongerRule) {
     float expected;
   };
   const Case cases[] = {
-      {C::Average, C::Average, 0.5f}, {C::Minimum, C::Average, 0.2f}, {C::Average, C::Multiply, 0.16f},
+      {C::Average, C::Average, 0.5f}, {C::Minimum, C::Average, 0.2f},  {C::Average, C::Multiply, 0.16f},
       {C::Maximum, C::Minimum, 0.8f}, {C::Multiply, C::Maximum, 0.8f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(PhysicsMaterial::Combine(0.2f, c.a, 0.8f, c.b), c.expected);

@@ -59,9 +59,7 @@ class PhysicsSceneTest : public PhysicsTest {
     Engine().SetActiveScene(previous);
     return &made;
   }
-  static Pose PoseOf(GameObject& go) {
-    return {go.GetTransform().Position(), go.GetTransform().Rotation()};
-  }
+  static Pose PoseOf(GameObject& go) { return {go.GetTransform().Position(), go.GetTransform().Rotation()}; }
 };
 
 TEST_F(PhysicsSceneTest, ThrowSimulatedByHandLandsLikeTheSameThrowInTheMainScene) {
@@ -154,7 +152,8 @@ std::vector<Pose> RunPile() {
   std::vector<GameObject*> bodies;
   for (int i = 0; i < 12; ++i) {
     GameObject& go = GameObject::Create("Body");
-    go.GetTransform().SetPosition({0.3f * static_cast<float>(i % 3), 1.f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
+    go.GetTransform().SetPosition(
+        {0.3f * static_cast<float>(i % 3), 1.f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)});
     go.GetTransform().SetEulerAngles({7.f * static_cast<float>(i), 11.f * static_cast<float>(i), 0});
     if (i % 2)
       go.AddComponent<eng::SphereCollider>();

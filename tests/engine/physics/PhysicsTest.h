@@ -26,7 +26,9 @@ class ContactLog : public eng::Component, public eng::ContactListener {
   void OnCollisionEnter(const eng::Collision& c) override { Note("Enter", c); }
   void OnCollisionStay(const eng::Collision& c) override { Note("Stay", c); }
   void OnCollisionExit(const eng::Collision& c) override { Note("Exit", c); }
-  void OnTriggerEnter(eng::Collider& other) override { events.push_back("TriggerEnter " + other.GetGameObject().Name()); }
+  void OnTriggerEnter(eng::Collider& other) override {
+    events.push_back("TriggerEnter " + other.GetGameObject().Name());
+  }
   void OnTriggerStay(eng::Collider& other) override { events.push_back("TriggerStay " + other.GetGameObject().Name()); }
   void OnTriggerExit(eng::Collider& other) override { events.push_back("TriggerExit " + other.GetGameObject().Name()); }
 
@@ -71,7 +73,8 @@ class PhysicsTest : public testing_support::EngineTest {
     go.AddComponent<eng::Rigidbody>().SetMass(mass);
     return go;
   }
-  GameObject& Crate(const Vector3& position, const Vector3& size = {1, 1, 1}, float mass = 1, const char* name = "Crate") {
+  GameObject& Crate(const Vector3& position, const Vector3& size = {1, 1, 1}, float mass = 1,
+                    const char* name = "Crate") {
     GameObject& go = GameObject::Create(name);
     go.GetTransform().SetPosition(position);
     go.AddComponent<eng::BoxCollider>().SetSize(size);

@@ -57,8 +57,8 @@ TEST_F(RaycastTest, NearestHitWithPointNormalDistanceAndObject) {
   ASSERT_TRUE(Physics::Raycast(ray_, hit, Physics::kInfinity, eng::LayerMask::GetMask("Far")));
   EXPECT_EQ(hit.GetGameObject(), farWall_);
   near_->SetLayer(eng::Layers::kIgnoreRaycast);
-  ASSERT_TRUE(Physics::Raycast(ray_, hit, Physics::kInfinity, Physics::kDefaultRaycastLayers,
-                               QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast(ray_, hit, Physics::kInfinity, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.GetGameObject(), farWall_);
   ASSERT_TRUE(Physics::Raycast(ray_, hit, Physics::kInfinity, Physics::kAllLayers));
   EXPECT_EQ(hit.GetGameObject(), near_);

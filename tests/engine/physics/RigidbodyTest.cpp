@@ -25,7 +25,11 @@ TEST_F(RigidbodyTest, DroppedShapesComeToRestAtTheirHeightAndReadZeroVelocity) {
   };
   const Case cases[] = {
       {"sphere", [](GameObject& go) { go.AddComponent<eng::SphereCollider>().SetRadius(0.5f); }, 0.5f, 0.01f},
-      {"box", [](GameObject& go) { go.AddComponent<eng::BoxCollider>().SetSize({2, 1, 2}); }, 0.5f, 0.01f},
+      {"box",
+       [](GameObject& go) {
+         go.AddComponent<eng::BoxCollider>().SetSize({2, 1, 2});
+       },
+       0.5f, 0.01f},
       {"capsule lying",
        [](GameObject& go) {
          auto& capsule = go.AddComponent<eng::CapsuleCollider>();
@@ -42,7 +46,8 @@ TEST_F(RigidbodyTest, DroppedShapesComeToRestAtTheirHeightAndReadZeroVelocity) {
       {"convex cube",
        [](GameObject& go) {
          std::vector<Vector3> corners;
-         for (int i = 0; i < 8; ++i) corners.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+         for (int i = 0; i < 8; ++i)
+           corners.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
          go.AddComponent<eng::MeshCollider>().SetPoints(corners);
        },
        0.51f, 0.01f},
@@ -75,8 +80,8 @@ TEST_F(RigidbodyTest, DroppedShapesComeToRestAtTheirHeightAndReadZeroVelocity) {
 TEST_F(RigidbodyTest, ForceModesScaleWithMassOrNotAndApplyAtTheNextStep) {
   struct Case {
     ForceMode mode;
-    bool byMass;     // divided by the mass
-    bool overStep;   // multiplied by the step length
+    bool byMass;    // divided by the mass
+    bool overStep;  // multiplied by the step length
   };
   const Case cases[] = {
       {ForceMode::Force, true, true},
@@ -289,11 +294,23 @@ TEST_F(RigidbodyTest, BadValuesAreRefusedWithTheirName) {
       {"SetMass", [&] { body.SetMass(nan); }},
       {"SetDrag", [&] { body.SetDrag(-1); }},
       {"SetSleepThreshold", [&] { body.SetSleepThreshold(-0.1f); }},
-      {"AddForce", [&] { body.AddForce({nan, 0, 0}); }},
-      {"SetVelocity", [&] { body.SetVelocity({0, INFINITY, 0}); }},
-      {"SetSize", [&] { box.SetSize({1, -1, 1}); }},
+      {"AddForce",
+       [&] {
+         body.AddForce({nan, 0, 0});
+       }},
+      {"SetVelocity",
+       [&] {
+         body.SetVelocity({0, INFINITY, 0});
+       }},
+      {"SetSize",
+       [&] {
+         box.SetSize({1, -1, 1});
+       }},
       {"SetDirection", [&] { capsule.SetDirection(3); }},
-      {"SetPoints", [&] { mesh.SetPoints({{0, 0, 0}, {1, 0, 0}}); }},
+      {"SetPoints",
+       [&] {
+         mesh.SetPoints({{0, 0, 0}, {1, 0, 0}});
+       }},
       {"bounciness", [&] { box.SetMaterial({.bounciness = 2}); }},
   };
   for (const Case& c : cases) {

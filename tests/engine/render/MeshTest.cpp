@@ -38,9 +38,7 @@ TEST(MeshTest, BadDataIsRejectedNamingTheMeshAndTheFault) {
   const Case cases[] = {
       {"partial triangle", [](MeshData& d) { d.indices.push_back(0); }, "4 indices is not a whole number"},
       {"index past the vertices", [](MeshData& d) { d.indices[2] = 3; }, "index 3 (at 2) is outside the 3 vertices"},
-      {"too few normals",
-       [](MeshData& d) { d.normals.assign(1, Vector3(0, 0, 1)); },
-       "1 normals for 3 vertices"},
+      {"too few normals", [](MeshData& d) { d.normals.assign(1, Vector3(0, 0, 1)); }, "1 normals for 3 vertices"},
       {"too many uvs",
        [](MeshData& d) {
          d.uvs.assign(4, {0, 0});

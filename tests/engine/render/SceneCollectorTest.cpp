@@ -312,7 +312,8 @@ TEST_F(SceneCollectorTest, ParticleRenderersDrawByTheirSortingOrderBeforeDistanc
   eng::ParticleSystem& far = make("FarFx", 50);
   far.SetRendererSortingOrder(10);
   make("NearFx", 0);
-  EXPECT_EQ(GameObject::Instantiate(far.GetGameObject()).GetComponent<eng::ParticleSystem>()->RendererSortingOrder(), 10);
+  EXPECT_EQ(GameObject::Instantiate(far.GetGameObject()).GetComponent<eng::ParticleSystem>()->RendererSortingOrder(),
+            10);
 
   const RenderPlan plan = Collect();
   ASSERT_EQ(plan.passes.size(), 1u);

@@ -92,14 +92,13 @@ TEST_P(AtomicFileFailureTest, FailedWriteLeavesFileAndBackupIntact) {
   EXPECT_EQ(ReadText(file), "later");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, AtomicFileFailureTest,
-    ::testing::Values(FailureCase{"NothingWritten", AtomicFile::FailPoint::Write, 0, "writing"},
-                      FailureCase{"HalfWritten", AtomicFile::FailPoint::Write, 5, "writing"},
-                      FailureCase{"Flush", AtomicFile::FailPoint::Sync, 0, "flushing"},
-                      FailureCase{"Backup", AtomicFile::FailPoint::Backup, 0, "previous copy"},
-                      FailureCase{"Rename", AtomicFile::FailPoint::Replace, 0, "replacing"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFailureTest,
+                         ::testing::Values(FailureCase{"NothingWritten", AtomicFile::FailPoint::Write, 0, "writing"},
+                                           FailureCase{"HalfWritten", AtomicFile::FailPoint::Write, 5, "writing"},
+                                           FailureCase{"Flush", AtomicFile::FailPoint::Sync, 0, "flushing"},
+                                           FailureCase{"Backup", AtomicFile::FailPoint::Backup, 0, "previous copy"},
+                                           FailureCase{"Rename", AtomicFile::FailPoint::Replace, 0, "replacing"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A writer killed at each step: the file keeps its good content, and the temporary files the
 // killed process left go with the next write to that path.
@@ -138,13 +137,12 @@ TEST_P(AtomicFileKillTest, NextWriteRemovesTheTemporariesOfAKilledWriter) {
   EXPECT_EQ(folder_.Entries(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, AtomicFileKillTest,
-    ::testing::Values(FailureCase{"HalfWritten", AtomicFile::FailPoint::Write, 5, ""},
-                      FailureCase{"BeforeFlush", AtomicFile::FailPoint::Sync, 0, ""},
-                      FailureCase{"BackupLinked", AtomicFile::FailPoint::Backup, 0, ""},
-                      FailureCase{"BeforeRename", AtomicFile::FailPoint::Replace, 0, ""}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileKillTest,
+                         ::testing::Values(FailureCase{"HalfWritten", AtomicFile::FailPoint::Write, 5, ""},
+                                           FailureCase{"BeforeFlush", AtomicFile::FailPoint::Sync, 0, ""},
+                                           FailureCase{"BackupLinked", AtomicFile::FailPoint::Backup, 0, ""},
+                                           FailureCase{"BeforeRename", AtomicFile::FailPoint::Replace, 0, ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AtomicFileTest, FilesGetExactlyTheirPermissions) {
   const mode_t oldMask = ::umask(077);

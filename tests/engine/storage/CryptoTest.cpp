@@ -19,8 +19,13 @@ using ::testing::Not;
 
 TEST(CryptoBase64, MatchesKnownVectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(Crypto::Base64Encode(AsBytes(plain)), encoded);
@@ -35,10 +40,14 @@ TEST(CryptoBase64, MatchesKnownVectors) {
 
 TEST(CryptoBase64, RejectsMalformedTextNamingTheProblem) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Zm9", "multiple of 4"},          {"Zm9v\n", "multiple of 4"},
-      {"Zm9v!A==", "invalid character at position 4"}, {"Zm 9", "invalid character at position 2"},
-      {"Z===", "misplaced padding at position 1"},      {"=Zg=", "misplaced padding at position 0"},
-      {"Zg==Zg==", "misplaced padding at position 2"},  {"Zg=a", "misplaced padding at position 2"},
+      {"Zm9", "multiple of 4"},
+      {"Zm9v\n", "multiple of 4"},
+      {"Zm9v!A==", "invalid character at position 4"},
+      {"Zm 9", "invalid character at position 2"},
+      {"Z===", "misplaced padding at position 1"},
+      {"=Zg=", "misplaced padding at position 0"},
+      {"Zg==Zg==", "misplaced padding at position 2"},
+      {"Zg=a", "misplaced padding at position 2"},
   };
   for (const auto& [text, problem] : cases) {
     try {
@@ -124,8 +133,8 @@ TEST(CryptoCipher, AnyChangedOrMissingByteFails) {
     tampered[at] ^= 0x01;
     EXPECT_THROW(Crypto::Decrypt(tampered, kPassword), eng::CryptoError) << "byte " << at;
   }
-  for (std::size_t length : {std::size_t{0}, std::size_t{3}, Crypto::kOverhead - 1, Crypto::kOverhead,
-                             cipher.size() - 1}) {
+  for (std::size_t length :
+       {std::size_t{0}, std::size_t{3}, Crypto::kOverhead - 1, Crypto::kOverhead, cipher.size() - 1}) {
     const Bytes truncated(cipher.begin(), cipher.begin() + static_cast<std::ptrdiff_t>(length));
     try {
       Crypto::Decrypt(truncated, kPassword);

@@ -263,9 +263,9 @@ TEST_F(SaveFileTest, ValuesAJsonFileCannotKeepAreRefused) {
   nan.multiplier = std::numeric_limits<double>::quiet_NaN();
   Record badText = kRecord;
   badText.userName = "\xed\xa0\x80";  // a lone surrogate
-  for (const auto& [key, value] : {std::pair{"UserData", nlohmann::json(nan)},
-                                   std::pair{"UserData", nlohmann::json(badText)},
-                                   std::pair{"\xff", nlohmann::json(1)}}) {
+  for (const auto& [key, value] :
+       {std::pair{"UserData", nlohmann::json(nan)}, std::pair{"UserData", nlohmann::json(badText)},
+        std::pair{"\xff", nlohmann::json(1)}}) {
     EXPECT_THROW(save.SaveJson(key, value), eng::StorageError);
   }
   EXPECT_EQ(ReadText(file_), stored);

@@ -45,8 +45,8 @@ TEST(FormatCompositeTest, ErrorsNameTheFormatText) {
     const char* mentions;
   };
   const Case cases[] = {
-      {"{2}", "index 2"},     {"{0", "not closed"},        {"}", "closes no"},      {"{x}", "argument index"},
-      {"{0,}", "alignment"},  {"{0:D2}", "integers only"}, {"{0:a{b}", "inside"}, {"{1:Q}", "'Q'"},
+      {"{2}", "index 2"},    {"{0", "not closed"},        {"}", "closes no"},    {"{x}", "argument index"},
+      {"{0,}", "alignment"}, {"{0:D2}", "integers only"}, {"{0:a{b}", "inside"}, {"{1:Q}", "'Q'"},
   };
   for (const Case& c : cases) {
     try {

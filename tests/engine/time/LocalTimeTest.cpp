@@ -17,8 +17,10 @@ class LocalTimeTest : public ::testing::Test {
     if (const char* tz = std::getenv("TZ")) saved_ = tz;
   }
   void TearDown() override {
-    if (saved_) setenv("TZ", saved_->c_str(), 1);
-    else unsetenv("TZ");
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
   static void UseZone(const char* zone) {

@@ -33,9 +33,9 @@ const EaseCase kCases[] = {
     {Ease::OutBack, 0.5f, 1.0625f, 1.5f},  // overshoot 1.5
     {Ease::OutBounce, 0.5f, 0.765625f},
     {Ease::InOutBounce, 0.25f, 0.1171875f},
-    {Ease::OutElastic, 0.5f, 0.97836626f},            // amplitude 1.70158, period 0.3
-    {Ease::OutElastic, 0.5f, 1.015625f, 0.8f},        // an amplitude below 1 counts as 1
-    {Ease::Flash, 1.f / 3.f, 1.f, 2.f},               // two flashes: up at 1/3, down at 2/3, up at 1
+    {Ease::OutElastic, 0.5f, 0.97836626f},      // amplitude 1.70158, period 0.3
+    {Ease::OutElastic, 0.5f, 1.015625f, 0.8f},  // an amplitude below 1 counts as 1
+    {Ease::Flash, 1.f / 3.f, 1.f, 2.f},         // two flashes: up at 1/3, down at 2/3, up at 1
     {Ease::Flash, 2.f / 3.f, 0.f, 2.f},
 };
 

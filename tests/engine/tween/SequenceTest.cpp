@@ -56,10 +56,10 @@ TEST_F(SequenceTest, JoinInsertAndIntervalsPlaceTheElements) {
   Sequence s = Sequence::Create();
   s.Append(Linear(a, 1, 1)).Join(Linear(b, 1, 0.5f));  // b runs 0..0.5
   EXPECT_FLOAT_EQ(s.Duration(), 1);
-  s.AppendInterval(0.5f);                               // 1..1.5
-  s.Join(Linear(c, 1, 0.2f));                           // joins the interval: 1..1.2
+  s.AppendInterval(0.5f);      // 1..1.5
+  s.Join(Linear(c, 1, 0.2f));  // joins the interval: 1..1.2
   EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
-  s.PrependInterval(0.25f);                             // everything 0.25 later
+  s.PrependInterval(0.25f);  // everything 0.25 later
   EXPECT_FLOAT_EQ(s.Duration(), 1.75f);
   s.Insert(2.f, Linear(a, 5, 0.5f));
   EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
@@ -79,8 +79,8 @@ TEST_F(SequenceTest, YoyoAndRestartLoopsOfTheWholeTimeline) {
     LoopType type;
     float secondRun;  // value an eighth of a second into the second run
     float end;
-    int atStart;      // times the callback at 0 fires over 4 runs
-    int atEnd;        // times the callback at the end fires
+    int atStart;  // times the callback at 0 fires over 4 runs
+    int atEnd;    // times the callback at the end fires
   };
   // A yoyo run turning around on a callback does not fire it twice.
   for (const Case& c : {Case{LoopType::Yoyo, 1.15f, 1.f, 3, 2}, Case{LoopType::Restart, 1.05f, 1.2f, 4, 4}}) {
@@ -131,7 +131,11 @@ TEST_F(SequenceTest, KillAndCompleteOfASequence) {
   };
   const Case cases[] = {
       {"kill", [](Sequence& s) { s.Kill(); }, {"A.start", "A.kill", "B.kill", "seq.kill"}, 0.5f, 0},
-      {"complete", [](Sequence& s) { s.Complete(); }, {"A.start", "seq.complete", "A.kill", "B.kill", "seq.kill"}, 1, 1},
+      {"complete",
+       [](Sequence& s) { s.Complete(); },
+       {"A.start", "seq.complete", "A.kill", "B.kill", "seq.kill"},
+       1,
+       1},
       {"complete with callbacks",
        [](Sequence& s) { s.Complete(true); },
        {"A.start", "A.complete", "cb", "B.start", "B.complete", "seq.complete", "A.kill", "B.kill", "seq.kill"},

@@ -23,8 +23,8 @@ TEST(TextTypingTest, PrefixesNeverCutACodePointOrATag) {
       {"<b><i>ab</i>c</b>", 1, "<b><i>a</i></b>"},
       {"a<sprite=1>b", 1, "a"},  // a tag that never closes is not closed either
       {"a<sprite=1>b", 2, "a<sprite=1>b"},
-      {"1 < 2 <3", 3, "1 <"},    // "<" not followed by a letter is text
-      {"x\xFFy", 2, "x\xFF"},    // a malformed byte is a character of its own
+      {"1 < 2 <3", 3, "1 <"},  // "<" not followed by a letter is text
+      {"x\xFFy", 2, "x\xFF"},  // a malformed byte is a character of its own
   };
   for (const auto& c : cases) EXPECT_EQ(TextTyping(c.text).Prefix(c.count), c.expected) << c.text << " / " << c.count;
   EXPECT_EQ(TextTyping("<b>안녕</b>").VisibleCount(), 2);
@@ -36,8 +36,8 @@ class TextTweenTest : public EngineTest {};
 
 TEST_F(TextTweenTest, TypesAtItsSpeedAndCompletesAtOnce) {
   std::vector<std::string> shown;
-  Tween typing = Tweens::TextAtSpeed([&](const std::string& s) { shown.push_back(s); }, "<b>Hi</b>!!", 4)
-                     .SetEase(Ease::Linear);
+  Tween typing =
+      Tweens::TextAtSpeed([&](const std::string& s) { shown.push_back(s); }, "<b>Hi</b>!!", 4).SetEase(Ease::Linear);
   EXPECT_FLOAT_EQ(typing.Duration(), 1);  // 4 visible characters at 4 per second
   Frames(1, 0.125);
   Frames(2, 0.125);  // 0.375 s

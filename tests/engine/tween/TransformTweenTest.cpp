@@ -45,9 +45,19 @@ TEST_F(TransformTweenTest, MovesAndScalesReachTheirTargets) {
     Vector3 expected;
   };
   const Case cases[] = {
-      {"Move (world)", [&] { return Tweens::Move(t, {0, 0, 0}, 0.5f); }, [&] { return t.Position(); }, {0, 0, 0}},
+      {"Move (world)",
+       [&] {
+         return Tweens::Move(t, {0, 0, 0}, 0.5f);
+       },
+       [&] { return t.Position(); },
+       {0, 0, 0}},
       {"MoveY keeps x and z", [&] { return Tweens::MoveY(t, 5, 0.5f); }, [&] { return t.Position(); }, {11, 5, 3}},
-      {"LocalMove", [&] { return Tweens::LocalMove(t, {0, 1, 0}, 0.5f); }, [&] { return t.LocalPosition(); }, {0, 1, 0}},
+      {"LocalMove",
+       [&] {
+         return Tweens::LocalMove(t, {0, 1, 0}, 0.5f);
+       },
+       [&] { return t.LocalPosition(); },
+       {0, 1, 0}},
       {"LocalMoveX", [&] { return Tweens::LocalMoveX(t, -1, 0.5f); }, [&] { return t.LocalPosition(); }, {-1, 2, 3}},
       {"Scale uniform", [&] { return Tweens::Scale(t, 2.f, 0.5f); }, [&] { return t.LocalScale(); }, {2, 2, 2}},
       {"ScaleY", [&] { return Tweens::ScaleY(t, 3, 0.5f); }, [&] { return t.LocalScale(); }, {1, 3, 1}},
@@ -182,7 +192,7 @@ TEST_F(TransformTweenTest, ADestroyedTransformKillsItsTweensWithoutTouchingIt) {
   Frames(10);
   DestroyImmediate(go);
   late.Complete();  // before the next update: still never touches the dead transform
-  Frames(60);  // the graveyard is freed at the end of the frame: any touch would be a use after free
+  Frames(60);       // the graveyard is freed at the end of the frame: any touch would be a use after free
   EXPECT_EQ(kills, 3);
   EXPECT_FLOAT_EQ(other, 1) << "the sequence carries on without its dead element";
 

@@ -24,9 +24,9 @@ class TweenTest : public EngineTest {
     return Tweens::To([this] { return v; }, [this](float x) { v = x; }, end, duration).SetEase(Ease::Linear);
   }
   Tween& Record(Tween& t) {
-    t.OnStart([this] { log.push_back("start"); })
-        .OnComplete([this] { log.push_back("complete"); })
-        .OnKill([this] { log.push_back("kill"); });
+    t.OnStart([this] { log.push_back("start"); }).OnComplete([this] { log.push_back("complete"); }).OnKill([this] {
+      log.push_back("kill");
+    });
     return t;
   }
 };
@@ -148,7 +148,8 @@ TEST_F(TweenTest, KillWithOrWithoutCompleting) {
   for (const auto& c : cases) {
     v = 0;
     log.clear();
-    Tween t = FloatTween(10, 1).OnComplete([this] { log.push_back("complete"); }).OnKill([this] { log.push_back("kill"); });
+    Tween t =
+        FloatTween(10, 1).OnComplete([this] { log.push_back("complete"); }).OnKill([this] { log.push_back("kill"); });
     Frames(30);
     Task<void> waiting = AwaitAndLog(t, log);
     t.Kill(c.complete);
@@ -231,7 +232,8 @@ TEST_F(TweenTest, ALinkedTweenDiesWithItsObjectAndPausesWhileInactiveIfAsked) {
   float w = 0;
   Tween killed = FloatTween(10, 1).SetLink(go);
   Record(killed);
-  Tween held = Tweens::To([&] { return w; }, [&](float x) { w = x; }, 10.f, 1.f).SetLink(go, LinkBehaviour::PauseOnDisable);
+  Tween held =
+      Tweens::To([&] { return w; }, [&](float x) { w = x; }, 10.f, 1.f).SetLink(go, LinkBehaviour::PauseOnDisable);
   Frames(6);
   go.SetActive(false);
   const float heldAt = w;
@@ -327,11 +329,13 @@ TEST_F(TweenTest, BadSettingsAreRefusedWithClearErrors) {
       {"settings on an empty handle", [] { Tween().SetEase(Ease::Linear); }, true},
       {"nesting a started tween", [&] { Sequence::Create().Append(started); }, true},
       {"nesting an endless tween", [&] { Sequence::Create().Append(FloatTween(1, 1).SetLoops(-1)); }, false},
-      {"nesting twice", [&] {
+      {"nesting twice",
+       [&] {
          Tween t = FloatTween(1, 1);
          Sequence::Create().Append(t);
          Sequence::Create().Append(t);
-       }, true},
+       },
+       true},
       {"incremental sequence", [] { Sequence::Create().SetLoops(2, LoopType::Incremental); }, false},
       {"from on a typing tween", [&] { Tweens::Text([](const std::string&) {}, "x", 1).From(); }, true},
   };

@@ -62,7 +62,7 @@ TEST_F(CanvasTest, ScalerMapsReferenceLayoutsOntoScreens) {
     // Screen point -> local point -> screen point.
     Vector2 local;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(box, {w - 75 * c.scale, h - 25 * c.scale},
-                                                                        nullptr, local));
+                                                                         nullptr, local));
     EXPECT_NEAR(local.x, -25, 1e-2f) << c.name;
     EXPECT_NEAR(local.y, 25, 1e-2f) << c.name;
     const Vector2 back = RectTransformUtility::LocalPointToScreenPoint(box, local, nullptr);
@@ -115,8 +115,8 @@ TEST_F(CanvasTest, ScreenSpaceCameraCanvasFillsTheCameraViewAndConvertsPoints) {
 
   // A world point in front of the camera maps to the canvas point it shows at.
   Vector2 onCanvas;
-  ASSERT_TRUE(RectTransformUtility::WorldToLocalPointInRectangle(canvas.GetRectTransform(), &camera, {0, 0, 5},
-                                                                 &camera, onCanvas));
+  ASSERT_TRUE(RectTransformUtility::WorldToLocalPointInRectangle(canvas.GetRectTransform(), &camera, {0, 0, 5}, &camera,
+                                                                 onCanvas));
   EXPECT_NEAR(onCanvas.x, 0, 0.05f);
   EXPECT_NEAR(onCanvas.y, 0, 0.05f);
 

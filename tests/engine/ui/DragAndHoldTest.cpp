@@ -65,9 +65,8 @@ TEST_F(DragAndHoldTest, DragSequenceStartsAtTheThresholdAndEndsAtRelease) {
   es.InjectPointerMove({450, y});
   es.InjectPointerUp({460, y});
   Frames(1);
-  const std::vector<std::string> expected = {"enter@400", "down@400", "init@400", "begin@420", "drag@420",
-                                             "drag@450",  "drag@460", "up@460",   "click@460", "end@460",
-                                             "exit@460"};
+  const std::vector<std::string> expected = {"enter@400", "down@400", "init@400",  "begin@420", "drag@420", "drag@450",
+                                             "drag@460",  "up@460",   "click@460", "end@460",   "exit@460"};
   EXPECT_EQ(rec.log, expected);
 }
 

@@ -74,8 +74,8 @@ TEST_F(EventRoutingTest, TapsGoToTheTopmostEligibleElement) {
          s.back->GetTransform().SetAsLastSibling();
        },
        overlap, "BackButton"},
-      {"inactive button: the panel behind", [](Scene& s) { s.backButton->GetGameObject().SetActive(false); },
-       backOnly, "BackPanel"},
+      {"inactive button: the panel behind", [](Scene& s) { s.backButton->GetGameObject().SetActive(false); }, backOnly,
+       "BackPanel"},
       {"non-interactable button swallows the tap", [](Scene& s) { s.backButton->SetInteractable(false); }, backOnly,
        ""},
   };
@@ -130,7 +130,8 @@ TEST_F(EventRoutingTest, SortingRanksCanvasesAcrossRenderModes) {
 
   // Same sorting: an overlay canvas is above a camera canvas.
   eng::Canvas& overlay = uitest::MakeCanvas("Overlay", 0);
-  eng::Button& overlayButton = uitest::MakeButton(overlay.GetRectTransform(), "OverlayButton", {150, 0}, {100, 100}, clicks);
+  eng::Button& overlayButton =
+      uitest::MakeButton(overlay.GetRectTransform(), "OverlayButton", {150, 0}, {100, 100}, clicks);
   EXPECT_EQ(TapAt({540 + 150, 960}), "OverlayButton");
 
   // A nested canvas overriding sorting ranks on its own: above the popup, then below the HUD.

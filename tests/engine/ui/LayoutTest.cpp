@@ -19,7 +19,8 @@ using eng::Vector2;
 class LayoutTest : public testing_support::EngineTest {
  protected:
   // A child of `parent` that asks for a preferred size.
-  RectTransform& Element(RectTransform& parent, const std::string& name, Vector2 preferred, Vector2 flexible = {-1, -1}) {
+  RectTransform& Element(RectTransform& parent, const std::string& name, Vector2 preferred,
+                         Vector2 flexible = {-1, -1}) {
     RectTransform& rt = RectTransform::Create(name, &parent);
     auto& e = rt.GetGameObject().AddComponent<eng::LayoutElement>();
     e.SetPreferredWidth(preferred.x);
@@ -58,8 +59,8 @@ TEST_F(LayoutTest, VerticalGroupStacksChildrenInsideItsPaddingWithSpacing) {
   EXPECT_FLOAT_EQ(layout.PreferredWidth(), 10 + 100 + 20);
 
   // Alignment places the block within the surplus height.
-  const std::pair<eng::TextAnchor, float> alignments[] = {
-      {eng::TextAnchor::MiddleCenter, 250 - 30 - 95}, {eng::TextAnchor::LowerCenter, 250 - 30 - 190}};
+  const std::pair<eng::TextAnchor, float> alignments[] = {{eng::TextAnchor::MiddleCenter, 250 - 30 - 95},
+                                                          {eng::TextAnchor::LowerCenter, 250 - 30 - 190}};
   for (const auto& [alignment, topOfA] : alignments) {
     layout.SetChildAlignment(alignment);
     Frames(1);

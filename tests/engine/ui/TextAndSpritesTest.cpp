@@ -52,7 +52,7 @@ TEST_F(TextAndSpritesTest, TextMeasuresWithTheInstalledMetric) {
   eng::RectTransform& rt = eng::RectTransform::Create("Label");
   auto& text = rt.GetGameObject().AddComponent<eng::Text>();
   text.SetFontSize(10);
-  text.SetText("abcdefghij");  // one word wider than the box breaks between glyphs
+  text.SetText("abcdefghij");                                       // one word wider than the box breaks between glyphs
   EXPECT_EQ(text.PreferredSizeForWidth(32), eng::Vector2(30, 24));  // 6 + 4 glyphs
   text.SetText("one\ntwo three");
   EXPECT_EQ(text.PreferredSize(), eng::Vector2(45, 24));

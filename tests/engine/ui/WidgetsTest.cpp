@@ -95,7 +95,8 @@ TEST_F(WidgetsTest, ToggleGroupKeepsOneToggleOn) {
   std::vector<eng::Toggle*> toggles;
   std::vector<std::string> changes;
   for (int i = 0; i < 3; ++i) {
-    eng::Image& image = uitest::MakeImage(row, "T" + std::to_string(i), {-300.f + 300.f * static_cast<float>(i), 0}, {200, 200});
+    eng::Image& image =
+        uitest::MakeImage(row, "T" + std::to_string(i), {-300.f + 300.f * static_cast<float>(i), 0}, {200, 200});
     auto& t = image.GetGameObject().AddComponent<eng::Toggle>();
     eng::Image& check = uitest::MakeImage(image.GetRectTransform(), "Check", {0, 0}, {50, 50});
     check.SetRaycastTarget(false);
@@ -160,7 +161,8 @@ TEST_F(WidgetsTest, InputFieldTakesTypedTextWithinItsRules) {
   eng::Image& box = uitest::MakeImage(canvas.GetRectTransform(), "Input", {0, 0}, {400, 100});
   auto& field = box.GetGameObject().AddComponent<eng::InputField>();
   auto& label = eng::RectTransform::Create("Text", &box.GetRectTransform()).GetGameObject().AddComponent<eng::Text>();
-  auto& placeholder = eng::RectTransform::Create("Placeholder", &box.GetRectTransform()).GetGameObject().AddComponent<eng::Text>();
+  auto& placeholder =
+      eng::RectTransform::Create("Placeholder", &box.GetRectTransform()).GetGameObject().AddComponent<eng::Text>();
   field.SetTextComponent(&label);
   field.SetPlaceholder(&placeholder);
   field.SetCharacterLimit(6);

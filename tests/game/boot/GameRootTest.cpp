@@ -4,10 +4,10 @@
 #include "game/core/Const.h"
 #include "game/core/LocalPreferences.h"
 #include "game/services/OvPlatformLoginProp.h"
+#include "game/tutorial/TutorialDataLoader.h"
 #include "sdk/signin/FakeAuthService.h"
 #include "sdk/signin/FakeGoogleSignIn.h"
 #include "sdk/signin/SignIn.h"
-#include "game/tutorial/TutorialDataLoader.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <gtest/gtest.h>

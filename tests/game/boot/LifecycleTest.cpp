@@ -85,7 +85,10 @@ TEST_F(LifecycleTest, PauseSendsTheHeartbeatSchedulesNotificationsAndSavesEvenWh
   record.StarCount = 21;
   record.Inventory[E_ItemType::Shield] = LargeNumber(0);
   record.Inventory[E_ItemType::Dice] = LargeNumber(30);
-  Etc().BotPauseStep = []() -> eng::Task<void> { throw std::runtime_error("bot roster broken"); co_return; };
+  Etc().BotPauseStep = []() -> eng::Task<void> {
+    throw std::runtime_error("bot roster broken");
+    co_return;
+  };
   int heard = 0;
   const int listener = Etc().SetOnPause([&](bool paused) { heard += paused ? 1 : 10; });
   Advance(10.0);

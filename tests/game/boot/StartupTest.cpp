@@ -8,8 +8,8 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameStartup.h"
-#include "game/core/LocalPreferences.h"
 #include "game/boot/SplashScene.h"
+#include "game/core/LocalPreferences.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/AlertPopup.h"
 #include "game/ui/PopupManager.h"
@@ -38,16 +38,17 @@ class StartupTest : public player_test::PlayerDataTest {
     std::string url = clock == ClockAnswer::Answers ? server_.Url("/")
                       : clock == ClockAnswer::Late  ? server_.Url("/slow")
                                                     : "http://127.0.0.1:1/";  // nothing listens there
-    eng::Environment::Get().SetSettings(
-        player_test::GameSettings(std::string(player_test::kPlainSaves) + extraToml + "[time]\nserver = \"" + url + "\"\n"));
+    eng::Environment::Get().SetSettings(player_test::GameSettings(std::string(player_test::kPlainSaves) + extraToml +
+                                                                  "[time]\nserver = \"" + url + "\"\n"));
     clock_ = clock;
     // The shipped tables, packed into the data folder.
-    const auto sheets = eng::SheetFiles::ReadFolder(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "GameData");
+    const auto sheets =
+        eng::SheetFiles::ReadFolder(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "GameData");
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     document["jsonObject"] = sheets;
-    eng::AtomicFile::WriteAtomic(DataFolder() / "GameData.bytes",
-                                 eng::DataFileCipher::Encipher(document.dump(),
-                                                               eng::Environment::Get().GetSettings().GetString("data.key")));
+    eng::AtomicFile::WriteAtomic(
+        DataFolder() / "GameData.bytes",
+        eng::DataFileCipher::Encipher(document.dump(), eng::Environment::Get().GetSettings().GetString("data.key")));
     eng::DataFileLoader::Get().Configure({std::vector{DataFolder()}, std::nullopt});
     Engine().Service<sdk::Social>().Use(social);
     Engine().Service<sdk::CloudDependencies>().Use(cloudCheck);
@@ -72,7 +73,8 @@ class StartupTest : public player_test::PlayerDataTest {
           if (clock_ != ClockAnswer::Late || released_) Engine().Workers().WaitIdle();
           if (answerCloud_ && cloudCheck->checks > 0) cloudCheck->Answer(sdk::DependencyStatus::Available);
           if (answerSocial_ && social->initCalls > 0 && !social->initialized) social->CompleteInit();
-          if (!canvasShownAt_ && eng::GameObject::Find("SplashCanvas")) canvasShownAt_ = Engine().RealtimeSinceStartup();
+          if (!canvasShownAt_ && eng::GameObject::Find("SplashCanvas"))
+            canvasShownAt_ = Engine().RealtimeSinceStartup();
           return SplashScene::IsStartupComplete() || SplashScene::HasStartupFailed();
         },
         limit);

@@ -43,7 +43,7 @@ TEST(AlphabeticNotation, NamesEveryMagnitude) {
   struct Case {
     int magnitude;
     const char* name;
-  } cases[] = {{0, ""},   {1, "K"},   {2, "M"},    {3, "B"},    {4, "T"},     {5, "a"},       {30, "z"},
+  } cases[] = {{0, ""},    {1, "K"},   {2, "M"},   {3, "B"},   {4, "T"},    {5, "a"},     {30, "z"},
                {31, "aa"}, {32, "ab"}, {56, "az"}, {57, "ba"}, {706, "zz"}, {707, "aaa"}, {-2, "Mᵗʰ"}};
   for (const Case& c : cases) EXPECT_EQ(A::MagnitudeName(c.magnitude), c.name) << c.magnitude;
   EXPECT_EQ(A::FormatSimple(1234.5), "1,235");

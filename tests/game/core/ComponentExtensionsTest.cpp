@@ -71,8 +71,8 @@ TEST(ToPercentTest, WholePercentagesReadWholeAndFractionsWithOneDecimal) {
   // 0.07, 0.29, 0.57 and 1.1 times 100 are not whole in double (7.000000000000001,
   // 28.999999999999996, ...); they read as whole percentages all the same.
   const std::pair<double, const char*> cases[] = {
-      {0.07, "7%"},    {0.29, "29%"},   {0.57, "57%"},   {1.1, "110%"},   {0.25, "25%"},
-      {0.125, "12.5%"}, {0.333, "33.3%"}, {0.001, "0.1%"}, {0, "0%"},      {-0.07, "-7%"},
+      {0.07, "7%"},     {0.29, "29%"},    {0.57, "57%"},   {1.1, "110%"}, {0.25, "25%"},
+      {0.125, "12.5%"}, {0.333, "33.3%"}, {0.001, "0.1%"}, {0, "0%"},     {-0.07, "-7%"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(ComponentExtensions::ToPercent(value), text) << value;
 }

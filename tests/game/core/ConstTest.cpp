@@ -18,7 +18,9 @@ namespace {
 using eng::DateTime;
 using eng::DateTimeKind;
 
-DateTime At(int y, int mo, int d, int h, int mi = 0, int s = 0) { return DateTime(y, mo, d, h, mi, s, DateTimeKind::Local); }
+DateTime At(int y, int mo, int d, int h, int mi = 0, int s = 0) {
+  return DateTime(y, mo, d, h, mi, s, DateTimeKind::Local);
+}
 
 struct ResetCase {
   const char* name;
@@ -40,26 +42,25 @@ const DateTime k0900 = At(2025, 3, 10, 9);  // a Monday
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ResetTimes,
-    ::testing::Values(
-        ResetCase{"DailyBefore0900", E_ResetType::Daily, At(2025, 3, 10, 8, 59, 59), At(2025, 3, 10, 9)},
-        ResetCase{"DailyAt0900", E_ResetType::Daily, k0900, At(2025, 3, 11, 9)},
-        ResetCase{"DailyJustAfter0900", E_ResetType::Daily, k0900.AddTicks(1), At(2025, 3, 11, 9)},
-        ResetCase{"DailyMidnight", E_ResetType::Daily, At(2025, 3, 10, 0), At(2025, 3, 10, 9)},
-        ResetCase{"DailyYearEnd", E_ResetType::Daily, At(2025, 12, 31, 23, 59, 59), At(2026, 1, 1, 9)},
-        ResetCase{"MondayBefore0900", E_ResetType::Weekly, At(2025, 3, 10, 8), At(2025, 3, 10, 9)},
-        ResetCase{"MondayAt0859", E_ResetType::Weekly, At(2025, 3, 10, 8, 59, 59), At(2025, 3, 10, 9)},
-        ResetCase{"MondayAt0900", E_ResetType::Weekly, k0900, At(2025, 3, 17, 9)},
-        ResetCase{"MondayAt0930", E_ResetType::Weekly, At(2025, 3, 10, 9, 30), At(2025, 3, 17, 9)},
-        ResetCase{"SundayNight", E_ResetType::Weekly, At(2025, 3, 9, 23), At(2025, 3, 10, 9)},
-        ResetCase{"Tuesday", E_ResetType::Weekly, At(2025, 3, 11, 7), At(2025, 3, 17, 9)},
-        ResetCase{"SaturdayMonthEnd", E_ResetType::Weekly, At(2025, 5, 31, 12), At(2025, 6, 2, 9)},
-        ResetCase{"FirstBefore0900", E_ResetType::Monthly, At(2025, 3, 1, 8), At(2025, 3, 1, 9)},
-        ResetCase{"FirstAt0900", E_ResetType::Monthly, At(2025, 3, 1, 9), At(2025, 4, 1, 9)},
-        ResetCase{"MidMonth", E_ResetType::Monthly, At(2025, 3, 15, 12), At(2025, 4, 1, 9)},
-        ResetCase{"DecemberLast", E_ResetType::Monthly, At(2025, 12, 31, 0), At(2026, 1, 1, 9)},
-        ResetCase{"January31", E_ResetType::Monthly, At(2024, 1, 31, 10), At(2024, 2, 1, 9)},
-        ResetCase{"UtcKindKept", E_ResetType::Daily, DateTime(2025, 3, 10, 10, 0, 0, DateTimeKind::Utc),
-                  DateTime(2025, 3, 11, 9, 0, 0, DateTimeKind::Utc)}),
+    ::testing::Values(ResetCase{"DailyBefore0900", E_ResetType::Daily, At(2025, 3, 10, 8, 59, 59), At(2025, 3, 10, 9)},
+                      ResetCase{"DailyAt0900", E_ResetType::Daily, k0900, At(2025, 3, 11, 9)},
+                      ResetCase{"DailyJustAfter0900", E_ResetType::Daily, k0900.AddTicks(1), At(2025, 3, 11, 9)},
+                      ResetCase{"DailyMidnight", E_ResetType::Daily, At(2025, 3, 10, 0), At(2025, 3, 10, 9)},
+                      ResetCase{"DailyYearEnd", E_ResetType::Daily, At(2025, 12, 31, 23, 59, 59), At(2026, 1, 1, 9)},
+                      ResetCase{"MondayBefore0900", E_ResetType::Weekly, At(2025, 3, 10, 8), At(2025, 3, 10, 9)},
+                      ResetCase{"MondayAt0859", E_ResetType::Weekly, At(2025, 3, 10, 8, 59, 59), At(2025, 3, 10, 9)},
+                      ResetCase{"MondayAt0900", E_ResetType::Weekly, k0900, At(2025, 3, 17, 9)},
+                      ResetCase{"MondayAt0930", E_ResetType::Weekly, At(2025, 3, 10, 9, 30), At(2025, 3, 17, 9)},
+                      ResetCase{"SundayNight", E_ResetType::Weekly, At(2025, 3, 9, 23), At(2025, 3, 10, 9)},
+                      ResetCase{"Tuesday", E_ResetType::Weekly, At(2025, 3, 11, 7), At(2025, 3, 17, 9)},
+                      ResetCase{"SaturdayMonthEnd", E_ResetType::Weekly, At(2025, 5, 31, 12), At(2025, 6, 2, 9)},
+                      ResetCase{"FirstBefore0900", E_ResetType::Monthly, At(2025, 3, 1, 8), At(2025, 3, 1, 9)},
+                      ResetCase{"FirstAt0900", E_ResetType::Monthly, At(2025, 3, 1, 9), At(2025, 4, 1, 9)},
+                      ResetCase{"MidMonth", E_ResetType::Monthly, At(2025, 3, 15, 12), At(2025, 4, 1, 9)},
+                      ResetCase{"DecemberLast", E_ResetType::Monthly, At(2025, 12, 31, 0), At(2026, 1, 1, 9)},
+                      ResetCase{"January31", E_ResetType::Monthly, At(2024, 1, 31, 10), At(2024, 2, 1, 9)},
+                      ResetCase{"UtcKindKept", E_ResetType::Daily, DateTime(2025, 3, 10, 10, 0, 0, DateTimeKind::Utc),
+                                DateTime(2025, 3, 11, 9, 0, 0, DateTimeKind::Utc)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 class ConstClockTest : public testing_support::EngineTest {
@@ -155,7 +156,8 @@ TEST(Const, Colours) {
   EXPECT_FLOAT_EQ(c.a, 1);
   EXPECT_FLOAT_EQ(Const::ParseColor("#C51F3780").a, 0x80 / 255.f);
   EXPECT_EQ(Const::ParseColor("white"), eng::Color::White());
-  for (const char* bad : {"", "#12", "775439", "not a colour"}) EXPECT_EQ(Const::ParseColor(bad), eng::Color::Black()) << bad;
+  for (const char* bad : {"", "#12", "775439", "not a colour"})
+    EXPECT_EQ(Const::ParseColor(bad), eng::Color::Black()) << bad;
   // Without a configuration table a colour key has no value.
   testing_support::EngineHarness engine;
   EXPECT_EQ(Const::GetColor(GameData::ConfigKey::Txt_Red), eng::Color::Black());

@@ -2,15 +2,15 @@
 #include "game/core/E_AdType.h"
 #include "game/core/E_BoostType.h"
 #include "game/core/E_BotAttackType.h"
+#include "game/core/E_DiceEvent.h"
 #include "game/core/E_DrillParts.h"
 #include "game/core/E_EventType.h"
 #include "game/core/E_GameMode.h"
+#include "game/core/E_GroundType.h"
 #include "game/core/E_ItemType.h"
 #include "game/core/E_RecordCountKeys.h"
 #include "game/core/E_ResetType.h"
 #include "game/core/E_SlotEvent.h"
-#include "game/core/E_DiceEvent.h"
-#include "game/core/E_GroundType.h"
 #include "game/core/E_TutorialStep.h"
 
 #include <gtest/gtest.h>

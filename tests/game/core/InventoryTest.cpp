@@ -73,12 +73,11 @@ TEST_F(InventoryTest, ShieldsAboveTheCapBecomeDice) {
   struct Case {
     int shields, add, expectedShields, expectedDice, overflow;
   } cases[] = {
-      {2, 4, 3, 13, 3},  // one shield fits
-      {3, 2, 3, 12, 2},  // at the cap: all dice
-      {0, 2, 2, 10, 0},  // all fit
-      {1, 0, 1, 10, 0},  // nothing to add
-      {1, -3, 1, 10, 0},
-      {5, 1, 5, 11, 1},  // above the cap already
+      {2, 4, 3, 13, 3},                     // one shield fits
+      {3, 2, 3, 12, 2},                     // at the cap: all dice
+      {0, 2, 2, 10, 0},                     // all fit
+      {1, 0, 1, 10, 0},                     // nothing to add
+      {1, -3, 1, 10, 0}, {5, 1, 5, 11, 1},  // above the cap already
   };
   for (const Case& c : cases) {
     record->Inventory[E_ItemType::Shield] = c.shields;
@@ -165,7 +164,8 @@ TEST_F(InventoryTest, EventKeysDropATrailingNumber) {
 
 TEST_F(InventoryTest, ObservableCountsFollowEveryChange) {
   std::vector<LargeNumber> seen;
-  auto subscription = UDS().Reactive.GetItem(E_ItemType::Coin_A).Subscribe([&](const LargeNumber& v) { seen.push_back(v); });
+  auto subscription =
+      UDS().Reactive.GetItem(E_ItemType::Coin_A).Subscribe([&](const LargeNumber& v) { seen.push_back(v); });
   UDS().AddItem(E_ItemType::Coin_A, 500);
   UDS().AddItem(E_ItemType::Coin_A, 0);  // the same value: not announced again
   UDS().SubItem(E_ItemType::Coin_A, 200);

@@ -66,10 +66,11 @@ TEST_F(ItemResolutionTest, AbstractCurrenciesBecomeTheRunningEventsItem) {
   IEventService::Use(nullptr);
   EXPECT_EQ(ItemTypeExtensions::Resolve(E_ItemType::Event_MiniGame), E_ItemType::Event_MiniGame);
   EXPECT_EQ(ItemTypeExtensions::Resolve(E_ItemType::Event_Rank), E_ItemType::Event_Rank);
-  EXPECT_TRUE(logs.HasWarning("[ItemTypeExtensions] Failed to resolve Event_MiniGame: no active event found. Returning "
-                              "Event_MiniGame."));
-  EXPECT_TRUE(logs.HasWarning(
-      "[ItemTypeExtensions] Failed to resolve Event_Rank to actual item type. Returning Event_Rank."));
+  EXPECT_TRUE(
+      logs.HasWarning("[ItemTypeExtensions] Failed to resolve Event_MiniGame: no active event found. Returning "
+                      "Event_MiniGame."));
+  EXPECT_TRUE(
+      logs.HasWarning("[ItemTypeExtensions] Failed to resolve Event_Rank to actual item type. Returning Event_Rank."));
 }
 
 TEST_F(ItemResolutionTest, ValidatingAnAbstractTypeNamesTheCaller) {

@@ -34,8 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LargeNumberFromPlain,
                                            NormalCase{999999, 999.999, 1}, NormalCase{1e6, 1, 2},
                                            NormalCase{250e9, 250, 3}, NormalCase{0.5, 0.5, 0},
                                            NormalCase{0.01, 0.01, 0}, NormalCase{0.005, 5, -1},
-                                           NormalCase{-2500, -2.5, 1}, NormalCase{kInf, 0, 0},
-                                           NormalCase{-kInf, 0, 0}, NormalCase{kNaN, 0, 0}));
+                                           NormalCase{-2500, -2.5, 1}, NormalCase{kInf, 0, 0}, NormalCase{-kInf, 0, 0},
+                                           NormalCase{kNaN, 0, 0}));
 
 TEST(LargeNumber, CoefficientAndMagnitudeAreNormalisedLikeAPlainNumber) {
   LargeNumber half(0.5, 2);  // 500,000 written with a small coefficient stays as it is

@@ -3,8 +3,8 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveFile.h"
 #include "game/core/Const.h"
-#include "game/tutorial/TutorialEvents.h"
 #include "game/tutorial/TutorialDataLoader.h"
+#include "game/tutorial/TutorialEvents.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -253,14 +253,16 @@ TEST_F(PlayerDataPersistenceTest, WhenNeitherCopyReadsBothAreSetAsideBeforeANewP
     kept[name.substr(0, tag)] = std::string(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_EQ(kept, (std::map<std::string, std::string>{{"SaveFile.dat", "damaged main"},
-                                                       {"SaveFile.dat.bak", R"({"UserData": {"StarCount": "many"}})"}}));
+                                                      {"SaveFile.dat.bak", R"({"UserData": {"StarCount": "many"}})"}}));
   EXPECT_TRUE(logs.HasError(SaveFilePath().string() + " cannot be read"));
   EXPECT_TRUE(logs.HasError(backup.string() + " cannot be read (StarCount: expected a number, not string)"));
 }
 
 TEST_F(PlayerDataPersistenceTest, OwedClearRewardsAreGrantedOnceAndSavedWithTheFile) {
-  player_test::FillConfig({{"Default_Stage_Clear_Rewards", "[1001,1002,1003,999]"}, {"Balance_Base_Coin_Per_Hit", "10"}});
-  player_test::FillRewards({{"1001", "Coin_A", "100", ""}, {"1002", "Dice", "5", ""}, {"1003", "Coin_A_Multyply", "2", ""}});
+  player_test::FillConfig(
+      {{"Default_Stage_Clear_Rewards", "[1001,1002,1003,999]"}, {"Balance_Base_Coin_Per_Hit", "10"}});
+  player_test::FillRewards(
+      {{"1001", "Coin_A", "100", ""}, {"1002", "Dice", "5", ""}, {"1003", "Coin_A_Multyply", "2", ""}});
   player_test::FillStarRewards({{1, "Inc_StageClearReward", 1}});
   UserData stored;
   stored.UUID = 7;
@@ -315,9 +317,9 @@ TEST_F(PlayerDataPersistenceTest, AnOnboardingLeftByAnOlderVersionIsCompletedAtL
   EXPECT_TRUE(UDS().GetUD().BoosterRecordMap.empty());
   EXPECT_TRUE(announced.empty());
   Frames(2);
-  EXPECT_EQ(announced, (std::vector<E_TutorialStep>{E_TutorialStep::Upgrade_Complete,
-                                                    E_TutorialStep::FirstSteal_Complete,
-                                                    E_TutorialStep::Onboarding_Complete}));
+  EXPECT_EQ(announced,
+            (std::vector<E_TutorialStep>{E_TutorialStep::Upgrade_Complete, E_TutorialStep::FirstSteal_Complete,
+                                         E_TutorialStep::Onboarding_Complete}));
   // The completions asked for a save with the file before the root was ready: it ran after.
   EXPECT_EQ(StoredRecord()["TutorialProgress"]["CompletedSteps"].size(), 4u);
 }

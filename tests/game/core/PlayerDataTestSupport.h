@@ -17,8 +17,8 @@
 #include "game/core/PopupHooks.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
-#include "game/data/TableLoader.h"
 #include "game/data/EventData.h"
+#include "game/data/TableLoader.h"
 #include "game/services/GameServices.h"
 #include "sdk/analytics/CloudAnalytics.h"
 #include "sdk/analytics/FakeCloudAnalytics.h"
@@ -177,9 +177,7 @@ class PlayerDataTest : public testing_support::EngineTest {
   }
 
   // The game clock reads `now` from here on (until the real time advances).
-  void SetClock(eng::DateTime now) {
-    TimeSystem::SetTimeUTC(now.AddSeconds(-Engine().RealtimeSinceStartup()));
-  }
+  void SetClock(eng::DateTime now) { TimeSystem::SetTimeUTC(now.AddSeconds(-Engine().RealtimeSinceStartup())); }
 
   UserDataSystem& UDS() { return GameRoot::UDS(); }
   // A fresh record in the player-data service, with the root initialised (saves allowed).

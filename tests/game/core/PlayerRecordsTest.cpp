@@ -18,21 +18,26 @@ class PlayerRecordsTest : public player_test::PlayerDataTest {
     record->Inventory[E_ItemType::Dice] = 30;
     player_test::FillTable<GameData::PriceData>(
         {"index:int", "price_type:Enum<E_PriceType>", "item_type:Enum<E_ItemType>", "price:int"},
-        {{"1", "Free", "None", "0"}, {"2", "Ad", "None", "0"}, {"3", "RealMoney", "None", "199"},
-         {"4", "Item", "Crystal", "50"}, {"5", "Item", "Coin_A", "10"}});
+        {{"1", "Free", "None", "0"},
+         {"2", "Ad", "None", "0"},
+         {"3", "RealMoney", "None", "199"},
+         {"4", "Item", "Crystal", "50"},
+         {"5", "Item", "Coin_A", "10"}});
     // index, reward list, purchase limit, reset, price, product id
-    const std::vector<std::vector<std::string>> rows = {
-        {"101", "[2001]", "3", "Daily", "1", ""},       {"102", "[2001]", "1", "Weekly", "2", ""},
-        {"201", "[2001,2002]", "0", "Never", "3", "quillfen_s_dice_01"},
-        {"202", "[2002]", "0", "Never", "3", "quillfen_s_no_ads"}, {"301", "[2001]", "2", "Never", "4", ""},
-        {"302", "[2001]", "0", "Never", "5", ""}};
+    const std::vector<std::vector<std::string>> rows = {{"101", "[2001]", "3", "Daily", "1", ""},
+                                                        {"102", "[2001]", "1", "Weekly", "2", ""},
+                                                        {"201", "[2001,2002]", "0", "Never", "3", "quillfen_s_dice_01"},
+                                                        {"202", "[2002]", "0", "Never", "3", "quillfen_s_no_ads"},
+                                                        {"301", "[2001]", "2", "Never", "4", ""},
+                                                        {"302", "[2001]", "0", "Never", "5", ""}};
     std::vector<std::vector<std::string>> cells;
     for (const auto& r : rows)
       cells.push_back({r[0], "0", "None", r[1], "0", "0", "0", r[2], r[3], "0", r[4], r[5], r[5], "true", ""});
     player_test::FillTable<GameData::StoreData>(
         {"index:int", "order:int", "category:Enum<E_StoreCategory>", "reward_list:list<int>", "unlock_chapter:int",
          "unlock_stage:int", "unlock_level:int", "purchase_limit:int", "reset_type:Enum<E_ResetType>",
-         "price_idx_crystal:int", "price_idx:int", "aos_sku:string", "ios_sku:string", "enable:bool", "addr_key:string"},
+         "price_idx_crystal:int", "price_idx:int", "aos_sku:string", "ios_sku:string", "enable:bool",
+         "addr_key:string"},
         cells);
     player_test::FillRewards({{"2001", "Dice", "10", ""}, {"2002", "Coin_A", "1000", ""}});
     PopupHooks::Connect(popups);
@@ -40,7 +45,8 @@ class PlayerRecordsTest : public player_test::PlayerDataTest {
   }
   const GameData::StoreData& Row(int index) { return *GameData::StoreData::StoreDataMap->at(index); }
   void Buy(int index) {
-    UDS().Purchase(Row(index), [this](bool ok) { results.push_back(ok); }, false, nullptr);
+    UDS().Purchase(
+        Row(index), [this](bool ok) { results.push_back(ok); }, false, nullptr);
   }
 
   UserData* record = nullptr;

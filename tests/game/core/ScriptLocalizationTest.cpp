@@ -56,13 +56,13 @@ TEST_F(ScriptLocalizationTest, TheTermsFileHasEveryTermInEnglish) {
     ++perCategory[it.key().substr(0, it.key().find('/'))];
   }
   EXPECT_EQ(perCategory, (std::map<std::string, int>{{"AlertMsg", 9},
-                                                      {"Common", 52},
-                                                      {"Event", 18},
-                                                      {"Name", 82},
-                                                      {"Popup", 79},
-                                                      {"Push", 10},
-                                                      {"Tutorial", 32},
-                                                      {"Tutorial_backup", 25}}));
+                                                     {"Common", 52},
+                                                     {"Event", 18},
+                                                     {"Name", 82},
+                                                     {"Popup", 79},
+                                                     {"Push", 10},
+                                                     {"Tutorial", 32},
+                                                     {"Tutorial_backup", 25}}));
   // Placeholders the callers fill in.
   EXPECT_NE(ScriptLocalization::AlertMsg::Msg_Fail_Load_Ad().find("{error}"), std::string::npos);
   EXPECT_NE(ScriptLocalization::Common::Common_Name_Rule_2().find("{word}"), std::string::npos);

@@ -54,7 +54,8 @@ class SingletonTest : public testing_support::EngineTest {
   SingletonTest() {
     journal.clear();
     Engine().RegisterScene("Plain", [](eng::Scene&) {});
-    Engine().RegisterScene("WithCopy", [](eng::Scene&) { eng::GameObject::Create("TestService").AddComponent<TestService>(); });
+    Engine().RegisterScene("WithCopy",
+                           [](eng::Scene&) { eng::GameObject::Create("TestService").AddComponent<TestService>(); });
     Engine().RegisterScene("Stage", [](eng::Scene&) {
       eng::GameObject::Create("StageManager").AddComponent<TestStageManager>();
       eng::GameObject::Create("StageManager (2)").AddComponent<TestStageManager>();

@@ -4,8 +4,8 @@
 #include "game/core/TimeSystem.h"
 #include "tests/game/core/CoreTestSupport.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/LoopbackDateServer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LoopbackDateServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -95,21 +95,20 @@ TEST_P(TimeSystemFallback, UsesTheDeviceClock) {
   EXPECT_LE(TimeSystem::TimeUTC(), DeviceNow());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, TimeSystemFallback,
-    ::testing::Values(FailureCase{"NoDateHeader", std::nullopt, 200},
-                      FailureCase{"IsoDate", "2025-06-03T08:00:00Z", 200},
-                      FailureCase{"NotGmt", "Tue, 03 Jun 2025 08:00:00 UTC", 200},
-                      FailureCase{"OneDigitDay", "Tue, 3 Jun 2025 08:00:00 GMT", 200},
-                      FailureCase{"WrongDayName", "Mon, 03 Jun 2025 08:00:00 GMT", 200},
-                      FailureCase{"Empty", "", 200},
-                      FailureCase{"ErrorStatus", "Tue, 03 Jun 2025 08:00:00 GMT", 500},
-                      // Outside the plausible years 2000 to 2199: the calendar's edge would
-                      // overflow later date arithmetic.
-                      FailureCase{"EndOfTheCalendar", "Fri, 31 Dec 9999 23:59:59 GMT", 200},
-                      FailureCase{"After2199", "Wed, 01 Jan 2200 00:00:00 GMT", 200},
-                      FailureCase{"Before2000", "Fri, 31 Dec 1999 23:59:59 GMT", 200}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Headers, TimeSystemFallback,
+                         ::testing::Values(FailureCase{"NoDateHeader", std::nullopt, 200},
+                                           FailureCase{"IsoDate", "2025-06-03T08:00:00Z", 200},
+                                           FailureCase{"NotGmt", "Tue, 03 Jun 2025 08:00:00 UTC", 200},
+                                           FailureCase{"OneDigitDay", "Tue, 3 Jun 2025 08:00:00 GMT", 200},
+                                           FailureCase{"WrongDayName", "Mon, 03 Jun 2025 08:00:00 GMT", 200},
+                                           FailureCase{"Empty", "", 200},
+                                           FailureCase{"ErrorStatus", "Tue, 03 Jun 2025 08:00:00 GMT", 500},
+                                           // Outside the plausible years 2000 to 2199: the calendar's edge would
+                                           // overflow later date arithmetic.
+                                           FailureCase{"EndOfTheCalendar", "Fri, 31 Dec 9999 23:59:59 GMT", 200},
+                                           FailureCase{"After2199", "Wed, 01 Jan 2200 00:00:00 GMT", 200},
+                                           FailureCase{"Before2000", "Fri, 31 Dec 1999 23:59:59 GMT", 200}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TimeSystemTest, ServerTimesAtTheEdgesOfThePlausibleYearsAreTaken) {
   testing_support::LogCapture logs;
@@ -129,8 +128,9 @@ TEST_F(TimeSystemTest, ServerTimesAtTheEdgesOfThePlausibleYearsAreTaken) {
   EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2200, 1, 1, 8, 59, 59));
   read("Fri, 31 Dec 9999 23:59:59 GMT");
   EXPECT_TRUE(TimeSystem::IsLocalTime());
-  EXPECT_TRUE(logs.HasWarning("[TimeSystem] Network time unavailable (the date header \"Fri, 31 Dec 9999 23:59:59 GMT\" "
-                              "lies outside the years 2000 to 2199), using the device clock"));
+  EXPECT_TRUE(
+      logs.HasWarning("[TimeSystem] Network time unavailable (the date header \"Fri, 31 Dec 9999 23:59:59 GMT\" "
+                      "lies outside the years 2000 to 2199), using the device clock"));
 }
 
 // However long the body (a hostile server's is endless), the reading takes the Date header and
@@ -176,7 +176,7 @@ TEST_P(TimeSystemUnreachable, UsesTheDeviceClock) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, TimeSystemUnreachable,
                          ::testing::Values("[time]\nserver = \"http://127.0.0.1:1/\"\n",  // nothing listens there
-                                           "[time]\nserver = \"ftp://127.0.0.1/\"\n",    // a request that cannot be sent
+                                           "[time]\nserver = \"ftp://127.0.0.1/\"\n",  // a request that cannot be sent
                                            "[time]\ntimeout_seconds = 0\n"));
 
 TEST(TimeSystemState, EveryEngineStartsWithoutAReading) {

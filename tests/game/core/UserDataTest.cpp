@@ -83,12 +83,14 @@ UserData FullRecord() {
   u.BotDatabase["bot_1"] = BotUserData("bot_1", "퀼펜", 4, true);
   u.BotAttackRecords = {BotAttackRecord("bot_1", "퀼펜", 4, E_BotAttackType::Steal, LargeNumber(4500)),
                         BotAttackRecord("bot_2", "Rook", 2, E_BotAttackType::Attack, 3)};
-  u.ScheduledAttacks = {ScheduledAttack(DateTime(2025, 3, 11, 2, 0, 0, DateTimeKind::Utc), E_BotAttackType::Attack, "bot_2", 10001)};
+  u.ScheduledAttacks = {
+      ScheduledAttack(DateTime(2025, 3, 11, 2, 0, 0, DateTimeKind::Utc), E_BotAttackType::Attack, "bot_2", 10001)};
   u.LastOfflineTime = DateTime(2025, 3, 10, 22, 0, 0, DateTimeKind::Local);
   u.Chapter = 2;
   u.TutorialProgress.CompletedSteps = {E_TutorialStep::Roll_Button, E_TutorialStep::Onboarding_Complete};
   u.TutorialProgress.SkippedSteps = {E_TutorialStep::Avatar_Container};
-  u.TutorialProgress.CompletionTimes = {{E_TutorialStep::Roll_Button, DateTime(2025, 3, 10, 1, 0, 0, DateTimeKind::Utc)}};
+  u.TutorialProgress.CompletionTimes = {
+      {E_TutorialStep::Roll_Button, DateTime(2025, 3, 10, 1, 0, 0, DateTimeKind::Utc)}};
   u.TutorialProgress.CurrentStep = E_TutorialStep::Shield_Container;
   u.TutorialProgress.IsDisabled = true;
   u.TutorialProgress.OnboardingStepIndex = 12;
@@ -200,27 +202,35 @@ TEST_P(UserDataBadJson, NamesTheMemberThatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UserDataBadJson,
-    ::testing::Values(
-        BadCase{"NotAnObject", [](nlohmann::json& j) { j = nlohmann::json::array(); },
-                "a UserData must be an object, not array"},
-        BadCase{"StageAsText", [](nlohmann::json& j) { j["StageRecord"]["Stage"] = "seven"; },
-                "StageRecord.Stage: expected a number, not string"},
-        BadCase{"UnknownItem", [](nlohmann::json& j) { j["Inventory"]["Coin_Z"] = {{"coefficient", 1}}; },
-                "Inventory[Coin_Z]: \"Coin_Z\" is not a value of E_ItemType"},
-        BadCase{"BadDate", [](nlohmann::json& j) { j["BotAttackRecords"][1]["AttackTime"] = {{"kind", "Utc"}}; },
-                "BotAttackRecords[1].AttackTime: a date-time needs whole-number \"ticks\""},
-        BadCase{"IntegerOutOfRange", [](nlohmann::json& j) { j["StarCount"] = 5'000'000'000; },
-                "StarCount: 5000000000 is out of range"},
-        // Valid JSON that a float cannot hold: read as infinity it could never be saved again.
-        BadCase{"FloatBeyondRange", [](nlohmann::json& j) { j["GameSpeed"] = 1e39; },
-                "GameSpeed: 1e+39 is out of range"},
-        BadCase{"FloatNotFinite", [](nlohmann::json& j) { j["GameSpeed"] = -std::numeric_limits<double>::infinity(); },
-                "GameSpeed: the number is not finite"},
-        BadCase{"FlagAsNumber", [](nlohmann::json& j) { j["IsChangeUserName"] = 1; },
-                "IsChangeUserName: expected true or false, not number"},
-        BadCase{"StepByUnknownName",
-                [](nlohmann::json& j) { j["TutorialProgress"]["CompletedSteps"] = {"Roll_Button", "Fly"}; },
-                "TutorialProgress.CompletedSteps[1]: \"Fly\" is not a value of E_TutorialStep"}),
+    ::testing::Values(BadCase{"NotAnObject", [](nlohmann::json& j) { j = nlohmann::json::array(); },
+                              "a UserData must be an object, not array"},
+                      BadCase{"StageAsText", [](nlohmann::json& j) { j["StageRecord"]["Stage"] = "seven"; },
+                              "StageRecord.Stage: expected a number, not string"},
+                      BadCase{"UnknownItem",
+                              [](nlohmann::json& j) {
+                                j["Inventory"]["Coin_Z"] = {{"coefficient", 1}};
+                              },
+                              "Inventory[Coin_Z]: \"Coin_Z\" is not a value of E_ItemType"},
+                      BadCase{"BadDate",
+                              [](nlohmann::json& j) {
+                                j["BotAttackRecords"][1]["AttackTime"] = {{"kind", "Utc"}};
+                              },
+                              "BotAttackRecords[1].AttackTime: a date-time needs whole-number \"ticks\""},
+                      BadCase{"IntegerOutOfRange", [](nlohmann::json& j) { j["StarCount"] = 5'000'000'000; },
+                              "StarCount: 5000000000 is out of range"},
+                      // Valid JSON that a float cannot hold: read as infinity it could never be saved again.
+                      BadCase{"FloatBeyondRange", [](nlohmann::json& j) { j["GameSpeed"] = 1e39; },
+                              "GameSpeed: 1e+39 is out of range"},
+                      BadCase{"FloatNotFinite",
+                              [](nlohmann::json& j) { j["GameSpeed"] = -std::numeric_limits<double>::infinity(); },
+                              "GameSpeed: the number is not finite"},
+                      BadCase{"FlagAsNumber", [](nlohmann::json& j) { j["IsChangeUserName"] = 1; },
+                              "IsChangeUserName: expected true or false, not number"},
+                      BadCase{"StepByUnknownName",
+                              [](nlohmann::json& j) {
+                                j["TutorialProgress"]["CompletedSteps"] = {"Roll_Button", "Fly"};
+                              },
+                              "TutorialProgress.CompletedSteps[1]: \"Fly\" is not a value of E_TutorialStep"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UserData, BadJsonThroughTheSaveFileIsAClearErrorAndKeepsTheFile) {
@@ -286,13 +296,12 @@ TEST_P(CheckAddedData, CompletesAnInterruptedStageClear) {
   EXPECT_EQ(u.UUID, 42);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CheckAddedData,
-    ::testing::Values(PendingCase{"RewardsNotGranted", 7, 7, true, false, 8, 7, true},
-                      PendingCase{"RewardsGranted", 7, 7, true, true, 8, 0, true},
-                      PendingCase{"AlreadyAdvanced", 8, 7, true, false, 8, 0, false},
-                      PendingCase{"NothingPending", 7, 7, false, false, 7, 0, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CheckAddedData,
+                         ::testing::Values(PendingCase{"RewardsNotGranted", 7, 7, true, false, 8, 7, true},
+                                           PendingCase{"RewardsGranted", 7, 7, true, true, 8, 0, true},
+                                           PendingCase{"AlreadyAdvanced", 8, 7, true, false, 8, 0, false},
+                                           PendingCase{"NothingPending", 7, 7, false, false, 7, 0, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(UserData, TypedCustomData) {
   EventRecord r;

@@ -177,7 +177,8 @@ TEST(OvLogTest, WritesAtTheThreeLevels) {
   std::vector<std::pair<eng::LogLevel, std::string>> lines;
   const bool was = eng::Log::Enabled();
   eng::Log::SetEnabled(true);
-  auto previous = eng::Log::SetSink([&](eng::LogLevel l, std::string_view m) { lines.emplace_back(l, std::string(m)); });
+  auto previous =
+      eng::Log::SetSink([&](eng::LogLevel l, std::string_view m) { lines.emplace_back(l, std::string(m)); });
   OvLog::Log("a");
   OvLog::LogWarning("b");
   OvLog::LogError("c");

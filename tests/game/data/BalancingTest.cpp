@@ -138,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BreakCoins", true, Stars({{1, "Inc_BlockDestroyReward", 2}}),
              [] { return Balancing::GetCoinPerBlockDestroy(2500); }, "63.0"},
         // Card costs: (500 + 100 x 10) x 1.15^level (1.15 in single precision).
-        Case{"CardLevel0", true, nullptr, CardCost(0), "1500.0"}, Case{"CardLevel1", true, nullptr, CardCost(1), "1725.0"},
-        Case{"CardLevel2", true, nullptr, CardCost(2), "1983.7"}, Case{"CardLevel3", true, nullptr, CardCost(3), "2281.3"},
+        Case{"CardLevel0", true, nullptr, CardCost(0), "1500.0"},
+        Case{"CardLevel1", true, nullptr, CardCost(1), "1725.0"},
+        Case{"CardLevel2", true, nullptr, CardCost(2), "1983.7"},
+        Case{"CardLevel3", true, nullptr, CardCost(3), "2281.3"},
         Case{"CardLevel4", true, nullptr, CardCost(4), "2623.5"},
         // Unlimited upgrades: (2000 + 100 x 30) x 1.15^bought-this-stage.
         Case{"UnlimitedFirst", true, MaxAllCards, [] { return Balancing::GetUnlimitedUpgradeCost(); }, "5000.0"},
@@ -163,9 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AttackWon", true, Multiplier(2), [] { return Balancing::GetAttackPlayerRewardAmount(true); }, "840.0"},
         Case{"AttackLostWithBonuses", true, Stars({{1, "Inc_ShutdownReward", 3}, {1, "Inc_ShieldBreakReward", 2}}),
              [] { return Balancing::GetAttackPlayerRewardAmount(false); }, "252.0"},
-        Case{"AttackEventItems", true, Multiplier(2), [] { return LargeNumber(Balancing::GetAttackEventItemCount(true)); },
+        Case{"AttackEventItems", true, Multiplier(2),
+             [] { return LargeNumber(Balancing::GetAttackEventItemCount(true)); }, "20.0"},
+        Case{"StealEventItems", true, nullptr, [] { return LargeNumber(Balancing::GetStealEventItemCount(3)); },
              "20.0"},
-        Case{"StealEventItems", true, nullptr, [] { return LargeNumber(Balancing::GetStealEventItemCount(3)); }, "20.0"},
         // Caps plus star bonuses.
         Case{"DiceCap", true, Stars({{1, "Inc_MaxDice", 5}, {9, "Inc_MaxDice", 100}}),
              [] { return LargeNumber(Balancing::GetMaxDiceCount()); }, "35.0"},
@@ -209,9 +212,10 @@ TEST_F(BalancingTest, AnEmptyConfigurationWarnsForEveryReplacedKeyInReadingOrder
             }));
   logs.lines.clear();
   Balancing::GetCurrentStageFloorCount();
-  EXPECT_EQ(logs.Texts(eng::LogLevel::Warning),
-            (std::vector<std::string>{"[Balancing] Balance_Stage_Start_Floor_Count is not set. Using default value 10.",
-                                      "[Balancing] Balance_Stage_Max_Floor_Count is not set. Using default value 50."}));
+  EXPECT_EQ(
+      logs.Texts(eng::LogLevel::Warning),
+      (std::vector<std::string>{"[Balancing] Balance_Stage_Start_Floor_Count is not set. Using default value 10.",
+                                "[Balancing] Balance_Stage_Max_Floor_Count is not set. Using default value 50."}));
 }
 
 TEST_F(BalancingTest, NegativeGrowthRatesBringInTheDefaults) {

@@ -25,9 +25,7 @@ class LiveSheetTest : public data_test::DataEngineTest {
       if (level == eng::LogLevel::Error) errors_.emplace_back(line);
     });
   }
-  void TearDown() override {
-    eng::Log::SetSink(previousSink_);
-  }
+  void TearDown() override { eng::Log::SetSink(previousSink_); }
   testing_support::TempFolder sheets_;
   eng::Log::Sink previousSink_;
   std::vector<std::string> errors_;

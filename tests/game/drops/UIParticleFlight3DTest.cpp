@@ -18,7 +18,8 @@ TEST_F(UIParticleFlight3DTest, DiceFlyOnTheParticleLayerHoldingTheCameraAndComeB
   SetUpService();
   int calls = 0;
   const eng::Vector3 target{2.f, -6.f, 0.f};
-  Service().SpawnParticle3D(3, DICE, FX, {0.f, 0.f, 0.f}, target, [&] { ++calls; }, true);
+  Service().SpawnParticle3D(
+      3, DICE, FX, {0.f, 0.f, 0.f}, target, [&] { ++calls; }, true);
   ASSERT_TRUE(RunUntil([&] { return ActiveChildren(Service().Particle3DContainer()) == 4; }, 1))
       << "three icons beside the camera";
   EXPECT_EQ(Service().Active3DParticleCount(), 3);

@@ -41,8 +41,9 @@ class EventHelperTest : public player_test::PlayerDataTest {
 
 TEST_F(EventHelperTest, ARotationStepReportsItsExpiryThenItsStartAndSurvivesAFailingCallback) {
   std::vector<std::string> calls;
-  EventHelper::CheckAndStartNextEvent(E_EventType::Event_Harvest, [&](const auto&) { calls.push_back("expired"); },
-                                      [&](const auto&) { calls.push_back("started"); });
+  EventHelper::CheckAndStartNextEvent(
+      E_EventType::Event_Harvest, [&](const auto&) { calls.push_back("expired"); },
+      [&](const auto&) { calls.push_back("started"); });
   EXPECT_TRUE(calls.empty()) << "no event service: no rotation";
 
   auto events = std::make_shared<RotatingEvents>();
@@ -101,8 +102,10 @@ TEST_F(EventHelperTest, TheRankRaceReadsItsItemRewardAndListFromTheRecord) {
   EXPECT_EQ(Event_RankUtils::GetCurrentEventKey(), "Event_PrestigeClub");
   EXPECT_EQ(Event_RankUtils::GetCurrentItemType(), E_ItemType::None) << "no record yet";
   EventRecord& r = record->EventRecordMap["Event_PrestigeClub_v1"];
-  const std::pair<std::string, E_ItemType> items[] = {
-      {"1", E_ItemType::Event_PrestigeClub_1}, {"3", E_ItemType::Event_PrestigeClub_3}, {"99", E_ItemType::None}, {"x", E_ItemType::None}};
+  const std::pair<std::string, E_ItemType> items[] = {{"1", E_ItemType::Event_PrestigeClub_1},
+                                                      {"3", E_ItemType::Event_PrestigeClub_3},
+                                                      {"99", E_ItemType::None},
+                                                      {"x", E_ItemType::None}};
   for (const auto& [index, type] : items) {
     r.CustomData["CurrentItemIndex"] = index;
     EXPECT_EQ(Event_RankUtils::GetCurrentItemType(), type) << index;

@@ -35,8 +35,14 @@ class BoostButtonTest : public hud_test::HudTest {
 
 TEST_F(BoostButtonTest, TheTimeLeftReadsInTheLargestUnitsThatFit) {
   const std::pair<double, std::string> cases[] = {
-      {90, "01m 30s"},           {3600, "01h 00m"},       {86400, "01d 00h"}, {86400 + 3 * 3600 + 20 * 60, "01d 03h"},
-      {59 * 60 + 59, "59m 59s"}, {9, "00m 09s"},          {0.5, "00m 00s"},   {0, "00:00"},
+      {90, "01m 30s"},
+      {3600, "01h 00m"},
+      {86400, "01d 00h"},
+      {86400 + 3 * 3600 + 20 * 60, "01d 03h"},
+      {59 * 60 + 59, "59m 59s"},
+      {9, "00m 09s"},
+      {0.5, "00m 00s"},
+      {0, "00:00"},
       {-5, "00:00"},
   };
   for (const auto& [seconds, text] : cases)

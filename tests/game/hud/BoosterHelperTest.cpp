@@ -26,9 +26,8 @@ class BoosterHelperTest : public player_test::PlayerDataTest {
   void SetUp() override {
     PlayerDataTest::SetUp();
     record = &UseRecord();
-    activations = BoosterEvents::SubscribeActivated([this](K k, int m) {
-      journal.push_back("on " + EnumToString(k) + " " + std::to_string(m));
-    });
+    activations = BoosterEvents::SubscribeActivated(
+        [this](K k, int m) { journal.push_back("on " + EnumToString(k) + " " + std::to_string(m)); });
     deactivations = BoosterEvents::SubscribeDeactivated([this](K k) { journal.push_back("off " + EnumToString(k)); });
   }
   BoostRecord& Rec(K kind) { return record->BoosterRecordMap.at(kind); }
@@ -84,7 +83,8 @@ TEST_F(BoosterHelperTest, AnEndRaisesItsEventAndEndingAllRaisesNone) {
   BoosterHelper::ActivateBooster(K::Boost_LuckyRoll, 15);
   BoosterHelper::ActivateBooster(K::Boost_DiceMatch, 30);
   const int before = logs.Count("[BoosterHelper] GetActiveBoosters");
-  EXPECT_EQ(BoosterHelper::GetActiveBoosters(), (std::vector<K>{K::Boost_DiceMatch, K::Boost_LuckyRoll, K::Boost_CoinUp}));
+  EXPECT_EQ(BoosterHelper::GetActiveBoosters(),
+            (std::vector<K>{K::Boost_DiceMatch, K::Boost_LuckyRoll, K::Boost_CoinUp}));
   EXPECT_TRUE(logs.Contains(
       "[BoosterHelper] GetActiveBoosters - Found 3 active boosters: Boost_DiceMatch, Boost_LuckyRoll, Boost_CoinUp"));
   EXPECT_EQ(logs.Count("[BoosterHelper] GetActiveBoosters"), before + 1);
@@ -135,7 +135,8 @@ TEST_F(BoosterHelperTest, TheGoldRushResetsAndExtendsOnlyWhileActive) {
   EXPECT_EQ(Rec(K::Boost_GoldRush).EndDate, expired.EndDate);
   EXPECT_TRUE(logs.HasWarning("[BoosterHelper] Cannot reset GoldRush timer - booster is not active"));
   EXPECT_TRUE(logs.HasWarning("[BoosterHelper] Cannot extend GoldRush timer - booster is not active"));
-  EXPECT_EQ(journal, (std::vector<std::string>{"on Boost_GoldRush 720", "on Boost_GoldRush 720", "on Boost_GoldRush 30"}))
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"on Boost_GoldRush 720", "on Boost_GoldRush 720", "on Boost_GoldRush 30"}))
       << "an extension raises nothing";
 }
 
@@ -167,7 +168,8 @@ TEST_F(BoosterHelperTest, EveryChangeIsSavedBeforeItsEventAndHandlersMayCallBack
   bool savedFirst = false;
   auto endAtOnce = BoosterEvents::SubscribeActivated([&](K kind, int) {
     const UserData cached = UDS().GetSaveFile().Load<UserData>(Const::USER_DATA_SAVE_KEY);
-    savedFirst = cached.BoosterRecordMap.count(kind) == 1 && cached.BoosterRecordMap.at(kind).EndDate == kNoon.AddMinutes(30);
+    savedFirst =
+        cached.BoosterRecordMap.count(kind) == 1 && cached.BoosterRecordMap.at(kind).EndDate == kNoon.AddMinutes(30);
     BoosterHelper::DeactivateBooster(kind);
   });
   BoosterHelper::ActivateBooster(K::Boost_JackpotHeist, 30);
@@ -215,7 +217,7 @@ TEST_F(BoosterHelperTest, TheFreeBoosterComesAtTheFirstLoadFourHoursAfterTheLast
 
 TEST_F(BoosterHelperTest, TheFreeBoosterIsNeverTheGoldRushAndEachCandidateComesAQuarterOfTheTime) {
   const std::map<K, int> table{{K::Boost_DiceMatch, 30}, {K::Boost_JackpotHeist, 30}, {K::Boost_LuckyRoll, 15},
-                               {K::Boost_CoinUp, 10}, {K::Boost_GoldRush, 720}, {static_cast<K>(9), 30}};
+                               {K::Boost_CoinUp, 10},    {K::Boost_GoldRush, 720},    {static_cast<K>(9), 30}};
   for (const auto& [kind, minutes] : table) EXPECT_EQ(BoosterHelper::GetFreeBoosterDuration(kind), minutes);
   eng::Random::InitState(42);
   std::map<K, int> drawn;

@@ -33,11 +33,9 @@ TEST_F(HudWidgetsTest, TheShieldRowShowsOneSlotPerShieldOfTheCapFilledFromTheLef
     float spacing;
   };
   const Case cases[] = {
-      {3, LargeNumber(1), 3, 1, -6.f},
-      {4, LargeNumber(4), 4, 4, -11.f},
-      {7, LargeNumber(2), 7, 2, -16.f},
-      {3, LargeNumber(2.9, 0), 3, 2, -6.f},  // part of a shield fills no slot
-      {3, LargeNumber(5), 3, 3, -6.f},       // above the cap: every shown slot on
+      {3, LargeNumber(1), 3, 1, -6.f},  {4, LargeNumber(4), 4, 4, -11.f},
+      {7, LargeNumber(2), 7, 2, -16.f}, {3, LargeNumber(2.9, 0), 3, 2, -6.f},  // part of a shield fills no slot
+      {3, LargeNumber(5), 3, 3, -6.f},                                         // above the cap: every shown slot on
   };
   eng::GameObject& canvas = eng::RectTransform::Create("Canvas").GetGameObject();
   ShieldContainer& row = ShieldContainer::Build(canvas.GetTransform());
@@ -95,11 +93,12 @@ TEST_F(HudWidgetsTest, TheCoinCounterShowsWholeCoinsBelowOneHundredBillion) {
 
 TEST_F(HudWidgetsTest, TheAvatarButtonOpensTheProfileOnlyAfterTheFirstAttack) {
   InitPopups();
-  Engine().Service<eng::Assets>().RegisterPrefab(TopHud::PROFILE_POPUP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    eng::GameObject& root = PopupPrefabs::PopupRootObject(TopHud::PROFILE_POPUP_KEY, parent, true, false);
-    root.AddComponent<PopupRoot>();
-    return root;
-  });
+  Engine().Service<eng::Assets>().RegisterPrefab(
+      TopHud::PROFILE_POPUP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+        eng::GameObject& root = PopupPrefabs::PopupRootObject(TopHud::PROFILE_POPUP_KEY, parent, true, false);
+        root.AddComponent<PopupRoot>();
+        return root;
+      });
   eng::GameObject& bar = eng::RectTransform::Create("TopHud").GetGameObject();
   auto& hud = bar.AddComponent<TopHud>();
   hud.OnClickAvatar();
@@ -113,7 +112,8 @@ TEST_F(HudWidgetsTest, TheAvatarButtonOpensTheProfileOnlyAfterTheFirstAttack) {
 }
 
 TEST_F(HudWidgetsTest, TheStageLabelNamesTheLoopingStage) {
-  const std::pair<int, std::string> cases[] = {{1, "Name/Stage_Name1"}, {5, "Name/Stage_Name5"}, {6, "Name/Stage_Name1"}};
+  const std::pair<int, std::string> cases[] = {
+      {1, "Name/Stage_Name1"}, {5, "Name/Stage_Name5"}, {6, "Name/Stage_Name1"}};
   for (const auto& [stage, term] : cases) {
     SCOPED_TRACE(stage);
     record->StageRecord.Stage = stage;

@@ -26,9 +26,15 @@ class StarBonusHelperTest : public player_test::PlayerDataTest {
     PlayerDataTest::SetUp();
     record = &UseRecord();
     // index:                    1                    2                   3                4
-    player_test::FillStarRewards({{10, "Open_AutoRoll", 0}, {30, "Open_AutoRoll", 0}, {10, "Inc_MaxDice", 5}, {15, "Inc_MaxDice", 10},
+    player_test::FillStarRewards({{10, "Open_AutoRoll", 0},
+                                  {30, "Open_AutoRoll", 0},
+                                  {10, "Inc_MaxDice", 5},
+                                  {15, "Inc_MaxDice", 10},
                                   // 5                      6                        7                    8
-                                  {20, "Inc_MaxRollMult", 10}, {15, "Inc_MaxRollMult", 5}, {20, "Inc_MaxShield", 1}, {15, "Open_Collection", 0}});
+                                  {20, "Inc_MaxRollMult", 10},
+                                  {15, "Inc_MaxRollMult", 5},
+                                  {20, "Inc_MaxShield", 1},
+                                  {15, "Open_Collection", 0}});
   }
   UserData* record = nullptr;
 };
@@ -42,12 +48,9 @@ TEST_F(StarBonusHelperTest, EachQueryReadsTheStarCountOfTheMoment) {
     int untilNextDice;
     int nextDiceIndex;  // 0: none
   } cases[] = {
-      {9, false, 0, 0, 1, 3},
-      {10, true, 5, 0, 5, 4},  // a count equal to star_count reaches the row
-      {15, true, 15, 5, -1, 0},
-      {20, true, 15, 10, -1, 0},  // Inc_MaxRollMult takes the largest, not the sum
-      {30, true, 15, 10, -1, 0},
-      {3, false, 0, 0, 7, 3},  // a lower count (set by hand) locks again
+      {9, false, 0, 0, 1, 3},    {10, true, 5, 0, 5, 4},     // a count equal to star_count reaches the row
+      {15, true, 15, 5, -1, 0},  {20, true, 15, 10, -1, 0},  // Inc_MaxRollMult takes the largest, not the sum
+      {30, true, 15, 10, -1, 0}, {3, false, 0, 0, 7, 3},     // a lower count (set by hand) locks again
   };
   for (const Case& c : cases) {
     record->StarCount = c.stars;
@@ -86,7 +89,8 @@ TEST_F(StarBonusHelperTest, ListsAreOrderedByStarCountAndKeepTableOrderAmongEqua
 TEST_F(StarBonusHelperTest, TheLargestValidMultiplierStepsDown) {
   EXPECT_EQ(StarBonusHelper::MultiplierValues, (std::array<int, 10>{1, 2, 3, 5, 10, 20, 50, 100, 200, 500}));
   const std::pair<int, int> cases[] = {{-5, 1}, {0, 1}, {3, 3}, {4, 3}, {7, 5}, {49, 20}, {500, 500}, {1000, 500}};
-  for (const auto& [maxValue, step] : cases) EXPECT_EQ(StarBonusHelper::GetMaxValidMultiplier(maxValue), step) << maxValue;
+  for (const auto& [maxValue, step] : cases)
+    EXPECT_EQ(StarBonusHelper::GetMaxValidMultiplier(maxValue), step) << maxValue;
 }
 
 TEST_F(StarBonusHelperTest, TheMultiplierButtonsCapFollowsDiceAndTheRollMultiplierBonus) {
@@ -96,7 +100,7 @@ TEST_F(StarBonusHelperTest, TheMultiplierButtonsCapFollowsDiceAndTheRollMultipli
     int dice;
     int cap;
   } cases[] = {
-      {1, 100, 3},   // no Inc_MaxRollMult row reached
+      {1, 100, 3},    // no Inc_MaxRollMult row reached
       {20, 100, 10},  // the row of 10
       {20, 20, 5},    // floor(0.3 x 20) = 6, stepped down to 5
       {20, 5, 3},     // never below 3

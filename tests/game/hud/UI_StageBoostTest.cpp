@@ -54,7 +54,8 @@ TEST_F(UI_StageBoostTest, ButtonsFollowInnerNewestStartFirstAndAnEndedOneStaysIn
   BoosterHelper::DeactivateBooster(E_BoostType::Boost_CoinUp);
   Frames(1);
   EXPECT_FALSE(f.hud->GetBoostHud(E_BoostType::Boost_CoinUp)->ActiveSelf());
-  EXPECT_EQ(ShownOrder(f), (std::vector<std::string>{"Inner", "BoostButton_Boost_LuckyRoll", "BoostButton_Boost_DiceMatch"}));
+  EXPECT_EQ(ShownOrder(f),
+            (std::vector<std::string>{"Inner", "BoostButton_Boost_LuckyRoll", "BoostButton_Boost_DiceMatch"}));
   EXPECT_EQ(Order(f).size(), 4u);
   // Started again, it is the newest and shows first.
   LaterBy(10);
@@ -158,13 +159,18 @@ TEST_F(UI_StageBoostTest, AFailedGoldRushPopupIsOfferedAgain) {
   hud_test::FakeHud f = hud_test::BuildFakeHud();
   Advance(1);
   EXPECT_TRUE(logs.HasError("[UI_Stage] Failed to show GoldRush popup"));
-  EXPECT_EQ(record->BoosterRecordMap.at(E_BoostType::Boost_GoldRush).CustomData.count(UI_Stage::GOLD_RUSH_SHOWN_KEY), 0u);
+  EXPECT_EQ(record->BoosterRecordMap.at(E_BoostType::Boost_GoldRush).CustomData.count(UI_Stage::GOLD_RUSH_SHOWN_KEY),
+            0u);
   Engine().Service<eng::Assets>().ClearFailure(BoostGoldRushPopup::KEY);
   f.hud->CheckBoosts();
   ASSERT_TRUE(RunUntil([] { return OpenPopup(BoostGoldRushPopup::KEY) != nullptr; }, 3));
   Advance(0.5);
   Close(*OpenPopup(BoostGoldRushPopup::KEY));
-  EXPECT_TRUE(RunUntil([&] { return record->BoosterRecordMap.at(E_BoostType::Boost_GoldRush).Get<bool>(UI_Stage::GOLD_RUSH_SHOWN_KEY, false); }, 2));
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return record->BoosterRecordMap.at(E_BoostType::Boost_GoldRush).Get<bool>(UI_Stage::GOLD_RUSH_SHOWN_KEY, false);
+      },
+      2));
 }
 
 }  // namespace

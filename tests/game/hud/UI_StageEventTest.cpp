@@ -56,7 +56,7 @@ TEST_F(UI_StageEventTest, TheButtonsFollowWhatTheRotationExpiredAndStarted) {
     const char* current;  // the slot's event before the step ("" for none)
     const char* expired;
     const char* started;
-    bool a, b, c;         // buttons shown afterwards
+    bool a, b, c;  // buttons shown afterwards
     bool bPops;
   };
   const Case cases[] = {
@@ -72,8 +72,7 @@ TEST_F(UI_StageEventTest, TheButtonsFollowWhatTheRotationExpiredAndStarted) {
     if (*c.expired) step.expired = RotatingEvents::Row(c.expired, E_EventType::Event_Harvest);
     if (*c.started) step.started = RotatingEvents::Row(c.started, E_EventType::Event_Harvest);
     events->next[E_EventType::Event_Harvest] = step;
-    hud_test::FakeHud f =
-        hud_test::BuildFakeHud(true, {}, {"Harvest_Event_A", "Harvest_Event_B", "Harvest_Event_C"});
+    hud_test::FakeHud f = hud_test::BuildFakeHud(true, {}, {"Harvest_Event_A", "Harvest_Event_B", "Harvest_Event_C"});
     f.Child("EventButtons/Harvest_Event_A")->SetActive(*c.current != 0);
     Frames(2);
     EXPECT_EQ(Shown(f, "Harvest_Event_A"), c.a);
@@ -86,8 +85,8 @@ TEST_F(UI_StageEventTest, TheButtonsFollowWhatTheRotationExpiredAndStarted) {
 
 TEST_F(UI_StageEventTest, FamiliesRunInOrderOnlyWithButtonsAndWhenUnlockedAndOnTheTenSecondTick) {
   player_test::FillStarRewards({{5, "Open_Collection", 0}});
-  hud_test::FakeHud f = hud_test::BuildFakeHud(
-      true, {}, {"MiniGame_Event_M", "Rank_Event_R", "Harvest_Event_H", "Collection_Event_C"});
+  hud_test::FakeHud f =
+      hud_test::BuildFakeHud(true, {}, {"MiniGame_Event_M", "Rank_Event_R", "Harvest_Event_H", "Collection_Event_C"});
   Frames(2);
   // The card collection waits for its star unlock (5 stars; the player has 1).
   EXPECT_EQ(events->steps, (std::vector<E_EventType>{E_EventType::Event_Harvest, E_EventType::Event_Rank,
@@ -98,11 +97,12 @@ TEST_F(UI_StageEventTest, FamiliesRunInOrderOnlyWithButtonsAndWhenUnlockedAndOnT
   EXPECT_EQ(events->steps.size(), 6u);
 
   // No upkeep while the new-content popup is open or the HUD is hidden.
-  Engine().Service<eng::Assets>().RegisterPrefab(UI_Stage::CONTENTS_OPEN_POPUP, [](eng::Transform* parent) -> eng::GameObject& {
-    eng::GameObject& root = PopupPrefabs::PopupRootObject(UI_Stage::CONTENTS_OPEN_POPUP, parent, false, false);
-    root.AddComponent<PopupRoot>();
-    return root;
-  });
+  Engine().Service<eng::Assets>().RegisterPrefab(
+      UI_Stage::CONTENTS_OPEN_POPUP, [](eng::Transform* parent) -> eng::GameObject& {
+        eng::GameObject& root = PopupPrefabs::PopupRootObject(UI_Stage::CONTENTS_OPEN_POPUP, parent, false, false);
+        root.AddComponent<PopupRoot>();
+        return root;
+      });
   PopupManager::Instance()->Add<PopupRoot>(UI_Stage::CONTENTS_OPEN_POPUP, E_PopupType::DoNotClose).Forget();
   ASSERT_TRUE(RunUntil([] { return PopupManager::Instance()->IsShowDialog(UI_Stage::CONTENTS_OPEN_POPUP); }, 2));
   Advance(10);

@@ -13,7 +13,8 @@ TEST_F(UI_StageStartupTest, ANewPlayerSeesTheFirstRunShapeAndTheOnboardingStarts
   InitPopups();
   hud_test::FakeHud f = hud_test::BuildFakeHud(true, {"Harvest_Event_Shown"}, {"Harvest_Event_Hidden"});
   Frames(2);
-  for (eng::GameObject* go : {f.mult, f.desc, f.upgrade, f.shield, f.boosts}) EXPECT_FALSE(go->ActiveSelf()) << go->Name();
+  for (eng::GameObject* go : {f.mult, f.desc, f.upgrade, f.shield, f.boosts})
+    EXPECT_FALSE(go->ActiveSelf()) << go->Name();
   // Locked event families keep the scene's state.
   EXPECT_TRUE(f.Child("EventButtons/Harvest_Event_Shown")->ActiveSelf());
   EXPECT_FALSE(f.Child("EventButtons/Harvest_Event_Hidden")->ActiveSelf());

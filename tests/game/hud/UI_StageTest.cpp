@@ -11,8 +11,8 @@
 #include "game/slot/SlotManager.h"
 #include "game/stage/RollDiceButton.h"
 #include "game/stage/StageManager.h"
-#include "game/stage/StageScene.h"
 #include "game/stage/StageRules.h"
+#include "game/stage/StageScene.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
@@ -42,7 +42,8 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   });
   Engine().LoadScene(StageScene::NAME);
   // The start flow builds the ground column through the scene's pool before the stage is Idle.
-  ASSERT_TRUE(RunUntil([] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5));
+  ASSERT_TRUE(RunUntil(
+      [] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5));
   for (const char* path : {"BaseCanvas/UI_Stage/RollDiceButton", "BaseCanvas/UI_Stage/TopHud/CoinText",
                            "BaseCanvas/UI_Stage/RollDiceMultButton", "BaseCanvas/UI_Stage/CurrentDiceMultiplier",
                            "BaseCanvas/UI_Stage/ShieldCounter", "BaseCanvas/UI_Stage/StageLabel", "StageManager",
@@ -54,7 +55,8 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
                            "BoostButtonContainer/inner", "RollDiceButton/Btn_Spin", "Btn_Collection"})
     EXPECT_NE(eng::GameObject::FindIncludingInactive(std::string("BaseCanvas/UI_Stage/") + path), nullptr) << path;
   for (const char* path : {"UpgradeButton", "ShieldContainer", "BoostButtonContainer"})
-    EXPECT_FALSE(eng::GameObject::FindIncludingInactive(std::string("BaseCanvas/UI_Stage/") + path)->ActiveSelf()) << path;
+    EXPECT_FALSE(eng::GameObject::FindIncludingInactive(std::string("BaseCanvas/UI_Stage/") + path)->ActiveSelf())
+        << path;
   EXPECT_EQ(eng::GameObject::FindIncludingInactive("BaseCanvas/UI_Stage/ShieldContainer")
                 ->GetComponent<ShieldContainer>()
                 ->shields.size(),
@@ -66,10 +68,15 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   StageManager* sm = StageManager::Instance();
   ASSERT_NE(sm, nullptr);
   EXPECT_EQ(sm->GetState(), E_GameState::Idle);
-  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/RollDiceButton/LeftDiceCountText")->GetComponent<eng::Text>()->GetText(), "30/30");
-  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/CurrentDiceMultiplier")->GetComponent<eng::Text>()->GetText(), "x1");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/RollDiceButton/LeftDiceCountText")
+                ->GetComponent<eng::Text>()
+                ->GetText(),
+            "30/30");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/CurrentDiceMultiplier")->GetComponent<eng::Text>()->GetText(),
+            "x1");
   EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/TopHud/CoinText")->GetComponent<eng::Text>()->GetText(), "500");
-  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/StageLabel")->GetComponent<eng::Text>()->GetText(), "Mossy Meadow");
+  EXPECT_EQ(eng::GameObject::Find("BaseCanvas/UI_Stage/StageLabel")->GetComponent<eng::Text>()->GetText(),
+            "Mossy Meadow");
 
   // What the window draws: the stage camera clears and draws the world; the HUD and popup cameras
   // are stacked on it, clear depth only and draw their canvases and no world object.
@@ -91,9 +98,8 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
         if (b.kind == eng::CameraPass::Blended::Kind::Canvas) canvasCameras.push_back(name);
       if (name == "Camera_UI" || name == PopupManager::POPUP_CAMERA_KEY + std::string("(Clone)")) {
         EXPECT_TRUE(pass.opaque.empty());
-        EXPECT_TRUE(std::none_of(pass.blended.begin(), pass.blended.end(), [](const auto& b) {
-          return b.kind != eng::CameraPass::Blended::Kind::Canvas;
-        }));
+        EXPECT_TRUE(std::none_of(pass.blended.begin(), pass.blended.end(),
+                                 [](const auto& b) { return b.kind != eng::CameraPass::Blended::Kind::Canvas; }));
       }
     }
     EXPECT_EQ(std::count(canvasCameras.begin(), canvasCameras.end(), "Camera_UI"), 1);
@@ -119,8 +125,10 @@ TEST_F(UI_StageTest, EveryEventRowGetsAHiddenButtonOfItsFamily) {
   UseRecord();
   player_test::FillTable<GameData::EventData>(
       {"index:int", "event_key:string", "order:int", "event_type:Enum<E_EventType>"},
-      {{"1", "Event_TurkeyMayhem", "1", "Event_Harvest"}, {"2", "Event_PrestigeClub", "1", "Event_Rank"},
-       {"3", "Event_Moles", "1", "Event_MiniGame"}, {"4", "Event_Cards", "1", "Event_Collection"}});
+      {{"1", "Event_TurkeyMayhem", "1", "Event_Harvest"},
+       {"2", "Event_PrestigeClub", "1", "Event_Rank"},
+       {"3", "Event_Moles", "1", "Event_MiniGame"},
+       {"4", "Event_Cards", "1", "Event_Collection"}});
   UI_Stage& hud = UI_Stage::Build(nullptr);
   for (const char* path : {"EventButtons/Harvest_Event_TurkeyMayhem", "EventButtons/Rank_Event_PrestigeClub",
                            "EventButtons/MiniGame_Event_Moles", "Btn_Collection/Collection_Event_Cards"}) {
@@ -128,7 +136,8 @@ TEST_F(UI_StageTest, EveryEventRowGetsAHiddenButtonOfItsFamily) {
     ASSERT_NE(t, nullptr) << path;
     EXPECT_FALSE(t->GetGameObject().ActiveSelf()) << path;
   }
-  EXPECT_EQ(hud.GetEventHud("Event_PrestigeClub"), &hud.GetTransform().Find("EventButtons/Rank_Event_PrestigeClub")->GetGameObject());
+  EXPECT_EQ(hud.GetEventHud("Event_PrestigeClub"),
+            &hud.GetTransform().Find("EventButtons/Rank_Event_PrestigeClub")->GetGameObject());
 }
 
 }  // namespace

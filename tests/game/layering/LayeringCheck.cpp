@@ -96,9 +96,8 @@ std::vector<std::string> Check(const Rules& rules, const std::filesystem::path& 
       if (!std::regex_search(line, m, include)) continue;
       const std::string to = m[1].str();
       if (rules.Allows(from, to)) continue;
-      const bool pending = std::any_of(rules.pending.begin(), rules.pending.end(), [&](const Rules::Pending& p) {
-        return p.file == name && p.folder == to;
-      });
+      const bool pending = std::any_of(rules.pending.begin(), rules.pending.end(),
+                                       [&](const Rules::Pending& p) { return p.file == name && p.folder == to; });
       if (pending) {
         pendingUsed.insert({name, to});
         continue;

@@ -66,7 +66,8 @@ TEST_F(LayeringCheckTest, ANewForbiddenIncludeIsCaughtWithItsPlace) {
 
 TEST_F(LayeringCheckTest, AFolderWithoutAPlaceIsReported) {
   Write("game/extras/E.cpp", "#include \"game/core/A.h\"\n");
-  EXPECT_EQ(Check(kRules), std::vector<std::string>{"game/extras/E.cpp: the folder extras has no place in the layering rules"});
+  EXPECT_EQ(Check(kRules),
+            std::vector<std::string>{"game/extras/E.cpp: the folder extras has no place in the layering rules"});
 }
 
 TEST_F(LayeringCheckTest, PendingArrowsPassUntilTheyAreGoneAndThenFail) {
@@ -75,7 +76,8 @@ TEST_F(LayeringCheckTest, PendingArrowsPassUntilTheyAreGoneAndThenFail) {
   EXPECT_EQ(Check(rules), std::vector<std::string>{});
   // Another file with the same arrow is not covered.
   Write("game/core/B.cpp", "#include \"game/data/T.h\"\n");
-  EXPECT_EQ(Check(rules), std::vector<std::string>{"game/core/B.cpp:1 includes game/data/T.h: core may not include data"});
+  EXPECT_EQ(Check(rules),
+            std::vector<std::string>{"game/core/B.cpp:1 includes game/data/T.h: core may not include data"});
   // The arrow removed: the pending line must go too.
   Write("game/core/A.cpp", "#include \"game/core/B.h\"\n");
   Write("game/core/B.cpp", "\n");
@@ -88,11 +90,12 @@ TEST(LayeringRules, UnreadableLinesNameTheirLine) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"layer core\nlayer\n", "layering rules line 2: expected \"layer\" and folder names"},
-                        Case{"layer core data\n", "layering rules line 1: expected \"layer\" and folder names"},
-                        Case{"layer core\nfeatures a core\n", "layering rules line 2: folder core is named twice"},
-                        Case{"pending game/core/A.cpp data\n", "layering rules line 1: expected \"pending <file> -> <folder>\""},
-                        Case{"allow core\n", "layering rules line 1: unknown rule \"allow\""}}) {
+  for (const Case& c :
+       {Case{"layer core\nlayer\n", "layering rules line 2: expected \"layer\" and folder names"},
+        Case{"layer core data\n", "layering rules line 1: expected \"layer\" and folder names"},
+        Case{"layer core\nfeatures a core\n", "layering rules line 2: folder core is named twice"},
+        Case{"pending game/core/A.cpp data\n", "layering rules line 1: expected \"pending <file> -> <folder>\""},
+        Case{"allow core\n", "layering rules line 1: unknown rule \"allow\""}}) {
     try {
       layering::ParseRules(c.text);
       ADD_FAILURE() << "accepted: " << c.text;

@@ -51,8 +51,12 @@ TEST_F(AdManagerTest, AWatchedAdIsRecordedSavedWithTheFileAndReported) {
   EXPECT_EQ(Refills(), 1);
   EXPECT_EQ(UDS().GetTodayAdWatchCount(E_AdType::Reward), 1);
   EXPECT_EQ(UDS().GetRecordCount(E_RecordCountKeys::AdWatchCount), 1);
-  ASSERT_TRUE(RunUntil([&] { return StoredRecord().is_object() && StoredRecord().contains("AdRewardRecordMap") &&
-                                    !StoredRecord()["AdRewardRecordMap"].empty(); }, 1));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return StoredRecord().is_object() && StoredRecord().contains("AdRewardRecordMap") &&
+               !StoredRecord()["AdRewardRecordMap"].empty();
+      },
+      1));
   ASSERT_TRUE(RunUntil([&] { return CloudEventNames().size() > 0; }, 1));
   bool sent = false;
   for (const auto& e : cloud->events)

@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/boot/GameRoot.h"
+#include "game/core/OvParameter.h"
 #include "game/services/AdManager.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvAppsflyerProp.h"
-#include "game/core/OvParameter.h"
 #include "sdk/analytics/CloudAnalytics.h"
 #include "sdk/analytics/FakeCloudAnalytics.h"
 #include "sdk/attribution/Attribution.h"
@@ -87,7 +87,8 @@ TEST_F(AnalyticsFacadeTest, AttributionEventsWaitForTheFirstAnswerAndGoInOrder) 
   EXPECT_EQ(AttributionEventNames(), (std::vector<std::string>{"install", "launch"}));
   EXPECT_EQ(attribution->events[0].values, std::nullopt);  // no arguments: no map
   EXPECT_EQ(attribution->events[1].values, (TextMap{{"stage", "0"}}));
-  EXPECT_EQ(attribution->logs.back(), std::make_pair(std::string("AppsFlyerOnRequestResponse"), std::string(" status code 200")));
+  EXPECT_EQ(attribution->logs.back(),
+            std::make_pair(std::string("AppsFlyerOnRequestResponse"), std::string(" status code 200")));
   EXPECT_EQ(logs.back(), "sendEvnet(list_LogReady) = launch");
 
   // A second answer sends nothing again; later events go straight through.
@@ -133,9 +134,8 @@ TEST_F(AnalyticsFacadeTest, HeldEventsTheAttributionServiceRefusesStayHeld) {
 }
 
 TEST_F(AnalyticsFacadeTest, PurchasesGoToTheAttributionServiceAtOnce) {
-  GameRoot::TAP().InAppPurchaseEvent(
-      {AnalyticsArg(std::string("KRW")), AnalyticsArg(std::string("quillfen_s_no_ads")), AnalyticsArg(std::string("5500")),
-       AnalyticsArg(std::string("GPA.1234"))});
+  GameRoot::TAP().InAppPurchaseEvent({AnalyticsArg(std::string("KRW")), AnalyticsArg(std::string("quillfen_s_no_ads")),
+                                      AnalyticsArg(std::string("5500")), AnalyticsArg(std::string("GPA.1234"))});
   EXPECT_TRUE(cloud->events.empty());
   ASSERT_EQ(attribution->events.size(), 1u);
   const auto& e = attribution->events[0];

@@ -65,7 +65,8 @@ TEST_F(PlatformSignInTest, TheStoredGooglePlatformSignsInQuietlyAndKeepsTheToken
   // The token is stored by the next per-frame step, in the credential storage only.
   EXPECT_FALSE(sdk::Credentials::Current().Get(OvPlatformLoginProp::GoogleTokenKey));
   login.Update();
-  EXPECT_EQ(sdk::Credentials::Current().Get(OvPlatformLoginProp::GoogleTokenKey), std::optional<std::string>("secret-id-token"));
+  EXPECT_EQ(sdk::Credentials::Current().Get(OvPlatformLoginProp::GoogleTokenKey),
+            std::optional<std::string>("secret-id-token"));
 
   auth->Succeed(0, "cloud-user");
   ASSERT_TRUE(OvPlatformLoginProp::fUser);
@@ -114,12 +115,15 @@ TEST_F(PlatformSignInTest, ASuccessfulPurchaseUploadsTheSaveOnlyWhenSignedIn) {
   ShopSystem shop;
   shop.UploadUserData = [&] { ++uploads; };
   int successes = 0, failures = 0;
-  shop.InappPurchase(row, [&] { ++successes; }, [&] { ++failures; });
+  shop.InappPurchase(
+      row, [&] { ++successes; }, [&] { ++failures; });
   store->Succeed(0);
   OvPlatformLoginProp::fUser = sdk::AuthUser{"cloud-user"};
-  shop.InappPurchase(row, [&] { ++successes; }, [&] { ++failures; });
+  shop.InappPurchase(
+      row, [&] { ++successes; }, [&] { ++failures; });
   store->Succeed(1);
-  shop.InappPurchase(row, [&] { ++successes; }, [&] { ++failures; });
+  shop.InappPurchase(
+      row, [&] { ++successes; }, [&] { ++failures; });
   store->Fail(2);
   EXPECT_EQ(successes, 2);
   EXPECT_EQ(failures, 1);

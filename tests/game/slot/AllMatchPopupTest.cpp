@@ -15,7 +15,8 @@ namespace {
 class AllMatchPopupTest : public LuckySlotTest {
  protected:
   AllMatchPopup& Open() {
-    eng::Task<AllMatchPopup*> open = PopupManager::Instance()->Add<AllMatchPopup>(AllMatchPopup::KEY, E_PopupType::DoNotClose);
+    eng::Task<AllMatchPopup*> open =
+        PopupManager::Instance()->Add<AllMatchPopup>(AllMatchPopup::KEY, E_PopupType::DoNotClose);
     EXPECT_TRUE(RunUntil([&] { return open.IsCompleted(); }, 5));
     return *open.Result();
   }
@@ -42,7 +43,8 @@ TEST_F(AllMatchPopupTest, RewardTextsFollowTheKind) {
   MakeSlot();
   AllMatchPopup& popup = Open();
   popup.SetRewards(E_SlotEventType::Coin_3, 900);
-  EXPECT_EQ(Shown(popup), "+" + AlphabeticNotationExtension::ToAlphabet(Balancing::GetCoinAmountFromMultiplier(LargeNumber(900))));
+  EXPECT_EQ(Shown(popup),
+            "+" + AlphabeticNotationExtension::ToAlphabet(Balancing::GetCoinAmountFromMultiplier(LargeNumber(900))));
   EXPECT_EQ(Shown(popup), "+" + AlphabeticNotationExtension::ToAlphabet(LargeNumber(900 * COIN_UNIT)));
   popup.SetRewards(E_SlotEventType::Dice, 9);
   EXPECT_EQ(Shown(popup), "+9");

@@ -52,19 +52,18 @@ class FakeHud : public eng::Component, public IStageHud {
 
 // The symbol table of the tests: (index, symbol, kind, jackpot-only, event key).
 inline void InstallSymbols() {
-  player_test::FillTable<GameData::SlotSymbolData>(
-      {"index:int", "symbol:int", "evnet_type:Enum<E_SlotEventType>", "jackpot_only:bool", "is_default:bool",
-       "event_key:string"},
-      {{"1", "7", "Attack", "false", "true", ""},
-       {"2", "1", "Steal", "false", "true", ""},
-       {"3", "2", "Shield", "false", "true", ""},
-       {"4", "9", "Dice", "false", "true", ""},
-       {"5", "5", "Coin_2", "false", "true", ""},
-       {"6", "3", "Coin_5", "true", "true", ""},
-       {"7", "4", "Coin_1", "false", "true", ""},
-       {"8", "6", "Coin_4", "true", "true", ""},
-       {"9", "8", "Coin_3", "true", "true", ""},
-       {"10", "10", "Event", "false", "false", "Event_EggDrop"}});
+  player_test::FillTable<GameData::SlotSymbolData>({"index:int", "symbol:int", "evnet_type:Enum<E_SlotEventType>",
+                                                    "jackpot_only:bool", "is_default:bool", "event_key:string"},
+                                                   {{"1", "7", "Attack", "false", "true", ""},
+                                                    {"2", "1", "Steal", "false", "true", ""},
+                                                    {"3", "2", "Shield", "false", "true", ""},
+                                                    {"4", "9", "Dice", "false", "true", ""},
+                                                    {"5", "5", "Coin_2", "false", "true", ""},
+                                                    {"6", "3", "Coin_5", "true", "true", ""},
+                                                    {"7", "4", "Coin_1", "false", "true", ""},
+                                                    {"8", "6", "Coin_4", "true", "true", ""},
+                                                    {"9", "8", "Coin_3", "true", "true", ""},
+                                                    {"10", "10", "Event", "false", "false", "Event_EggDrop"}});
 }
 
 class LuckySlotTest : public stage_test::StageTest {
@@ -136,10 +135,9 @@ class LuckySlotTest : public stage_test::StageTest {
     Run run;
     std::set<const eng::GameObject*> flying;
     auto counts = [this] {
-      return std::vector<double>{UDS().GetItemCount(E_ItemType::Shield).ToDouble(),
-                                 UDS().GetItemCount(E_ItemType::Dice).ToDouble(),
-                                 UDS().GetItemCount(E_ItemType::Coin_A).ToDouble(),
-                                 static_cast<double>(events->added.size())};
+      return std::vector<double>{
+          UDS().GetItemCount(E_ItemType::Shield).ToDouble(), UDS().GetItemCount(E_ItemType::Dice).ToDouble(),
+          UDS().GetItemCount(E_ItemType::Coin_A).ToDouble(), static_cast<double>(events->added.size())};
     };
     // Counters that change in the same frame are listed in this order.
     static const char* names[] = {"shields", "dice", "coins", "event"};

@@ -23,8 +23,8 @@ namespace {
 
 std::shared_ptr<const SlotOutcome::Rows> ShippedRows() {
   nlohmann::ordered_json sheets = nlohmann::ordered_json::object();
-  sheets["SlotSymbolData"] = eng::SheetFiles::ReadSheet(std::filesystem::path(QUILLFEN_SOURCE_DIR) /
-                                                        "content/GameData/SlotSymbolData.tsv");
+  sheets["SlotSymbolData"] =
+      eng::SheetFiles::ReadSheet(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content/GameData/SlotSymbolData.tsv");
   return SlotSymbolData::Parse(sheets).list;
 }
 
@@ -143,8 +143,10 @@ TEST(SlotOutcomePropertyTest, TheKeptListsPickAsTheGeneralPicksDo) {
            {.symbol = 5, .type = E_SlotEventType::Event, .eventKey = "Event_X"},
        }),
        {"Event_X"}},
-      {"two IDs", MakeRows({{.symbol = 2, .type = E_SlotEventType::Dice}, {.symbol = 6, .jackpotOnly = true},
-                            {.symbol = 2, .type = E_SlotEventType::Steal}}),
+      {"two IDs",
+       MakeRows({{.symbol = 2, .type = E_SlotEventType::Dice},
+                 {.symbol = 6, .jackpotOnly = true},
+                 {.symbol = 2, .type = E_SlotEventType::Steal}}),
        {}},
       {"shipped table, both events", ShippedRows(), {"Event_EggDrop", "Event_TreasureHunter"}},
   };

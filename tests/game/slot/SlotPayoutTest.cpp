@@ -35,10 +35,10 @@ TEST_F(SlotPayoutTest, TheMiddleRowBecomesCountedRowsInTheOrderTheyWereMet) {
 
 TEST_F(SlotPayoutTest, EachKindPaysItsAmountPerSymbolAtTheMultiplier) {
   const std::vector<std::pair<E_SlotEventType, int>> perSymbol = {
-      {E_SlotEventType::Shield, 3}, {E_SlotEventType::Dice, 3},    {E_SlotEventType::Coin_1, 75},
+      {E_SlotEventType::Shield, 3},   {E_SlotEventType::Dice, 3},     {E_SlotEventType::Coin_1, 75},
       {E_SlotEventType::Coin_2, 125}, {E_SlotEventType::Coin_3, 150}, {E_SlotEventType::Coin_4, 175},
-      {E_SlotEventType::Coin_5, 200}, {E_SlotEventType::Event, 1},  {E_SlotEventType::Attack, 1},
-      {E_SlotEventType::Steal, 1},  {E_SlotEventType::None, 1}};
+      {E_SlotEventType::Coin_5, 200}, {E_SlotEventType::Event, 1},    {E_SlotEventType::Attack, 1},
+      {E_SlotEventType::Steal, 1},    {E_SlotEventType::None, 1}};
   for (const auto& [type, amount] : perSymbol) {
     EXPECT_EQ(SlotPayout::GetActualRewardAmount(type, 1), amount) << EnumName(type);
     EXPECT_EQ(SlotPayout::GetActualRewardAmount(type, 4), 4 * amount) << EnumName(type);

@@ -112,9 +112,7 @@ TEST_F(DiceLandingTest, RotationAxisAndAngleOfTheFaceTurn) {
   const Case cases[] = {
       {up, down, {0, 0, 1}, 180.f},      // turned about the negated axis (0, 0, -1)
       {right, left, {0, 0, -1}, 180.f},  // turned about (0, 0, 1)
-      {up, right, {0, 0, -1}, 90.f},
-      {up, up, {0, 0, 1}, 0.f},
-      {zero, up, zero, 180.f},
+      {up, right, {0, 0, -1}, 90.f},    {up, up, {0, 0, 1}, 0.f}, {zero, up, zero, 180.f},
   };
   for (const Case& c : cases) {
     const Vector3 axis = Dice::CalculateRotationAxis(c.a, c.b);
@@ -318,7 +316,8 @@ TEST_F(DiceLandingTest, PlayInTimeSamplesTheRecordedThrow) {
   int completions = 0;
   std::vector<float> shown;
   std::vector<int> done;
-  eng::Task<void> replay = loco.PlayInTime(poses, [&] { ++completions; }, 1.f, {}, 0.25f);
+  eng::Task<void> replay = loco.PlayInTime(
+      poses, [&] { ++completions; }, 1.f, {}, 0.25f);
   for (int step = 0; step < 5; ++step) {
     bool stepped = false;
     eng::Scheduler::Current().AfterPhysicsStep([&] { stepped = true; });
@@ -332,7 +331,8 @@ TEST_F(DiceLandingTest, PlayInTimeSamplesTheRecordedThrow) {
 
   // An empty list completes at the next physics step.
   int emptyDone = 0;
-  eng::Task<void> empty = loco.PlayInTime({}, [&] { ++emptyDone; }, 1.f);
+  eng::Task<void> empty = loco.PlayInTime(
+      {}, [&] { ++emptyDone; }, 1.f);
   EXPECT_EQ(emptyDone, 0);
   ASSERT_TRUE(RunUntil([&] { return emptyDone == 1; }, 0.1));
 }

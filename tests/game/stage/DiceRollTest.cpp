@@ -2,11 +2,11 @@
 #include "engine/audio/Haptics.h"
 #include "engine/audio/HapticsRecorder.h"
 #include "engine/camera/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/stage/DiceGraphic.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "game/core/Const.h"
+#include "game/stage/DiceGraphic.h"
 #include "game/stage/DiceManager.h"
 #include "game/stage/DiceScene.h"
 #include "game/stage/StageRules.h"
@@ -107,9 +107,9 @@ TEST_F(DiceRollTest, TheDrawTableWithAndWithoutLuckyRoll) {
     E_DiceEvent expected;
   };
   const Case cases[] = {
-      {0, false, E_DiceEvent::Double},    {999, false, E_DiceEvent::Double}, {1000, false, E_DiceEvent::Lucky},
-      {1999, false, E_DiceEvent::Lucky},  {2000, false, E_DiceEvent::None},  {9999, false, E_DiceEvent::None},
-      {1499, true, E_DiceEvent::Double},  {1500, true, E_DiceEvent::Lucky},  {2999, true, E_DiceEvent::Lucky},
+      {0, false, E_DiceEvent::Double},   {999, false, E_DiceEvent::Double}, {1000, false, E_DiceEvent::Lucky},
+      {1999, false, E_DiceEvent::Lucky}, {2000, false, E_DiceEvent::None},  {9999, false, E_DiceEvent::None},
+      {1499, true, E_DiceEvent::Double}, {1500, true, E_DiceEvent::Lucky},  {2999, true, E_DiceEvent::Lucky},
       {3000, true, E_DiceEvent::None},
   };
   for (const Case& c : cases) EXPECT_EQ(DiceManager::EventForDraw(c.r, c.boost), c.expected) << c.r << " " << c.boost;
@@ -255,7 +255,8 @@ TEST_F(DiceRollTest, ResultsAndTheOrderOfTheCallbacks) {
     EXPECT_EQ(caseLog.Count("rollEndCount: 1/2"), 1);
     EXPECT_EQ(caseLog.Count("rollEndCount: 2/2"), 1);
     for (int face : {c.faces.first, c.faces.second})
-      EXPECT_TRUE(caseLog.Contains(fmt::format("[ActionQueueTest] OnSingleDiceRollEnd - faceValue: {0}, rollEndCount: ", face)));
+      EXPECT_TRUE(caseLog.Contains(
+          fmt::format("[ActionQueueTest] OnSingleDiceRollEnd - faceValue: {0}, rollEndCount: ", face)));
     EXPECT_TRUE(caseLog.Contains(fmt::format("[ActionQueueTest] All dice rolled - sum: {0}, event: {1}",
                                              c.faces.first + c.faces.second, EnumToString(c.event))));
     if (c.event != E_DiceEvent::None) {
@@ -275,9 +276,11 @@ TEST_F(DiceRollTest, APlainRollFadesAwayUnlessANewRollComesFirst) {
   Advance(0.5);
   // A new roll within 0.75 s cancels the fade: thrown at full scale with the dice's own look.
   auto second = Roll(manager);
-  for (const auto& d : manager.diceList) EXPECT_EQ(d->GetTransform().LocalScale(), eng::Vector3(DiceManager::DICE_SCALE));
+  for (const auto& d : manager.diceList)
+    EXPECT_EQ(d->GetTransform().LocalScale(), eng::Vector3(DiceManager::DICE_SCALE));
   Advance(1.0);
-  for (const auto& d : manager.diceList) EXPECT_EQ(d->GetTransform().LocalScale(), eng::Vector3(DiceManager::DICE_SCALE));
+  for (const auto& d : manager.diceList)
+    EXPECT_EQ(d->GetTransform().LocalScale(), eng::Vector3(DiceManager::DICE_SCALE));
   ASSERT_TRUE(RunUntil([&] { return second->Ends() > 0; }, 10));
   // Left alone, the dice fade and are parked with their look restored.
   Advance(1.2);
@@ -387,7 +390,8 @@ TEST_F(DiceRollTest, MoveToCenterLinesTheDiceUpFacingTheCamera) {
       EXPECT_FLOAT_EQ(d.GetTransform().Position().y, 10.f);
       EXPECT_NEAR(d.GetTransform().LocalScale().x, 2.f, 1e-4f);
       // The face that was on top looks straight at the dice camera.
-      const eng::Vector3 dir = d.GetDiceGraphic()->GetTransform().TransformDirection(d.faceMap.GetFaceDirection(tops[i]));
+      const eng::Vector3 dir =
+          d.GetDiceGraphic()->GetTransform().TransformDirection(d.faceMap.GetFaceDirection(tops[i]));
       EXPECT_GT(glm::dot(glm::normalize(dir), back), 0.999f);
     }
     const std::vector<float> expected = count == 1 ? std::vector<float>{0.f} : std::vector<float>{-2.5f, 0.f, 2.5f};

@@ -27,9 +27,7 @@ inline Valtrune::RollData GameThrow(int i, int face) {
   return data;
 }
 
-inline eng::Vector3 StartPosition(int i) {
-  return {i % 2 == 0 ? -0.35f : 0.35f, DiceScene::FLOOR_Y + 2.f, -12.f};
-}
+inline eng::Vector3 StartPosition(int i) { return {i % 2 == 0 ? -0.35f : 0.35f, DiceScene::FLOOR_Y + 2.f, -12.f}; }
 
 inline eng::Quaternion StartRotation() {
   const float a = eng::Random::Range(-15.f, 15.f);

@@ -107,8 +107,10 @@ TEST_F(GroundBlockTest, ConcreteBlocksHaveHalfTheFirstBlocksHealthShakeOnHitsAnd
   record->BotDatabase["bot_7"] = BotUserData("bot_7", "Rival Seven", 3, false);
   record->BotAttackRecords.emplace_back("bot_7", "Rival Seven", 3, E_BotAttackType::Attack, 6,
                                         eng::DateTime(2025, 3, 9, 10, 0, 0));
-  record->BotAttackRecords.emplace_back("bot_8", "Old", 1, E_BotAttackType::Attack, 6, eng::DateTime(2025, 3, 1, 10, 0, 0));
-  record->BotAttackRecords.emplace_back("bot_9", "Thief", 2, E_BotAttackType::Steal, eng::DateTime(2025, 3, 10, 10, 0, 0));
+  record->BotAttackRecords.emplace_back("bot_8", "Old", 1, E_BotAttackType::Attack, 6,
+                                        eng::DateTime(2025, 3, 1, 10, 0, 0));
+  record->BotAttackRecords.emplace_back("bot_9", "Thief", 2, E_BotAttackType::Steal,
+                                        eng::DateTime(2025, 3, 10, 10, 0, 0));
   record->userName = "Me";
 
   eng::GameObject& go = pool->Get("BG_ConcreteBlock");
@@ -182,5 +184,6 @@ TEST_F(GroundWithStageTest, QuickBreakingLeavesTheCameraAndAReusedBlockBreaksAnd
   EXPECT_FALSE(logs.HasWarning("Destroy already processed"));
   first->ApplyDamage(LargeNumber(1));  // a repeat death of the same use
   EXPECT_EQ(record->StageRecord.BreakCount, before + 1);
-  EXPECT_TRUE(logs.HasWarning("[GroundBlock] Destroy already processed for S1_GroundBlock_1(Clone), skipping duplicate call"));
+  EXPECT_TRUE(
+      logs.HasWarning("[GroundBlock] Destroy already processed for S1_GroundBlock_1(Clone), skipping duplicate call"));
 }

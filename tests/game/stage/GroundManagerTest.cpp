@@ -1,5 +1,5 @@
-#include "game/stage/LeftBlockCount.h"
 #include "engine/ui/WorldText.h"
+#include "game/stage/LeftBlockCount.h"
 #include "tests/game/stage/GroundTestSupport.h"
 
 namespace {
@@ -113,7 +113,8 @@ TEST_F(GroundManagerTest, BlockKindsFollowTheIndexStageAndAttackedIndices) {
   EXPECT_EQ(keys.at(40), "BG_GoldBlock");
   EXPECT_EQ(keys.at(24), "BG_DiceBlock");
   EXPECT_EQ(keys.size(), 45u) << "index 999 lies outside the stage and changes nothing";
-  const auto concrete = std::count_if(keys.begin(), keys.end(), [](const auto& k) { return k.second == "BG_ConcreteBlock"; });
+  const auto concrete =
+      std::count_if(keys.begin(), keys.end(), [](const auto& k) { return k.second == "BG_ConcreteBlock"; });
   EXPECT_EQ(concrete, 2);
 
   // Stage 2 (look 2): 8 is a dice block, 9 a stage block.
@@ -124,9 +125,16 @@ TEST_F(GroundManagerTest, BlockKindsFollowTheIndexStageAndAttackedIndices) {
   EXPECT_EQ(ground->GetBlockKey(40), "BG_GoldBlock");
   record->StageRecord.Stage = 7;
   EXPECT_EQ(ground->GetBlockKey(2), "S2_GroundBlock_1") << "the looks loop every five stages";
-  for (auto [stageNumber, index, dice] : std::vector<std::tuple<int, int, bool>>{
-           {1, 0, false}, {1, 8, false}, {1, 9, true}, {1, 16, true}, {1, 40, false}, {1, 48, true}, {2, 8, true},
-           {2, 9, false}, {2, 40, true}, {3, -8, false}})
+  for (auto [stageNumber, index, dice] : std::vector<std::tuple<int, int, bool>>{{1, 0, false},
+                                                                                 {1, 8, false},
+                                                                                 {1, 9, true},
+                                                                                 {1, 16, true},
+                                                                                 {1, 40, false},
+                                                                                 {1, 48, true},
+                                                                                 {2, 8, true},
+                                                                                 {2, 9, false},
+                                                                                 {2, 40, true},
+                                                                                 {3, -8, false}})
     EXPECT_EQ(GroundManager::ShouldSpawnDiceBlock(stageNumber, index), dice) << stageNumber << "/" << index;
 }
 
@@ -155,8 +163,9 @@ TEST_F(GroundManagerTest, DamagedSavesAreReadSafely) {
     const char* warning;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Case c : {Case{-3, 0, 0, kBlockHp, "is negative"}, Case{2, 250, 2, kBlockHp, "above the top block's full health"},
-                       Case{2, nan, 2, kBlockHp, "not a finite number"}}) {
+  for (const Case c :
+       {Case{-3, 0, 0, kBlockHp, "is negative"}, Case{2, 250, 2, kBlockHp, "above the top block's full health"},
+        Case{2, nan, 2, kBlockHp, "not a finite number"}}) {
     SCOPED_TRACE(c.warning);
     SetBlockCount(10);
     record->StageRecord.BreakCount = c.breakCount;

@@ -17,8 +17,12 @@ class GroundSceneTest : public player_test::PlayerDataTest {
   void LoadStage() {
     logs.lines.clear();
     Engine().LoadScene(StageScene::NAME);
-    ASSERT_TRUE(RunUntil([] { return StageManager::Instance() && StageManager::Instance()->GetState() != E_GameState::None &&
-                                      StageManager::Instance()->GetState() != E_GameState::Ready; }, 10));
+    ASSERT_TRUE(RunUntil(
+        [] {
+          return StageManager::Instance() && StageManager::Instance()->GetState() != E_GameState::None &&
+                 StageManager::Instance()->GetState() != E_GameState::Ready;
+        },
+        10));
     Advance(0.5);
   }
   UserData* record = nullptr;
@@ -30,9 +34,12 @@ TEST_F(GroundSceneTest, ANewPlayersStageBuildsItsTenBlocksGoalAndLightThroughThe
   LoadStage();
   EXPECT_EQ(StageManager::Instance()->GetState(), E_GameState::Idle);
   EXPECT_TRUE(logs.Contains("[StageManager] Loaded light for stage 1: S1_Light"));
-  for (auto [index, key] : std::vector<std::pair<int, const char*>>{
-           {0, "S1_GroundBlock_1"}, {1, "S1_GroundBlock_2"}, {4, "S1_GroundBlock_1"}, {5, "BG_GoldBlock"},
-           {8, "S1_GroundBlock_1"}, {9, "BG_DiceBlock"}})
+  for (auto [index, key] : std::vector<std::pair<int, const char*>>{{0, "S1_GroundBlock_1"},
+                                                                    {1, "S1_GroundBlock_2"},
+                                                                    {4, "S1_GroundBlock_1"},
+                                                                    {5, "BG_GoldBlock"},
+                                                                    {8, "S1_GroundBlock_1"},
+                                                                    {9, "BG_DiceBlock"}})
     EXPECT_EQ(logs.Count(fmt::format("Block Generated - Index: {0}, groundCount: {1}", index, index + 1)), 1) << index;
   EXPECT_EQ(logs.Count("Block Generated - Index: 9, groundCount: 10, groundList.Count: 10, Type: BG_DiceBlock"), 1);
   EXPECT_EQ(logs.Count("[GroundManager] Block Generated"), 10);

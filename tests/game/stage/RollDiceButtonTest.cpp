@@ -1,9 +1,9 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Text.h"
 #include "game/stage/RollDiceButton.h"
+#include "game/stage/StageScene.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
-#include "game/stage/StageScene.h"
 #include "tests/game/stage/StageTestSupport.h"
 
 namespace {

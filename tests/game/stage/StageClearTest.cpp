@@ -5,8 +5,8 @@
 #include "game/data/RewardData.h"
 #include "game/hud/BoosterHelper.h"
 #include "game/hud/HudStageRules.h"
-#include "game/ui/Item_Article.h"
 #include "game/stage/StageScene.h"
+#include "game/ui/Item_Article.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/RewardPopup.h"
@@ -28,7 +28,8 @@ class StageClearTest : public stage_test::StageTest {
     });
     eng::Task<void> init = PopupManager::Instance()->Init();
     ASSERT_TRUE(RunUntil([&] { return init.IsCompleted(); }, 5));
-    player_test::FillRewards({{"1", "Coin_A_Multyply", "10", ""}, {"2", "Dice", "3", ""}, {"3", "CardPack_A", "2", ""}});
+    player_test::FillRewards(
+        {{"1", "Coin_A_Multyply", "10", ""}, {"2", "Dice", "3", ""}, {"3", "CardPack_A", "2", ""}});
   }
   // The open reward popup of that key (none while it is not there).
   static RewardPopup* Popup(const char* key) {
@@ -40,11 +41,13 @@ class StageClearTest : public stage_test::StageTest {
     const int next = record->StageRecord.Stage + 1;
     sm.EndGame();
     RewardPopup* popup = nullptr;
-    EXPECT_TRUE(RunUntil([&] {
-      eng::GameObject* go = PopupManager::Instance()->GetPopup(StageManager::CLEAR_POPUP_KEY);
-      popup = go ? go->GetComponent<RewardPopup>() : nullptr;
-      return popup && popup->IsCloseButtonShown();
-    }, 30));
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          eng::GameObject* go = PopupManager::Instance()->GetPopup(StageManager::CLEAR_POPUP_KEY);
+          popup = go ? go->GetComponent<RewardPopup>() : nullptr;
+          return popup && popup->IsCloseButtonShown();
+        },
+        30));
     if (popup) popup->OnClickClose();
     EXPECT_TRUE(RunUntil([&] { return record->StageRecord.Stage == next; }, 10));
     return popup;

@@ -57,8 +57,9 @@ TEST_F(ContentsOpenPopupTest, MoveTargetNamesSplitAtOneHash) {
       {"", {"", ""}},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(ContentsOpenPopup::ParseMoveTargetName(text), expected) << text;
-  EXPECT_TRUE(logs.Contains("[ContentsOpenPopup] Invalid moveTargetName format: A#B#C. Expected format: "
-                            "TargetName#Move or TargetName#MoveAndShow"));
+  EXPECT_TRUE(
+      logs.Contains("[ContentsOpenPopup] Invalid moveTargetName format: A#B#C. Expected format: "
+                    "TargetName#Move or TargetName#MoveAndShow"));
 }
 
 TEST_F(ContentsOpenPopupTest, MoveAndShowHidesTheTargetAndPopsItInWhenTheIconArrives) {

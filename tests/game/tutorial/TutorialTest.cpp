@@ -155,7 +155,8 @@ TEST_F(TutorialTest, WithoutPlayerDataCompletionsGoToATemporaryRecord) {
   Tutorial::Complete(E_TutorialStep::Upgrade_Complete);
   EXPECT_EQ(announced, std::vector<E_TutorialStep>{E_TutorialStep::Upgrade_Complete});
   EXPECT_FALSE(Tutorial::IsCompleted(E_TutorialStep::Upgrade_Complete));
-  EXPECT_TRUE(logs.HasError("[Tutorial] UserData is null! Cannot access TutorialProgress. Returning temporary instance."));
+  EXPECT_TRUE(
+      logs.HasError("[Tutorial] UserData is null! Cannot access TutorialProgress. Returning temporary instance."));
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ TEST_F(ActionQueueTest, FailuresReachRunCallersButNotFireCallersAndTheQueueGoesO
     throw std::runtime_error("boom");
   });
   const int failingLine = __LINE__ - 4;
-  Q::Fire([]() -> Task<void> { throw std::runtime_error("fired boom"); co_return; });
+  Q::Fire([]() -> Task<void> {
+    throw std::runtime_error("fired boom");
+    co_return;
+  });
   bool lastRan = false;
   Task<void> last = Q::Run([&lastRan] { lastRan = true; });
   Frames(3);

@@ -25,8 +25,9 @@ class AtlasCacheTest : public ui_test::GameUiTest {
   void SetUp() override {
     GameUiTest::SetUp();
     auto& assets = Engine().Service<eng::Assets>();
-    assets.RegisterAtlas("Atlas_Item", {SpriteNamed("item_Coin_A"), SpriteNamed("item_Dice"), SpriteNamed("item_Booster"),
-                                        SpriteNamed("Item_Shield"), SpriteNamed("item_Crystal(Clone)")});
+    assets.RegisterAtlas("Atlas_Item",
+                         {SpriteNamed("item_Coin_A"), SpriteNamed("item_Dice"), SpriteNamed("item_Booster"),
+                          SpriteNamed("Item_Shield"), SpriteNamed("item_Crystal(Clone)")});
     assets.RegisterAtlas("Atlas_Card", {SpriteNamed("Card_101")});
     assets.RegisterAtlas("Atlas_Npc", {SpriteNamed("Npc_Guide")});
     assets.AddLabel(AtlasManager::ESSENTIAL_ATLAS_LABEL, "Atlas_Item");
@@ -60,7 +61,8 @@ TEST_F(AtlasCacheTest, ItemAndCardSprites) {
   EXPECT_EQ(Atlases().GetItemSprite(E_ItemType::Booster, "")->name, "item_Booster");
   ui_test::LogCapture log;
   EXPECT_EQ(Atlases().GetItemSprite(E_ItemType::Booster, "Boost_Missing"), nullptr);
-  EXPECT_TRUE(log.Contains("[AtlasManager] Failed to find booster sprite: 'item_Boost_Missing'. Searching in atlas..."));
+  EXPECT_TRUE(
+      log.Contains("[AtlasManager] Failed to find booster sprite: 'item_Boost_Missing'. Searching in atlas..."));
   EXPECT_TRUE(log.Contains("[AtlasManager] Atlas 'Atlas_Item' contains 5 sprites:"));
   GameData::CollectionEventData card;
   card.index = 101;

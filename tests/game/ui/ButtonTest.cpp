@@ -35,9 +35,7 @@ class DefaultButtonTest : public testing_support::EngineTest {
     eng::GameObject& go = image.GetGameObject();
     go.SetActive(false);
     auto& button = go.AddComponent<eng::Button>();
-    button.onClick.AddPersistentListener(name, "OnClick", [this, name] {
-      clicks.push_back({name, Engine().Time()});
-    });
+    button.onClick.AddPersistentListener(name, "OnClick", [this, name] { clicks.push_back({name, Engine().Time()}); });
     auto& db = go.AddComponent<DefaultButton>();
     db.pressedActionEnable = hold;
     return db;

@@ -153,7 +153,10 @@ TEST_F(CircleOutlineTest, AnUnchangedImageReusesItsCachedOutline) {
   EXPECT_FLOAT_EQ(cached, 0 + 1);  // the old vertex shifted by the distance's x
   EXPECT_FLOAT_EQ(copyAfter([](CircleOutline& o) { o.effectColor = {1, 1, 1, 1}; }), 51);
   EXPECT_FLOAT_EQ(copyAfter([](CircleOutline& o) { o.effectDistance = {4, 4}; }), 54);
-  EXPECT_FLOAT_EQ(copyAfter([](CircleOutline& o) { o.GetComponent<eng::Image>()->GetRectTransform().SetSizeDelta({50, 50}); }), 51);
+  EXPECT_FLOAT_EQ(copyAfter([](CircleOutline& o) {
+                    o.GetComponent<eng::Image>()->GetRectTransform().SetSizeDelta({50, 50});
+                  }),
+                  51);
   EXPECT_FLOAT_EQ(copyAfter([](CircleOutline&) {}, 3), 51);
   // Outlines of more than 5000 copied vertices are not cached.
   CircleOutline& big = OnImage();

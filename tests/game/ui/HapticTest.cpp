@@ -67,15 +67,30 @@ TEST_F(HapticTest, AmplitudeEnvelopes) {
     std::string envelope;
   };
   const std::vector<Case> cases = {
-      {"one segment holds its level to the end", {100}, {255}, 1.f,
+      {"one segment holds its level to the end",
+       {100},
+       {255},
+       1.f,
        R"([{"time":0.0000,"amplitude":1.0000},{"time":0.1000,"amplitude":1.0000}])"},
-      {"levels within 0.01 ramp without a hold point", {40, 60}, {128, 130}, 1.f,
+      {"levels within 0.01 ramp without a hold point",
+       {40, 60},
+       {128, 130},
+       1.f,
        R"([{"time":0.0000,"amplitude":0.5020},{"time":0.0400,"amplitude":0.5098},{"time":0.1000,"amplitude":0.5098}])"},
-      {"intensity 0 silences every point", {10, 20}, {255, 100}, 0.f,
+      {"intensity 0 silences every point",
+       {10, 20},
+       {255, 100},
+       0.f,
        R"([{"time":0.0000,"amplitude":0.0000},{"time":0.0100,"amplitude":0.0000},{"time":0.0300,"amplitude":0.0000}])"},
-      {"levels are clamped to 0..1", {10, 10}, {-40, 600}, 1.f,
+      {"levels are clamped to 0..1",
+       {10, 10},
+       {-40, 600},
+       1.f,
        R"([{"time":0.0000,"amplitude":0.0000},{"time":0.0100,"amplitude":0.0000},{"time":0.0100,"amplitude":1.0000},{"time":0.0200,"amplitude":1.0000}])"},
-      {"the intensity scales each amplitude", {25}, {204}, 0.125f,
+      {"the intensity scales each amplitude",
+       {25},
+       {204},
+       0.125f,
        R"([{"time":0.0000,"amplitude":0.1000},{"time":0.0250,"amplitude":0.1000}])"},
   };
   for (const Case& c : cases) {
@@ -92,14 +107,14 @@ TEST_F(HapticTest, PlaysAContentFileAtItsIntensity) {
   EXPECT_FLOAT_EQ(recorder.PlayedClips()[0].level, 0.125f);
   EXPECT_FLOAT_EQ(haptics.ClipLevel(), 0.125f);
   EXPECT_EQ(recorder.PlayedClips()[0].json, PlatformHapticPlayer::BuildHapticClipJson(*data, 0.125f));
-  EXPECT_TRUE(log.Has(eng::LogLevel::Info, "[PlatformHapticPlayer] 햅틱 재생 완료: " + data->TrackName +
-                                               " (Intensity: 0.125)"));
+  EXPECT_TRUE(log.Has(eng::LogLevel::Info,
+                      "[PlatformHapticPlayer] 햅틱 재생 완료: " + data->TrackName + " (Intensity: 0.125)"));
 }
 
 TEST_F(HapticTest, EveryGameWaveformLoadsAndPlays) {
-  for (const char* name : {"Dice/collision", "SlotMachine/slotreelmovement", "SlotMachine/slotreelstop",
-                           "Attack/attack_fail", "Attack/attack_success", "Steel/jumpandlanding",
-                           "Chicken/chickenclick"}) {
+  for (const char* name :
+       {"Dice/collision", "SlotMachine/slotreelmovement", "SlotMachine/slotreelstop", "Attack/attack_fail",
+        "Attack/attack_success", "Steel/jumpandlanding", "Chicken/chickenclick"}) {
     recorder.Clear();
     PlatformHapticPlayer::PlayHapticFile(name, 0.5f);
     EXPECT_EQ(recorder.PlayedClips().size(), 1u) << name;

@@ -43,9 +43,8 @@ class PopupLayerTest : public ui_test::GameUiTest {
     MakeMainCamera();
     auto& assets = Engine().Service<eng::Assets>();
     for (const char* key : {"PopupA", "PopupB", "PopupC", "PopupMenu_MyStar"})
-      assets.RegisterPrefab(key, [key](eng::Transform* parent) -> eng::GameObject& {
-        return BuildTestPopup(key, parent, false);
-      });
+      assets.RegisterPrefab(
+          key, [key](eng::Transform* parent) -> eng::GameObject& { return BuildTestPopup(key, parent, false); });
     assets.RegisterPrefab("CapturingPopup", [](eng::Transform* parent) -> eng::GameObject& {
       return BuildTestPopup("CapturingPopup", parent, true);
     });
@@ -190,9 +189,12 @@ TEST_F(PopupLayerTest, CloseButtonRunsWillCloseOnceAndTheEntryLeavesWithTheObjec
   popup->SetOnWillCloseListener([&] { ++willClose; });
   popup->SetOnWillDestroyListener([&] { ++willDestroy; });
   Frames(1);  // buttons are wired when the popup starts
-  eng::Button* close = eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/PopupA(Clone)/Panel/CloseButton")->GetComponent<eng::Button>();
+  eng::Button* close = eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/PopupA(Clone)/Panel/CloseButton")
+                           ->GetComponent<eng::Button>();
   close->Press();
-  eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/PopupA(Clone)/Dimmed")->GetComponent<eng::Button>()->Press();
+  eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/PopupA(Clone)/Dimmed")
+      ->GetComponent<eng::Button>()
+      ->Press();
   EXPECT_EQ(willClose, 1);
   EXPECT_EQ(Layer().PopupCount(), 1);  // still open while "Hide" plays
   Advance(PopupPrefabs::HIDE_SECONDS + 0.05);
@@ -252,7 +254,8 @@ TEST_F(PopupLayerTest, AlertsReplaceEachOtherAndOneButtonAlertsSurviveTheBackKey
   Frames(30);
 
   bool ok = false;
-  Layer().ShowAlert("one button", [&] { ok = true; }, true);
+  Layer().ShowAlert(
+      "one button", [&] { ok = true; }, true);
   Frames(3);
   Layer().CloseCurrentPopup(true);
   ASSERT_EQ(Layer().PopupCount(), 1);
@@ -280,9 +283,12 @@ TEST_F(PopupLayerTest, QueuedRewardPopupsShowOneAfterAnother) {
   reward->OnClickClose();
   Frames(2);
   EXPECT_EQ(journal, (std::vector<std::string>{"first closed"}));
-  ASSERT_TRUE(RunUntil([&] { return Layer().PopupCount() == 1 && Layer().GetPopup("PopupReward") != nullptr &&
-                                    Layer().GetPopup("PopupReward")->GetComponent<RewardPopup>() != reward; },
-                       2));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return Layer().PopupCount() == 1 && Layer().GetPopup("PopupReward") != nullptr &&
+               Layer().GetPopup("PopupReward")->GetComponent<RewardPopup>() != reward;
+      },
+      2));
   reward = Layer().GetPopup("PopupReward")->GetComponent<RewardPopup>();
   Advance(1.0);
   reward->OnClickClose();

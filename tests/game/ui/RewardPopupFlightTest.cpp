@@ -47,7 +47,8 @@ class RewardPopupFlightTest : public ui_test::GameUiTest {
     InitPopupLayer();
   }
   RewardPopup& Open() {
-    eng::Task<RewardPopup*> open = PopupManager::Instance()->Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
+    eng::Task<RewardPopup*> open =
+        PopupManager::Instance()->Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
     EXPECT_TRUE(RunUntil([&] { return open.IsCompleted(); }, 2));
     return *open.Result();
   }
@@ -76,7 +77,8 @@ TEST_F(RewardPopupFlightTest, EachRowFliesInTurnBeforeTheCloseButtonShows) {
   EXPECT_NEAR(flights.requests[2].at - flights.requests[1].at, 0.5, 0.05);
   EXPECT_GE(shownAt - flights.requests[2].at, 0.5 + RewardPopup::AFTER_FLIGHT_SECONDS - 0.05)
       << "the close button waits for the last request and the pause after it";
-  EXPECT_TRUE(log.HasError("[RewardPopup] The flight of Dice failed: no target")) << "a failed flight does not stop the popup";
+  EXPECT_TRUE(log.HasError("[RewardPopup] The flight of Dice failed: no target"))
+      << "a failed flight does not stop the popup";
 }
 
 TEST_F(RewardPopupFlightTest, WithoutASpawnerOrOnceItIsGoneTheRowsShowWithoutFlights) {

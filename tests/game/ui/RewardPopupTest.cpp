@@ -71,7 +71,8 @@ class RewardPopupTest : public ui_test::GameUiTest {
     return flights;
   }
   RewardPopup& Open() {
-    eng::Task<RewardPopup*> open = PopupManager::Instance()->Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
+    eng::Task<RewardPopup*> open =
+        PopupManager::Instance()->Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
     EXPECT_TRUE(RunUntil([&] { return open.IsCompleted(); }, 2));
     return *open.Result();
   }

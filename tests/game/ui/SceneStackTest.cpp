@@ -28,17 +28,19 @@ class SceneStackTest : public ui_test::GameUiTest {
  protected:
   void SetUp() override {
     GameUiTest::SetUp();
-    for (const char* name : {"1_MainScene", "2_UserAttackScene", "3_UserStealScene"}) Engine().RegisterScene(name, SceneWithCamera);
+    for (const char* name : {"1_MainScene", "2_UserAttackScene", "3_UserStealScene"})
+      Engine().RegisterScene(name, SceneWithCamera);
     Engine().LoadScene("1_MainScene");
     Frames(1);
     InitPopupLayer();
     // An overlay whose intro never ends (a video that cannot play to its end).
-    Engine().Service<eng::Assets>().RegisterPrefab("Transition_Endless", [](eng::Transform* parent) -> eng::GameObject& {
-      eng::GameObject& root = Transition_Overlay::Build("Transition_Endless", parent);
-      // A new clip stops the intro the overlay started: it never reaches its end.
-      root.GetComponent<eng::VideoPlayer>()->SetClip({"Endless", 1000.0});
-      return root;
-    });
+    Engine().Service<eng::Assets>().RegisterPrefab(
+        "Transition_Endless", [](eng::Transform* parent) -> eng::GameObject& {
+          eng::GameObject& root = Transition_Overlay::Build("Transition_Endless", parent);
+          // A new clip stops the intro the overlay started: it never reaches its end.
+          root.GetComponent<eng::VideoPlayer>()->SetClip({"Endless", 1000.0});
+          return root;
+        });
   }
   SceneStackManager& Stack() { return *SceneStackManager::Instance(); }
   std::string Active() { return Engine().ActiveScene().Name(); }
@@ -49,7 +51,10 @@ TEST_F(SceneStackTest, IntoARaidWithItsIntroAndBack) {
   std::vector<std::string> journal;
   Stack().PushSceneWithOverlay(
       "2_UserAttackScene", Transition_Overlay::ATTACK_KEY, true,
-      [&] { journal.push_back("covered in " + Active() + (PopupManager::Instance()->IsShowTransition() ? " (curtain)" : "")); },
+      [&] {
+        journal.push_back("covered in " + Active() +
+                          (PopupManager::Instance()->IsShowTransition() ? " (curtain)" : ""));
+      },
       [&] { journal.push_back("opened in " + Active()); });
   EXPECT_EQ(Stack().Stack(), std::vector<std::string>{"1_MainScene"});
   // The scene is ready long before the 2 s intro ends; the switch waits for the video.

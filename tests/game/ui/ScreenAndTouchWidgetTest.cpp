@@ -82,7 +82,7 @@ class BannerTest : public testing_support::EngineTest {
     area->SetAnchors({0, 0}, {1, 1});
     area->SetOffsetMin({0, 20});
     area->SetOffsetMax({0, -10});
-    eng::Screen::SetDpi(320);                           // density 2
+    eng::Screen::SetDpi(320);                            // density 2
     eng::Screen::SetSafeArea({0, 60, 1080, 1920 - 60});  // 60 px at the bottom
   }
   BannerAdsArea& AddArea() { return area->GetGameObject().AddComponent<BannerAdsArea>(); }
@@ -248,8 +248,7 @@ TEST(DragRotationTest, DraggingTurnsTheTargetAndHoldsItsIdleTween) {
   EXPECT_NEAR(drill.GetTransform().EulerAngles().x, 0.f, 1e-3f);
   es.InjectPointerMove({640, 980});  // 20 px up: 10 degrees about the world's right axis
   h.Frames(1);
-  const Vector3 expected = eng::math::EulerAngles(
-      eng::math::Euler(10, 0, 0) * eng::math::Euler(0, -50, 0));
+  const Vector3 expected = eng::math::EulerAngles(eng::math::Euler(10, 0, 0) * eng::math::Euler(0, -50, 0));
   const Vector3 actual = drill.GetTransform().EulerAngles();
   EXPECT_NEAR(actual.x, expected.x, 1e-3f);
   EXPECT_NEAR(actual.y, expected.y, 1e-3f);

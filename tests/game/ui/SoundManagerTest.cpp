@@ -18,7 +18,8 @@ class SoundManagerTest : public ui_test::GameUiTest {
   void SetUp() override {
     GameUiTest::SetUp();
     auto& assets = Engine().Service<eng::Assets>();
-    for (const char* name : {"bgm_main", "bgm_other", "sfx_tap", "sfx_dice_roll", "sfx_slotmachine_spin", "sfx_offline_reward"})
+    for (const char* name :
+         {"bgm_main", "bgm_other", "sfx_tap", "sfx_dice_roll", "sfx_slotmachine_spin", "sfx_offline_reward"})
       assets.RegisterAudioClip({name, 1.0, {}});
   }
   SoundManager& Sound() { return *SoundManager::Instance(); }

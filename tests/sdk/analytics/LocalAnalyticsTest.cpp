@@ -10,8 +10,8 @@
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -45,8 +45,8 @@ class LocalAnalyticsTest : public testing_support::EngineTest {
 };
 
 TEST_F(LocalAnalyticsTest, BothStandInsAppendOneLinePerEventToTheJournal) {
-  sdk::CloudAnalytics::Current().LogEvent(
-      "m_dice", {{"cnt", std::int64_t{3}}, {"value", 0.25}, {"idx", std::string("퀼펜")}});
+  sdk::CloudAnalytics::Current().LogEvent("m_dice",
+                                          {{"cnt", std::int64_t{3}}, {"value", 0.25}, {"idx", std::string("퀼펜")}});
   sdk::Attribution::Current().SendEvent("launch", std::nullopt);
   sdk::Attribution::Current().SendEvent("m_level", sdk::IAttribution::TextMap{{"level", "10"}});
   sdk::Attribution::Current().LogAdRevenue({"network", "mediation", "USD", 0.0123, {{"country", "KR"}}});

@@ -30,9 +30,10 @@ TEST_F(InAppReviewStandInTest, TheRequestGivesReviewInformationOrAnErrorInTheNex
 TEST(InAppReviewSettings, TheOutcomeAndAnHttpsStorePageAreCheckedAtLoad) {
   const char* defaults = "[review]\nrequest_result = \"success\"\nstore_url = \"https://store.example/app?id=1\"\n";
   EXPECT_NO_THROW(sdk::InAppReview::CheckSettings(eng::Settings::FromString(defaults)));
-  for (const char* user : {"[review]\nrequest_result = \"later\"\n", "[review]\nstore_url = \"http://store.example/app\"\n",
-                           "[review]\nstore_url = \"https:///app\"\n", "[review]\nstore_url = \"https://a b\"\n",
-                           "[review]\nstore_url = \"\"\n"}) {
+  for (const char* user :
+       {"[review]\nrequest_result = \"later\"\n", "[review]\nstore_url = \"http://store.example/app\"\n",
+        "[review]\nstore_url = \"https:///app\"\n", "[review]\nstore_url = \"https://a b\"\n",
+        "[review]\nstore_url = \"\"\n"}) {
     SCOPED_TRACE(user);
     EXPECT_THROW(sdk::InAppReview::CheckSettings(eng::Settings::FromString(defaults, user)), eng::SettingsError);
   }

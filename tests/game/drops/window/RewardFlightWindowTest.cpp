@@ -70,12 +70,13 @@ class RewardFlightWindowTest : public player_test::PlayerDataTest {
 
   // The shipped tables, packed into the data folder, and the game started into the stage scene.
   void StartGame() {
-    const auto sheets = eng::SheetFiles::ReadFolder(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "GameData");
+    const auto sheets =
+        eng::SheetFiles::ReadFolder(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "GameData");
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
     document["jsonObject"] = sheets;
-    eng::AtomicFile::WriteAtomic(DataFolder() / "GameData.bytes",
-                                 eng::DataFileCipher::Encipher(document.dump(),
-                                                               eng::Environment::Get().GetSettings().GetString("data.key")));
+    eng::AtomicFile::WriteAtomic(
+        DataFolder() / "GameData.bytes",
+        eng::DataFileCipher::Encipher(document.dump(), eng::Environment::Get().GetSettings().GetString("data.key")));
     eng::DataFileLoader::Get().Configure({std::vector{DataFolder()}, std::nullopt});
     Engine().Service<sdk::Social>().Use(social);
     Engine().Service<sdk::CloudDependencies>().Use(cloudCheck);
@@ -97,7 +98,8 @@ class RewardFlightWindowTest : public player_test::PlayerDataTest {
   }
 
   RewardPopup& OpenPopup() {
-    eng::Task<RewardPopup*> open = PopupManager::Instance()->Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
+    eng::Task<RewardPopup*> open =
+        PopupManager::Instance()->Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
     EXPECT_TRUE(RunUntil([&] { return open.IsCompleted(); }, 3));
     return *open.Result();
   }
@@ -137,7 +139,9 @@ int ChangedPixels(const eng::RgbaImage& a, const eng::RgbaImage& b, int y0, int 
   return n;
 }
 bool operator==(const Rgb& a, const Rgb& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 TEST_F(RewardFlightWindowTest, RowsPopThenTheDiceFlyOverThePopupThenTheCloseButtonShows) {
   StartGame();
@@ -165,7 +169,8 @@ TEST_F(RewardFlightWindowTest, RowsPopThenTheDiceFlyOverThePopupThenTheCloseButt
   EXPECT_FLOAT_EQ(diceRow.LocalScale().x, RewardPopup::ROW_SCALE);
   EXPECT_FALSE(popup.IsCloseButtonShown());
   const eng::Transform& coinIcon = popup.Rows()[0]->icon->GetTransform();
-  EXPECT_EQ(CentreOf(rows, coinIcon, 0.9f), CentreOf(first, coinIcon, 0.9f)) << "the next row's fanfare covers the first row's icon";
+  EXPECT_EQ(CentreOf(rows, coinIcon, 0.9f), CentreOf(first, coinIcon, 0.9f))
+      << "the next row's fanfare covers the first row's icon";
 
   // The dice leave their row and head for the bottom of the screen, drawn over the popup.
   const eng::Rect diceRect = dynamic_cast<const eng::RectTransform&>(diceRow).ScreenRect();

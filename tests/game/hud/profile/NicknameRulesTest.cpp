@@ -105,8 +105,8 @@ TEST_F(NicknameRulesTest, EachRuleInItsOrderWithItsAlert) {
     } else {
       EXPECT_EQ(record->userName, c.name);
       EXPECT_TRUE(record->IsChangeUserName);
-      EXPECT_EQ(Alerts(), c.onboardingDone ? std::vector<std::string>{SL::Common_Name_Updated()}
-                                           : std::vector<std::string>{});
+      EXPECT_EQ(Alerts(),
+                c.onboardingDone ? std::vector<std::string>{SL::Common_Name_Updated()} : std::vector<std::string>{});
       Frames(30);
       EXPECT_FALSE(Layer().IsShowDialog(EditNickNamePopup::KEY));
     }
@@ -131,7 +131,8 @@ TEST_F(NicknameRulesTest, ATakenNameRenamesTheOwnRaceEntryIsSavedWithTheFileAndC
   EXPECT_EQ(list[0].Nickname, "Rival");
   EXPECT_EQ(list[1].Nickname, "Newbie");
   EXPECT_TRUE(list[1].IsMe);
-  ASSERT_TRUE(RunUntil([&] { return StoredRecord().is_object() && StoredRecord().value("userName", "") == "Newbie"; }, 1));
+  ASSERT_TRUE(
+      RunUntil([&] { return StoredRecord().is_object() && StoredRecord().value("userName", "") == "Newbie"; }, 1));
   EXPECT_TRUE(StoredRecord().value("IsChangeUserName", false));
   Frames(30);
   EXPECT_FALSE(Layer().IsShowDialog(EditNickNamePopup::KEY));

@@ -88,7 +88,7 @@ TEST_F(ProfilePopupsTest, ChoosingAvatar7MarksOnlyItAndChangesEveryWidget) {
     EXPECT_EQ(view->profileImage->SpriteKey(), "Avatar_7");
   EXPECT_EQ(eng::GameObject::FindObjectsOfType<MyProfileView>().size(), 2u);
   EXPECT_TRUE(Layer().IsShowDialog(ProfileAvatarPopup::KEY));  // the picker stays open
-  EXPECT_TRUE(StoredRecord().is_null());                        // stored with the next save
+  EXPECT_TRUE(StoredRecord().is_null());                       // stored with the next save
 }
 
 TEST_F(ProfilePopupsTest, TheWidgetRefreshesEverySecondForItsLifeAndTheModalFollowsItsEnabling) {

@@ -35,7 +35,8 @@ TEST_F(StarProgressionFlowTest, BuyingBodyOnTheStageReachesTheRewardAndSavesIt) 
     SlotManager::Build();
   });
   Engine().LoadScene(StageScene::NAME);
-  ASSERT_TRUE(RunUntil([] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5));
+  ASSERT_TRUE(RunUntil(
+      [] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5));
   UsePopupLayer();
   UIParticlePrefabs::RegisterAll(Engine().Service<eng::Assets>());
 
@@ -46,8 +47,9 @@ TEST_F(StarProgressionFlowTest, BuyingBodyOnTheStageReachesTheRewardAndSavesIt) 
   ASSERT_TRUE(RunUntil([&] { return IsOpen(UpgradePopup::KEY); }, 3));
   Frames(3);
   eng::GameObject* popup = Layer().GetPopup(UpgradePopup::KEY);
-  for (const char* path : {"Panel/Cards/Card_Body", "Panel/Cards/Card_Booster", "Panel/Cards/Card_Core",
-                           "Panel/Cards/Card_Drill", "Panel/InfinityUpgradeButton", "Panel/AtkText", "Panel/CloseButton"})
+  for (const char* path :
+       {"Panel/Cards/Card_Body", "Panel/Cards/Card_Booster", "Panel/Cards/Card_Core", "Panel/Cards/Card_Drill",
+        "Panel/InfinityUpgradeButton", "Panel/AtkText", "Panel/CloseButton"})
     EXPECT_NE(popup->GetTransform().Find(path), nullptr) << path;
   Click(&popup->GetTransform().Find("Panel/Cards/Card_Body")->GetGameObject());
 

@@ -119,7 +119,8 @@ TEST_F(StarRewardTrackTest, CardSelectionShowsUpToFourReachedRowsAndNineCards) {
 TEST_F(StarRewardTrackTest, AmountTextsSpritesAndGradeStars) {
   GameData::StarRewardData row;
   row.bonus_type = E_AccountBonusType::Inc_MaxDice;
-  for (auto [value, text] : std::vector<std::pair<int, std::string>>{{0, "+0"}, {1500, "+1,500"}, {1234567, "+1,234,567"}}) {
+  for (auto [value, text] :
+       std::vector<std::pair<int, std::string>>{{0, "+0"}, {1500, "+1,500"}, {1234567, "+1,234,567"}}) {
     row.value = value;
     EXPECT_EQ(StarRewardCard::AmountText(row), text);
   }

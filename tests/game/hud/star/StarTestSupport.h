@@ -51,10 +51,12 @@ class StarTest : public player_test::PlayerDataTest {
     std::vector<std::vector<std::string>> cells;
     int index = 1;
     for (const StarRow& r : rows)
-      cells.push_back({std::to_string(index++), std::to_string(r.stars), "Inc_MaxDice", "5", std::to_string(r.reward), r.custom});
-    player_test::FillTable<GameData::StarRewardData>({"index:int", "star_count:int", "bonus_type:Enum<E_AccountBonusType>",
-                                                      "value:int", "reward_idx:int", "custom_data:string"},
-                                                     cells);
+      cells.push_back(
+          {std::to_string(index++), std::to_string(r.stars), "Inc_MaxDice", "5", std::to_string(r.reward), r.custom});
+    player_test::FillTable<GameData::StarRewardData>(
+        {"index:int", "star_count:int", "bonus_type:Enum<E_AccountBonusType>", "value:int", "reward_idx:int",
+         "custom_data:string"},
+        cells);
   }
 
   // The popup layer with every popup the star progression opens.

@@ -126,9 +126,11 @@ TEST_F(UpgradeCardTest, EveryTenthStarSendsItsLevelEventBeforeTheLevelEvent) {
     if (name.rfind("m_level", 0) == 0) levels.push_back(name);
   EXPECT_EQ(levels, (std::vector<std::string>{"m_level", "m_level_10", "m_level", "m_level_20", "m_level"}));
   // "m_level" carries the default parameters: the stage and the new star count.
-  const auto it = std::find_if(cloud->events.rbegin(), cloud->events.rend(), [](const auto& e) { return e.name == "m_level"; });
+  const auto it =
+      std::find_if(cloud->events.rbegin(), cloud->events.rend(), [](const auto& e) { return e.name == "m_level"; });
   ASSERT_NE(it, cloud->events.rend());
-  const auto level = std::find_if(it->parameters.begin(), it->parameters.end(), [](const auto& p) { return p.name == "level"; });
+  const auto level =
+      std::find_if(it->parameters.begin(), it->parameters.end(), [](const auto& p) { return p.name == "level"; });
   ASSERT_NE(level, it->parameters.end());
 }
 
@@ -145,9 +147,13 @@ TEST_F(UpgradeCardTest, TheRedDotShowsWhileAnOpenCardOrTheUnlimitedUpgradeIsAffo
       {"booster open after body 5", {{E_DrillParts::Body, 5}}, 0, true},
       {"booster one coin short", {{E_DrillParts::Body, 5}}, -1, false},
       {"all at 5, unlimited affordable",
-       {{E_DrillParts::Body, 5}, {E_DrillParts::Booster, 5}, {E_DrillParts::Core, 5}, {E_DrillParts::Drill, 5}}, 0, true},
+       {{E_DrillParts::Body, 5}, {E_DrillParts::Booster, 5}, {E_DrillParts::Core, 5}, {E_DrillParts::Drill, 5}},
+       0,
+       true},
       {"all at 5, unlimited one coin short",
-       {{E_DrillParts::Body, 5}, {E_DrillParts::Booster, 5}, {E_DrillParts::Core, 5}, {E_DrillParts::Drill, 5}}, -1, false},
+       {{E_DrillParts::Body, 5}, {E_DrillParts::Booster, 5}, {E_DrillParts::Core, 5}, {E_DrillParts::Drill, 5}},
+       -1,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

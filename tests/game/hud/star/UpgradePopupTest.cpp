@@ -13,9 +13,9 @@
 #include "game/hud/star/StarRewardPopup.h"
 #include "game/hud/star/UpgradeCard.h"
 #include "game/hud/star/UpgradePopup.h"
-#include "game/ui/WorldImage.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/RewardPopup.h"
+#include "game/ui/WorldImage.h"
 #include "tests/game/hud/star/StarTestSupport.h"
 
 #include <algorithm>
@@ -94,7 +94,8 @@ TEST_F(UpgradePopupTest, APurchaseReachingARewardHandsOverToTheLevelUpAndTheTrac
   bool curtainSeen = false, lvUpSeen = false;
   ASSERT_TRUE(RunUntil(
       [&] {
-        if (eng::GameObject* go = Layer().GetPopup(StarLvUpPopup::KEY); go && !lvUp) lvUp = go->GetComponent<StarLvUpPopup>();
+        if (eng::GameObject* go = Layer().GetPopup(StarLvUpPopup::KEY); go && !lvUp)
+          lvUp = go->GetComponent<StarLvUpPopup>();
         if (eng::GameObject* go = Layer().GetPopup(StarRewardPopup::KEY); go && !track) {
           track = go->GetComponent<StarRewardPopup>();
         }

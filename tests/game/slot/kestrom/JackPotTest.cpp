@@ -1,6 +1,6 @@
+#include "engine/assets/Assets.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Environment.h"
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

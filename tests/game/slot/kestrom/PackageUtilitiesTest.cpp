@@ -55,7 +55,8 @@ TEST_F(PackageUtilitiesTest, PreferenceForms) {
     const char* text;
     int64_t expected;
   };
-  for (const Case& c : {Case{"abc", 77}, Case{"", 77}, Case{" +12 ", 12}, Case{"1.5", 77}, Case{"99999999999999999999", 77}}) {
+  for (const Case& c :
+       {Case{"abc", 77}, Case{"", 77}, Case{" +12 ", 12}, Case{"1.5", 77}, Case{"99999999999999999999", 77}}) {
     Prefs().SetString("kx_text", c.text);
     EXPECT_EQ(PlayerPrefsExtension::GetLong("kx_text", 77), c.expected) << c.text;
   }

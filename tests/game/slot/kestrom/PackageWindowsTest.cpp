@@ -107,7 +107,8 @@ TEST_F(PackageWindowsTest, AnAnswerClosesTheMessageThenRunsOnlyItsAction) {
 
 TEST_F(PackageWindowsTest, PopUpsOpenFromTheirKeyWithTheirCallbacksAndBadKeysOpenNothing) {
   int opened = 0, closed = 0;
-  PopUpsController* window = gui->ShowPopUp("kx_test_window", [&] { ++opened; }, [&] { ++closed; });
+  PopUpsController* window = gui->ShowPopUp(
+      "kx_test_window", [&] { ++opened; }, [&] { ++closed; });
   ASSERT_NE(window, nullptr);
   auto* counting = dynamic_cast<CountingWindow*>(window);
   ASSERT_NE(counting, nullptr);

@@ -224,7 +224,8 @@ TEST_F(PayLinesTest, AWinPlayShowsWinObjectsForItsTimeAndCancelEndsItNow) {
   SlotController& s = Make({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}, 6, false);
   eng::GameObject& holder = eng::GameObject::Create("WinTemplates");
   holder.SetActive(false);
-  auto& scale = eng::GameObject::Create("Pulse", &holder.GetTransform()).AddComponent<Kestrom::WinSpriteScaleBehavior>();
+  auto& scale =
+      eng::GameObject::Create("Pulse", &holder.GetTransform()).AddComponent<Kestrom::WinSpriteScaleBehavior>();
   scale.winTag = "spritescale";
   s.winSymbolBehaviors = {&scale};
   Kestrom::LinesController& lc = AddRowLines(s);

@@ -83,8 +83,13 @@ TEST_F(PayTableTest, TheFullPayTableHoldsEachClampedLineThenItsWildVariants) {
   } cases[] = {
       {false, {{2, 2, 2, -1, -1}, {2, 2, W, -1, -1}, {2, W, 2, -1, -1}, {2, W, W, -1, -1}}},
       {true,
-       {{2, 2, 2, -1, -1}, {2, 2, W, -1, -1}, {2, W, 2, -1, -1}, {2, W, W, -1, -1}, {W, 2, 2, -1, -1},
-        {W, 2, W, -1, -1}, {W, W, 2, -1, -1}}},
+       {{2, 2, 2, -1, -1},
+        {2, 2, W, -1, -1},
+        {2, W, 2, -1, -1},
+        {2, W, W, -1, -1},
+        {W, 2, 2, -1, -1},
+        {W, 2, W, -1, -1},
+        {W, W, 2, -1, -1}}},
   };
   for (const Case& c : cases) {
     SlotController& s = Make({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}}, 6, false);
@@ -108,9 +113,12 @@ TEST_F(PayTableTest, WildVariantsSkipAnyEntriesWildsAndIconsThatRefuseAWild) {
   s.slotIcons[3]->useWildSubstitute = false;
   s.payTable = {PayLine({1, -1, 2}, 1, 0), PayLine({1, 3, 1}, 1, 0), PayLine({1, 5, 1}, 1, 0)};
   Frames(2);
-  EXPECT_EQ(LinesOf(s.payTableFull),
-            (Lines{{1, -1, 2, -1, -1}, {1, -1, 5, -1, -1}, {1, 3, 1, -1, -1}, {1, 3, 5, -1, -1}, {1, 5, 1, -1, -1},
-                   {1, 5, 5, -1, -1}}));
+  EXPECT_EQ(LinesOf(s.payTableFull), (Lines{{1, -1, 2, -1, -1},
+                                            {1, -1, 5, -1, -1},
+                                            {1, 3, 1, -1, -1},
+                                            {1, 3, 5, -1, -1},
+                                            {1, 5, 1, -1, -1},
+                                            {1, 5, 5, -1, -1}}));
   // Without wilds there are no variants.
   PayLine p({1, 1, 1}, 1, 0);
   s.useWild = false;

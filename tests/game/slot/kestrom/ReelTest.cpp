@@ -76,16 +76,22 @@ class ReelTest : public testing_support::EngineTest {
     std::string order;
   };
   void Listen(SlotGroupBehavior& reel, Spin& s) {
-    reel.StartMainRotationAction.Add([&s] { ++s.starts; s.order += 'S'; });
+    reel.StartMainRotationAction.Add([&s] {
+      ++s.starts;
+      s.order += 'S';
+    });
     reel.SymbolChangeAction.Add([&s] {
       ++s.changes;
       if (s.order.empty() || s.order.back() != 'C') s.order += 'C';
     });
-    reel.EndSpinAction.Add([&s] { ++s.ends; s.order += 'E'; });
+    reel.EndSpinAction.Add([&s] {
+      ++s.ends;
+      s.order += 'E';
+    });
   }
   void StartSpin(SlotGroupBehavior& reel, int target, Spin& s, float mainTime = 1.f) {
-    reel.NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseOutQuad, EaseAnim::EaseOutBack, mainTime, 0.1f, 0.3f,
-                                0.3f, 7.f, 7.f, target, [&s] { ++s.callbacks; });
+    reel.NextRotateCylinderEase(EaseAnim::EaseLinear, EaseAnim::EaseOutQuad, EaseAnim::EaseOutBack, mainTime, 0.1f,
+                                0.3f, 0.3f, 7.f, 7.f, target, [&s] { ++s.callbacks; });
   }
 
   // Rows from the lowest: the tiles the window shows and the probes' tiles agree with the strip.

@@ -103,9 +103,10 @@ TEST_F(ReelWindowRowsTest, WhileTurningAtMostTheRowsAreDrawnAndTheRestingRowsAtT
   ASSERT_EQ(drawn.size(), 3u);
   for (const SlotSymbol* tile : drawn) EXPECT_NE(std::find(window.begin(), window.end(), tile), window.end());
   // The lowest row shows the target.
-  const SlotSymbol* lowest = *std::min_element(drawn.begin(), drawn.end(), [](const SlotSymbol* a, const SlotSymbol* b) {
-    return a->GetTransform().Position().y < b->GetTransform().Position().y;
-  });
+  const SlotSymbol* lowest =
+      *std::min_element(drawn.begin(), drawn.end(), [](const SlotSymbol* a, const SlotSymbol* b) {
+        return a->GetTransform().Position().y < b->GetTransform().Position().y;
+      });
   EXPECT_EQ(lowest->IconID, (*reel.symbOrder)[4]);
 }
 

@@ -49,7 +49,9 @@ TEST_F(SlotControlsTest, BetsLinesAndTotals) {
   SlotControls& c = Started();
   auto& lines = c.GetGameObject().AddComponent<Kestrom::LinesController>();
   for (int i = 1; i <= 9; ++i)
-    eng::GameObject::Create("Line " + std::to_string(i), &lines.GetTransform()).AddComponent<Kestrom::LineBehavior>().number = i;
+    eng::GameObject::Create("Line " + std::to_string(i), &lines.GetTransform())
+        .AddComponent<Kestrom::LineBehavior>()
+        .number = i;
   Frames(1);  // the lines controller gathers its lines when it starts
   c.linesController = &lines;
   std::vector<int64_t> lineBets;

@@ -4,10 +4,10 @@
 #include "game/slot/kestrom/HoldFeature.h"
 #include "game/slot/kestrom/IPositionAdjuster.h"
 #include "game/slot/kestrom/LooseState.h"
-#include "game/slot/kestrom/WinState.h"
 #include "game/slot/kestrom/RayCaster.h"
 #include "game/slot/kestrom/SceneButton.h"
 #include "game/slot/kestrom/SlotSymbol.h"
+#include "game/slot/kestrom/WinState.h"
 #include "game/slot_tools/RTPAdj.h"
 #include "tests/game/slot/kestrom/SlotMachineFixture.h"
 #include "tests/support/LogCapture.h"
@@ -43,7 +43,10 @@ class SpinRoutineTest : public slot_machine_test::SlotMachineTest {
   // Records the controller's events with their times.
   void Record(SlotController& s) {
     auto at = [this](std::string name) {
-      return [this, name] { events.push_back(name); times.push_back(eng::Time::Scaled()); };
+      return [this, name] {
+        events.push_back(name);
+        times.push_back(eng::Time::Scaled());
+      };
     };
     s.StartSpinEvent.Add(at("Start"));
     s.EndSpinEvent.Add(at("EndSpin"));
@@ -51,7 +54,10 @@ class SpinRoutineTest : public slot_machine_test::SlotMachineTest {
     s.EndWinSearchEvent.Add(at("EndWinSearch"));
     s.LooseEvent.Add(at("Loose"));
     s.AnyWinEvent.Add(at("AnyWin"));
-    s.EndWinCalcEvent.Add([this](bool win) { events.push_back(win ? "EndWinCalc(true)" : "EndWinCalc(false)"); times.push_back(eng::Time::Scaled()); });
+    s.EndWinCalcEvent.Add([this](bool win) {
+      events.push_back(win ? "EndWinCalc(true)" : "EndWinCalc(false)");
+      times.push_back(eng::Time::Scaled());
+    });
     // The lose state hears the end of the win calculation first and starts its show, so the payout
     // is counted apart.
     s.EndCalcPayoutEvent.Add([this](float) { ++payouts; });
@@ -62,7 +68,9 @@ class SpinRoutineTest : public slot_machine_test::SlotMachineTest {
       if (events[i] == name) return times[i];
     return -1;
   }
-  int CountOf(const std::string& name) const { return static_cast<int>(std::count(events.begin(), events.end(), name)); }
+  int CountOf(const std::string& name) const {
+    return static_cast<int>(std::count(events.begin(), events.end(), name));
+  }
 
   std::vector<std::string> events;
   std::vector<double> times;
@@ -185,8 +193,8 @@ TEST_F(SpinRoutineTest, HeldReelsStayAndAllHeldCompletesAtOnce) {
     EXPECT_TRUE(log.Has(eng::LogLevel::Info, "------- Reel: " + std::to_string(r) + " ------- (down up)"));
     for (int row = 0; row < 3; ++row) {
       const int icon = kStrips[static_cast<size_t>(r)][static_cast<size_t>((at + row) % 6)];
-      EXPECT_TRUE(log.Has(eng::LogLevel::Info, "NextSymb ID: " + std::to_string(icon) + " ;name : Slot_" +
-                                                   std::to_string((icon + 1) * 10)))
+      EXPECT_TRUE(log.Has(eng::LogLevel::Info,
+                          "NextSymb ID: " + std::to_string(icon) + " ;name : Slot_" + std::to_string((icon + 1) * 10)))
           << "reel " << r << " row " << row;
     }
   }
@@ -233,9 +241,12 @@ TEST_F(SpinRoutineTest, ARestartedSpinRestsOnItsResult) {
     bool endless;
     double after;
     Cut cut;
-  } moments[] = {{"start swing", false, 0.05, Cut::None},       {"end of the start swing", false, 0.2, Cut::None},
-                 {"main turn", false, 0.6, Cut::None},          {"swing back", false, 0.9, Cut::None},
-                 {"endless turn", true, 1.0, Cut::None},        {"hidden in the main turn", false, 0.5, Cut::Hidden},
+  } moments[] = {{"start swing", false, 0.05, Cut::None},
+                 {"end of the start swing", false, 0.2, Cut::None},
+                 {"main turn", false, 0.6, Cut::None},
+                 {"swing back", false, 0.9, Cut::None},
+                 {"endless turn", true, 1.0, Cut::None},
+                 {"hidden in the main turn", false, 0.5, Cut::Hidden},
                  {"stopped in the main turn", false, 0.5, Cut::Stopped}};
   for (const bool down : {true, false}) {
     for (const Moment& m : moments) {
@@ -266,7 +277,8 @@ TEST_F(SpinRoutineTest, ARestartedSpinRestsOnItsResult) {
         for (int row = 0; row < 3; ++row) {
           const Kestrom::SlotSymbol* tile = reel.rayCasters[static_cast<size_t>(row)]->GetSymbol();
           ASSERT_NE(tile, nullptr);
-          EXPECT_EQ(tile->IconID, kStrips[static_cast<size_t>(r)][static_cast<size_t>((reel.CurrOrderPosition + row) % 6)])
+          EXPECT_EQ(tile->IconID,
+                    kStrips[static_cast<size_t>(r)][static_cast<size_t>((reel.CurrOrderPosition + row) % 6)])
               << "reel " << r << " row " << row;
         }
       }

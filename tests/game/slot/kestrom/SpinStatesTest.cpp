@@ -46,9 +46,15 @@ class SpinStatesTest : public slot_machine_test::SlotMachineTest {
     return s;
   }
   std::vector<StateT*> All(SlotController& s) {
-    return {s.iddleState.get(), s.preSpinState.get(), s.winState.get(), s.freeInputWinState.get(),
-            s.looseState.get(), s.spinState->normalSpinState.get(), s.spinState->autoSpinState.get(),
-            s.spinState->endLessSpinState.get(), s.spinState->freeSpinState.get()};
+    return {s.iddleState.get(),
+            s.preSpinState.get(),
+            s.winState.get(),
+            s.freeInputWinState.get(),
+            s.looseState.get(),
+            s.spinState->normalSpinState.get(),
+            s.spinState->autoSpinState.get(),
+            s.spinState->endLessSpinState.get(),
+            s.spinState->freeSpinState.get()};
   }
   std::string Current() const { return slot->stateMachine.CurrentState()->ToString(); }
 
@@ -215,9 +221,15 @@ TEST_F(SpinStatesTest, WaitingStatesAnswerClicksByAutoModeAndHoldToAutoSpin) {
     const std::string before = Current();
     path.clear();
     switch (row.click) {
-      case Click::Spin: spin->ClickEvent.Invoke(); break;
-      case Click::Long: spin->LongPressClickEvent.Invoke(); break;
-      case Click::Auto: autoSpin->ClickEvent.Invoke(); break;
+      case Click::Spin:
+        spin->ClickEvent.Invoke();
+        break;
+      case Click::Long:
+        spin->LongPressClickEvent.Invoke();
+        break;
+      case Click::Auto:
+        autoSpin->ClickEvent.Invoke();
+        break;
     }
     EXPECT_EQ(path, row.path);
     EXPECT_EQ(Controls().Auto, row.autoAfter);

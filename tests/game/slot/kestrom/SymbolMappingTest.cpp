@@ -38,7 +38,8 @@ TEST_F(SymbolMappingTest, MapFollowsTheTableInIndexOrderAndStopsAtTheIconCount) 
   EXPECT_FALSE(s.HasSymbolMapping(30));  // beyond the icon count
   EXPECT_EQ(s.GetVirtualSymbolID(2), 25);
   EXPECT_EQ(completions, 1);
-  EXPECT_TRUE(log.Has(Level::Info, "<color=cyan>심볼 매핑: 가상 ID 20 → 실제 인덱스 1 (Google Sheet row: index=2)</color>"));
+  EXPECT_TRUE(
+      log.Has(Level::Info, "<color=cyan>심볼 매핑: 가상 ID 20 → 실제 인덱스 1 (Google Sheet row: index=2)</color>"));
   EXPECT_TRUE(log.Has(Level::Info, "<color=lime>심볼 매핑 초기화 완료: 3개 심볼</color>"));
 
   EXPECT_FALSE(s.SetForcedSymbols({30}, -1));
@@ -103,8 +104,10 @@ TEST_F(SymbolMappingTest, ForcedPositionsAndTheirLogs) {
   LogCapture log;
   ASSERT_TRUE(s.SetForcedSymbols({10, 20}, -1));
   EXPECT_EQ(*s.forcedSymbolPositions, (std::vector<int>{9, 0}));
-  EXPECT_TRUE(log.Has(Level::Info, "릴 0: 가상 ID 10 (실제: 0) → symbOrder 위치 0 → 조정된 위치 9 (SpinDirDown: True, offset: 1)"));
-  EXPECT_TRUE(log.Has(Level::Info, "<color=lime>강제 결과 설정 완료 (중간 줄): 가상 ID [10, 20] → 위치 [9, 0]</color>"));
+  EXPECT_TRUE(log.Has(Level::Info,
+                      "릴 0: 가상 ID 10 (실제: 0) → symbOrder 위치 0 → 조정된 위치 9 (SpinDirDown: True, offset: 1)"));
+  EXPECT_TRUE(
+      log.Has(Level::Info, "<color=lime>강제 결과 설정 완료 (중간 줄): 가상 ID [10, 20] → 위치 [9, 0]</color>"));
   ASSERT_TRUE(s.SetForcedSymbols({10, 20}, 3));
   EXPECT_EQ(*s.forcedSymbolPositions, (std::vector<int>{7, 8}));
   EXPECT_TRUE(log.Has(Level::Info, "<color=lime>강제 결과 설정 완료 (3번 줄): 가상 ID [10, 20] → 위치 [7, 8]</color>"));
@@ -140,7 +143,8 @@ TEST_F(SymbolMappingTest, AddingAndRemovingIconsAndStripSymbols) {
   EXPECT_EQ(s.AddSlotIconWithMapping(99, icon, true), 6);
   EXPECT_EQ(*Reel(0).symbOrder, (std::vector<int>{0, 1, 6}));
   EXPECT_EQ(Reel(1).sprites.size(), 7u);
-  EXPECT_TRUE(log.Has(Level::Info, "<color=lime>새 슬롯 아이콘 추가 완료! 가상 ID: 99 → 실제 인덱스: 6, 이름: Slot_99</color>"));
+  EXPECT_TRUE(log.Has(Level::Info,
+                      "<color=lime>새 슬롯 아이콘 추가 완료! 가상 ID: 99 → 실제 인덱스: 6, 이름: Slot_99</color>"));
   EXPECT_EQ(s.AddSlotIconWithMapping(99, icon, true), 6);
   EXPECT_TRUE(log.HasWarning("심볼 ID 99는 이미 매핑되어 있습니다! (실제 인덱스: 6)"));
   EXPECT_EQ(s.AddSlotIcon(std::make_shared<Kestrom::SlotIcon>(), false), 7);
@@ -207,7 +211,8 @@ TEST_F(SymbolMappingTest, ForcedSymbolsStandInTheRowAfterTheSpin) {
       ASSERT_NE(tile, nullptr);
       const int icon = ids[static_cast<size_t>(r)] / 10 - 1;
       EXPECT_EQ(tile->IconID, icon) << "round " << round << " reel " << r;
-      EXPECT_EQ(tile->GetComponent<eng::SpriteRenderer>()->GetSprite(), s.slotIcons[static_cast<size_t>(icon)]->iconSprite);
+      EXPECT_EQ(tile->GetComponent<eng::SpriteRenderer>()->GetSprite(),
+                s.slotIcons[static_cast<size_t>(icon)]->iconSprite);
     }
   }
 }

@@ -215,7 +215,9 @@ TEST_F(TweenEngineTest, AThrowingCallbackIsLoggedWithItsIdAndTheOtherTweensStill
   auto bad = SimpleTween::Value(&g, 0.f, 1.f, 0.25f).SetOnUpdate([](float) { throw std::runtime_error("boom"); });
   float other = -1;
   int otherDone = 0;
-  SimpleTween::Value(&g, 0.f, 1.f, 0.25f).SetOnUpdate([&](float v) { other = v; }).AddCompleteCallBack([&] { ++otherDone; });
+  SimpleTween::Value(&g, 0.f, 1.f, 0.25f).SetOnUpdate([&](float v) { other = v; }).AddCompleteCallBack([&] {
+    ++otherDone;
+  });
   Step(2);
   EXPECT_FLOAT_EQ(other, 1.f);
   EXPECT_EQ(otherDone, 1);
@@ -243,7 +245,9 @@ TEST_F(TweenEngineTest, CycledTweenRestartsAfterEveryLap) {
 TEST_F(TweenEngineTest, MoveTweenPlacesItsObjectAndSurvivesItsDestruction) {
   eng::GameObject& g = Obj();
   std::vector<eng::Vector3> seen;
-  SimpleTween::Move(&g, eng::Vector3(0), eng::Vector3(8, 0, 0), 1.f).SetOnUpdate([&](eng::Vector3 p) { seen.push_back(p); });
+  SimpleTween::Move(&g, eng::Vector3(0), eng::Vector3(8, 0, 0), 1.f).SetOnUpdate([&](eng::Vector3 p) {
+    seen.push_back(p);
+  });
   Step(4);
   EXPECT_FLOAT_EQ(g.GetTransform().Position().x, 4.f);
   eng::DestroyImmediate(g);
@@ -328,7 +332,8 @@ TEST_F(TweenEngineTest, Shortcuts) {
   // ValuesTween 0, 10, 5 over 2 s: 0 -> 10 in 1 s, 10 -> 5 in 1 s, then the completion.
   std::vector<float> values;
   int done = 0;
-  TweenExt::ValuesTween(&g, {0.f, 10.f, 5.f}, 2.f, [&](float v) { values.push_back(v); }, [&] { ++done; });
+  TweenExt::ValuesTween(
+      &g, {0.f, 10.f, 5.f}, 2.f, [&](float v) { values.push_back(v); }, [&] { ++done; });
   Step(8);
   ASSERT_FALSE(values.empty());
   EXPECT_FLOAT_EQ(values.back(), 10.f);
@@ -338,7 +343,8 @@ TEST_F(TweenEngineTest, Shortcuts) {
   EXPECT_FLOAT_EQ(values[8], 9.375f);  // first step of the second tween
   EXPECT_EQ(done, 1);
   values.clear();
-  TweenExt::ValuesTween(&g, {4.f}, 1.f, [&](float v) { values.push_back(v); }, [&] { ++done; });
+  TweenExt::ValuesTween(
+      &g, {4.f}, 1.f, [&](float v) { values.push_back(v); }, [&] { ++done; });
   TweenExt::ValuesTween(&g, {}, 1.f, nullptr, [&] { ++done; });
   EXPECT_EQ(values, std::vector<float>{4.f});
   EXPECT_EQ(done, 3);
@@ -346,8 +352,9 @@ TEST_F(TweenEngineTest, Shortcuts) {
   // DelayAction, TweenColor (clamped channels) and RotateZTween (a total turn of -angleZ).
   TweenExt::DelayAction(&g, 0.5f, [&] { ++done; });
   std::vector<eng::Color> colors;
-  TweenExt::TweenColor(&g, eng::Color(0, 0, 0, 0), eng::Color(1, 0.5f, 0, 1), 0.5f, 0.25f,
-                       [&](eng::Color c) { colors.push_back(c); }, nullptr);
+  TweenExt::TweenColor(
+      &g, eng::Color(0, 0, 0, 0), eng::Color(1, 0.5f, 0, 1), 0.5f, 0.25f, [&](eng::Color c) { colors.push_back(c); },
+      nullptr);
   eng::GameObject& dial = Obj("Dial");
   TweenExt::RotateZTween(&g, &dial.GetTransform(), 90.f, 0.5f, EaseAnim::EaseOutQuad, [&] { ++done; });
   Step(4);

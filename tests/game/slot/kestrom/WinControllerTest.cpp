@@ -39,7 +39,8 @@ class WinControllerTest : public win_test::WinMachineTest {
   static void AddPulseTemplate(SlotController& s) {
     eng::GameObject& holder = eng::GameObject::Create("WinTemplates");
     holder.SetActive(false);
-    auto& pulse = eng::GameObject::Create("Pulse", &holder.GetTransform()).AddComponent<Kestrom::WinSpriteScaleBehavior>();
+    auto& pulse =
+        eng::GameObject::Create("Pulse", &holder.GetTransform()).AddComponent<Kestrom::WinSpriteScaleBehavior>();
     pulse.winTag = "spritescale";
     s.winSymbolBehaviors = {&pulse};
   }
@@ -94,14 +95,14 @@ TEST_F(WinControllerTest, MultipliersCountValuesBelow2AsOneExceptANegativeLineFr
     int scatterPay, scatterFree;
     int payMult, freeMult;
   } cases[] = {
-      {0, 0, false, 0, 0, 1, 1},   {1, 1, false, 0, 0, 1, 1},  {-2, -2, false, 0, 0, 1, -2},
-      {3, 2, false, 0, 0, 3, 2},   {3, 2, true, -2, -2, 3, 2}, {2, 3, true, 4, 5, 8, 15},
-      {1, 1, true, 0, 1, 1, 1},
+      {0, 0, false, 0, 0, 1, 1},  {1, 1, false, 0, 0, 1, 1}, {-2, -2, false, 0, 0, 1, -2}, {3, 2, false, 0, 0, 3, 2},
+      {3, 2, true, -2, -2, 3, 2}, {2, 3, true, 4, 5, 8, 15}, {1, 1, true, 0, 1, 1, 1},
   };
   for (const Case& c : cases) {
     win->ResetWin();
     GiveWin(L(2), 1, 0, c.linePay, c.lineFree);
-    if (c.scatter) win->scatterWin = std::make_shared<Kestrom::WinData>(SymbolsOf(L(1)), 0, 1, c.scatterPay, c.scatterFree, nullptr);
+    if (c.scatter)
+      win->scatterWin = std::make_shared<Kestrom::WinData>(SymbolsOf(L(1)), 0, 1, c.scatterPay, c.scatterFree, nullptr);
     EXPECT_EQ(win->GetPayMultiplier(), c.payMult) << c.linePay << "/" << c.scatterPay;
     EXPECT_EQ(win->GetFreeSpinsMultiplier(), c.freeMult) << c.lineFree << "/" << c.scatterFree;
   }
@@ -149,12 +150,12 @@ TEST_F(WinControllerTest, TheDisplayPlaysEachLineModeOnceWithItsCallbacksThenRep
     heard.clear();
     journal->clear();
     StartClock();
-    auto since = [this](const std::string& name) {
-      return [this, name] { heard.push_back(name + " @" + Since()); };
-    };
+    auto since = [this](const std::string& name) { return [this, name] { heard.push_back(name + " @" + Since()); }; };
     win->WinSymbolShow(
         c.mode,
-        [&](const Kestrom::WinData* w) { heard.push_back(std::string(w == L(1).win.get() ? "line 1" : "line 3") + " @" + Since()); },
+        [&](const Kestrom::WinData* w) {
+          heard.push_back(std::string(w == L(1).win.get() ? "line 1" : "line 3") + " @" + Since());
+        },
         since("scatter"), since("jp"), since("complete"));
     EXPECT_EQ(win->winLineFlashing, c.mode);
     EXPECT_TRUE(SymbolsOf(L(1))[0]->wsb);
@@ -210,7 +211,8 @@ TEST_F(WinControllerTest, ADisplayWithNothingToShowCompletesAtOnceAndDoesNotRepe
   Machine();
   journal->clear();
   int completed = 0, jackpots = 0;
-  win->WinSymbolShow(WinLineFlashing::Sequenced, nullptr, nullptr, [&] { ++jackpots; }, [&] { ++completed; });
+  win->WinSymbolShow(
+      WinLineFlashing::Sequenced, nullptr, nullptr, [&] { ++jackpots; }, [&] { ++completed; });
   EXPECT_EQ(completed, 1);
   EXPECT_EQ(jackpots, 1);
   Advance(2);
@@ -291,8 +293,8 @@ TEST_F(WinShowTest, TheWinShowPresentsTheWinThenEndsTheSpin) {
   EXPECT_FALSE(completed);  // the win symbols are shown once first
   ASSERT_TRUE(RunUntil([&] { return completed; }, 2));
   EXPECT_FALSE(s.ReelsSpin);
-  EXPECT_EQ(Names(heard), (std::vector<std::string>{"AnyWinShow", "Coins 42", "FreeSpins 8", "LineEvent", "End1", "End2",
-                                                    "End3", "StartFreeGames", "Payout"}));
+  EXPECT_EQ(Names(heard), (std::vector<std::string>{"AnyWinShow", "Coins 42", "FreeSpins 8", "LineEvent", "End1",
+                                                    "End2", "End3", "StartFreeGames", "Payout"}));
   EXPECT_EQ(Controls().FreeSpins, 8);
   EXPECT_TRUE(s.startFreeGames);
   // The display was cancelled after its pass.
@@ -306,8 +308,8 @@ TEST_F(WinShowTest, TheWinShowPresentsTheWinThenEndsTheSpin) {
   completed = false;
   s.WinShow([&] { completed = true; });
   ASSERT_TRUE(RunUntil([&] { return completed; }, 2));
-  EXPECT_EQ(Names(heard), (std::vector<std::string>{"AnyWinShow", "Coins 2", "End1", "End2", "End3", "EndFreeGames",
-                                                    "Payout"}));
+  EXPECT_EQ(Names(heard),
+            (std::vector<std::string>{"AnyWinShow", "Coins 2", "End1", "End2", "End3", "EndFreeGames", "Payout"}));
   EXPECT_TRUE(s.endFreeGames);
 }
 
@@ -394,10 +396,9 @@ TEST_F(WinShowTest, AWonAutoSpinPaysTheLineAndGoesOnThroughTheWinStates) {
   Controls().SetLineBet(2);
 
   std::vector<std::string> path;
-  for (StateT* st : std::vector<StateT*>{s.iddleState.get(), s.preSpinState.get(), s.winState.get(),
-                                         s.freeInputWinState.get(), s.looseState.get(),
-                                         s.spinState->normalSpinState.get(), s.spinState->autoSpinState.get(),
-                                         s.spinState->freeSpinState.get()})
+  for (StateT* st : std::vector<StateT*>{
+           s.iddleState.get(), s.preSpinState.get(), s.winState.get(), s.freeInputWinState.get(), s.looseState.get(),
+           s.spinState->normalSpinState.get(), s.spinState->autoSpinState.get(), s.spinState->freeSpinState.get()})
     st->EnterFromEvent = [&path, st](StateT*) { path.push_back(st->ToString()); };
   std::vector<std::string> events;
   s.WinCoinsEvent.Add([&](double c) { events.push_back("WinCoins " + std::to_string(static_cast<int>(c))); });

@@ -34,9 +34,7 @@ class WinSymbolAnimationsTest : public slot_machine_test::SlotMachineTest {
     Frames(2);
     return *Reel(0).rayCasters[1]->GetSymbol();
   }
-  static float Alpha(const SlotSymbol& symbol) {
-    return symbol.wsb->GetComponent<eng::SpriteRenderer>()->GetColor().a;
-  }
+  static float Alpha(const SlotSymbol& symbol) { return symbol.wsb->GetComponent<eng::SpriteRenderer>()->GetColor().a; }
   static void ExpectScale(const SlotSymbol& symbol, float x, float y) {
     const eng::Vector3 s = symbol.GetTransform().LocalScale();
     EXPECT_NEAR(s.x, x, 1e-4);

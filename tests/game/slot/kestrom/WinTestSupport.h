@@ -79,7 +79,8 @@ class WinMachineTest : public slot_machine_test::SlotMachineTest {
   // Gives a line a win on the symbols it shows.
   static void GiveWin(Kestrom::LineBehavior& line, int pay, int freeSpins = 0, int payMult = 1, int freeSpinsMult = 1,
                       Kestrom::WinEventPtr event = nullptr) {
-    line.win = std::make_shared<Kestrom::WinData>(SymbolsOf(line), freeSpins, pay, payMult, freeSpinsMult, std::move(event));
+    line.win =
+        std::make_shared<Kestrom::WinData>(SymbolsOf(line), freeSpins, pay, payMult, freeSpinsMult, std::move(event));
   }
   size_t Count(const std::string& entry) const {
     size_t n = 0;
