@@ -17,7 +17,7 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-TEST(Layering, TheGameKeepsItsLayers) {
+TEST(Layering, TheTreeKeepsItsLayers) {
   const layering::Rules rules = layering::LoadRules(kSource / "tests/game/layering/LayeringRules");
   const std::vector<std::string> problems = layering::Check(rules, kSource);
   EXPECT_TRUE(problems.empty()) << Joined(problems);
@@ -85,6 +85,34 @@ TEST_F(LayeringCheckTest, PendingArrowsPassUntilTheyAreGoneAndThenFail) {
             std::vector<std::string>{"pending game/core/A.cpp -> data matches no include any more: remove the line"});
 }
 
+// The top folders and the engine's modules, in a small tree.
+TEST_F(LayeringCheckTest, TheTopFoldersAndTheEngineModulesKeepTheirOrder) {
+  const std::string rules = std::string(kRules) +
+                            "top engine\n"
+                            "top sdk engine\n"
+                            "top game sdk engine\n"
+                            "modules core time ui\n";
+  Write("game/core/A.h", "#include \"engine/ui/I.h\"\n#include \"sdk/ads/Ads.h\"\n");
+  Write("sdk/ads/Ads.h", "#include \"engine/core/Log.h\"\n#include \"sdk/ads/IAds.h\"\n");
+  Write("engine/ui/I.cpp",
+        "#include \"engine/core/Log.h\"\n#include \"engine/time/Clock.h\"\n#include \"fmt/format.h\"\n");
+  Write("app/main.cpp", "#include \"game/core/A.h\"\n");  // a top folder without a line is not checked
+  EXPECT_EQ(Check(rules), std::vector<std::string>{});
+
+  Write("engine/ui/I.cpp", "#include \"engine/core/Log.h\"\n#include \"game/core/A.h\"\n");
+  Write("engine/core/C.cpp", "#include \"engine/ui/I.h\"\n#include \"engine/render/R.h\"\n");
+  Write("engine/extra/E.cpp", "#include \"engine/core/Log.h\"\n");
+  Write("sdk/ads/Ads.cpp", "#include \"sdk/ads/Ads.h\"\n#include \"game/core/A.h\"\n");
+  EXPECT_EQ(Check(rules), (std::vector<std::string>{
+                              "engine/core/C.cpp:1 includes engine/ui/I.h: the module core may not include ui",
+                              "engine/core/C.cpp:2 includes engine/render/R.h: the module core includes the "
+                              "unknown module render",
+                              "engine/extra/E.cpp: the module extra has no place in the layering rules",
+                              "engine/ui/I.cpp:2 includes game/core/A.h: engine may not include game",
+                              "sdk/ads/Ads.cpp:2 includes game/core/A.h: sdk may not include game",
+                          }));
+}
+
 TEST(LayeringRules, UnreadableLinesNameTheirLine) {
   struct Case {
     const char* text;
@@ -95,6 +123,9 @@ TEST(LayeringRules, UnreadableLinesNameTheirLine) {
         Case{"layer core data\n", "layering rules line 1: expected \"layer\" and folder names"},
         Case{"layer core\nfeatures a core\n", "layering rules line 2: folder core is named twice"},
         Case{"pending game/core/A.cpp data\n", "layering rules line 1: expected \"pending <file> -> <folder>\""},
+        Case{"top engine\ntop engine sdk\n", "layering rules line 2: top folder engine is named twice"},
+        Case{"modules core ui core\n", "layering rules line 1: module core is named twice"},
+        Case{"modules core\nmodules ui\n", "layering rules line 2: the modules are listed twice"},
         Case{"allow core\n", "layering rules line 1: unknown rule \"allow\""}}) {
     try {
       layering::ParseRules(c.text);
