@@ -34,9 +34,16 @@ class RandomGenerator {
 };
 
 // The engine-wide source, as game code calls it.
+//
+// A seeded run (quillfen --seed) calls SeedRun once before the game starts: the shared source is
+// seeded, and the draws that are secure in a normal run (player ids, tags, the stored seeds) come
+// from RunSource instead, a second generator seeded from the same value, so that the run replays.
 struct Random {
   static RandomGenerator& Shared();
   static void InitState(uint32_t seed) { Shared().Seed(seed); }
+  static void SeedRun(uint32_t seed);
+  // The seeded run's generator for otherwise secure draws; null in a normal run.
+  static RandomGenerator* RunSource();
   static int Range(int min, int max) { return Shared().Range(min, max); }
   static float Range(float min, float max) { return Shared().Range(min, max); }
   static float Value() { return Shared().Value(); }

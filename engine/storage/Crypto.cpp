@@ -1,5 +1,6 @@
 #include "engine/storage/Crypto.h"
 
+#include "engine/core/Random.h"
 #include "engine/storage/CryptoError.h"
 
 #include <openssl/crypto.h>
@@ -124,8 +125,16 @@ Bytes Crypto::RandomBytes(std::size_t n) {
   return bytes;
 }
 
+Bytes Crypto::IdentifierBytes(std::size_t n) {
+  RandomGenerator* seeded = Random::RunSource();
+  if (!seeded) return RandomBytes(n);
+  Bytes bytes(n);
+  for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(seeded->NextUInt() >> 24);
+  return bytes;
+}
+
 Guid Crypto::NewGuid() {
-  Bytes random = RandomBytes(16);
+  Bytes random = IdentifierBytes(16);
   Guid guid;
   std::copy(random.begin(), random.end(), guid.bytes.begin());
   guid.bytes[6] = static_cast<std::uint8_t>((guid.bytes[6] & 0x0F) | 0x40);  // version 4

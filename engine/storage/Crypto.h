@@ -33,6 +33,11 @@ class Crypto {
 
   // n bytes from the operating system's secure random source; CryptoError when it fails.
   static Bytes RandomBytes(std::size_t n);
+  // n bytes for identifiers (player ids, tags, GUIDs): RandomBytes, except in a seeded run
+  // (Random::SeedRun), where they come from the run's seeded generator so that the run replays.
+  // Keys, salts and nonces always take RandomBytes.
+  static Bytes IdentifierBytes(std::size_t n);
+  // A version-4 GUID from IdentifierBytes.
   static Guid NewGuid();
 
   static std::array<std::uint8_t, 32> Sha256(ByteView bytes);

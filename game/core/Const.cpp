@@ -52,7 +52,7 @@ eng::Color Const::GetColor(GameData::ConfigKey key) {
 
 std::int64_t Const::GetUUID() {
   for (;;) {
-    eng::Bytes bytes = eng::Crypto::RandomBytes(sizeof(std::uint64_t));
+    eng::Bytes bytes = eng::Crypto::IdentifierBytes(sizeof(std::uint64_t));
     std::uint64_t bits = 0;
     std::memcpy(&bits, bytes.data(), sizeof(bits));
     auto value = static_cast<std::int64_t>(bits & 0x7FFF'FFFF'FFFF'FFFFull);
@@ -139,7 +139,7 @@ std::string Const::GenerateRandomString(int length, bool withSpecialChar) {
   result.reserve(static_cast<size_t>(length));
   int remaining = length;
   while (remaining > 0) {
-    eng::Bytes bytes = eng::Crypto::RandomBytes(16);
+    eng::Bytes bytes = eng::Crypto::IdentifierBytes(16);
     for (std::uint8_t b : bytes) {
       if (remaining == 0) break;
       if (b < size) {
