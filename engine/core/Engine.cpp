@@ -166,8 +166,9 @@ void Engine::RunHooks(FrameHook hook) {
 void Engine::Frame() {
   if (inFrame_) throw std::logic_error("Engine::Frame called from inside a frame.");
   inFrame_ = true;
+  const double step = clock_->IsSimulated() ? clock_->StepFrame() : 0;
   const double now = clock_->Now();
-  unscaledDeltaTime_ = std::max(0.0, now - lastReal_);
+  unscaledDeltaTime_ = clock_->IsSimulated() ? step : std::max(0.0, now - lastReal_);
   lastReal_ = now;
   ++frameCount_;
   unscaledTime_ += unscaledDeltaTime_;
@@ -191,6 +192,9 @@ void Engine::Frame() {
 
   RunPendingStarts();
   ForEachComponent([this](Component& c) { CallSafely(c, &Component::Update, "Update"); });
+  // In simulated time the work sent to the workers so far is done before its results are taken,
+  // so that it resumes in a frame that does not depend on the machine's speed.
+  if (clock_->IsSimulated() && workers_) workers_->WaitIdle();
   scheduler_.RunResumptionPass();
   RunHooks(FrameHook::Tweens);
   ForEachComponent([this](Component& c) { CallSafely(c, &Component::LateUpdate, "LateUpdate"); });
@@ -208,7 +212,7 @@ void Engine::Run(const std::function<bool()>& keepRunning) {
       continue;
     }
     Frame();
-    if (targetFrameRate_ > 0) {
+    if (targetFrameRate_ > 0 && !clock_->IsSimulated()) {
       next += 1.0 / targetFrameRate_;
       const double now = clock_->Now();
       if (next < now - 0.25) next = now;  // fell far behind: do not try to catch up

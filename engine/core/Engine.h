@@ -62,7 +62,8 @@ class Engine {
   // Runs one frame: input, fixed steps, pending Starts, Update, resumptions, tweens,
   // LateUpdate, rendering, end of frame.
   void Frame();
-  // Runs frames until Quit() (or the predicate says stop), pacing to the target frame rate.
+  // Runs frames until Quit() (or the predicate says stop), pacing to the target frame rate (on a
+  // simulated clock: as fast as the machine allows).
   void Run(const std::function<bool()>& keepRunning = {});
   int AddHook(FrameHook hook, std::function<void()> fn);
   void RemoveHook(int id);

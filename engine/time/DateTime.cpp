@@ -1,5 +1,6 @@
 #include "engine/time/DateTime.h"
 
+#include "engine/core/Engine.h"
 #include "engine/time/DateTimeFormat.h"
 #include "engine/time/FormatError.h"
 #include "engine/time/LocalTimeZone.h"
@@ -206,6 +207,9 @@ DateTime DateTime::ToUniversalTime() const {
 }
 
 DateTime DateTime::UtcNowFromSystem() {
+  // A simulated run's device clock is the engine clock's.
+  if (Engine* engine = Engine::TryGet())
+    if (std::optional<std::int64_t> ticks = engine->GetClock().DeviceTicks()) return Clamped(*ticks, DateTimeKind::Utc);
   using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
   const auto sinceEpoch = std::chrono::floor<Ticks>(std::chrono::system_clock::now().time_since_epoch());
   return Clamped(UnixEpochTicks + sinceEpoch.count(), DateTimeKind::Utc);

@@ -91,7 +91,8 @@ class DateTime {
   // turned forward) is converted with the standard offset. Results are clamped to the range.
   DateTime ToUniversalTime() const;
 
-  // The system clock; the game reads its own clock and uses these only as its fallback.
+  // The system clock (the device clock of the running engine's simulated clock, when it has one);
+  // the game reads its own clock and uses these only as its fallback.
   static DateTime UtcNowFromSystem();
   static DateTime NowFromSystem();
 

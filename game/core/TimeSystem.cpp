@@ -71,6 +71,13 @@ std::optional<eng::DateTime> TimeSystem::ParseDateHeader(std::string_view header
 }
 
 eng::Task<void> TimeSystem::ReadClockAsync() {
+  // A simulated run keeps to its own device clock: the server's time would make it unrepeatable.
+  if (eng::Engine::Get().GetClock().IsSimulated()) {
+    eng::Log::Warning("[TimeSystem] Network time unavailable (simulated time), using the device clock");
+    UseDeviceClock();
+    Clock().isInit = true;
+    co_return;
+  }
   std::string server;
   double timeout = 0;
   try {

@@ -27,7 +27,8 @@ class TimeSystem {
   // Starts the one reading: a GET of the setting "time.server" with the time-out
   // "time.timeout_seconds"; only the response header "date" is read (the transfer ends before
   // the body). Every failure, a server time outside the years 2000 to 2199 included, falls back
-  // to the device clock; nothing reaches the caller.
+  // to the device clock; nothing reaches the caller. On a simulated engine clock the server is not
+  // read: the device clock is used at once (logged as the fall-back).
   static void GetGoogleTime();
   // The same reading as an awaitable task (it never fails); the second form takes the server
   // and the time-out instead of the settings.
