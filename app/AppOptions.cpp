@@ -15,11 +15,34 @@ T Number(const std::string& option, const std::string& text) {
   if (ec != std::errc() || ptr != end) throw OptionError(option + " expects a number, got \"" + text + "\"");
   return value;
 }
+
+// --seed, --simulated-time and --start-time.
+void ParseReplayOptions(AppOptions& o, const std::optional<std::string>& seed,
+                        const std::optional<std::string>& startTime) {
+  if (seed) {
+    std::uint32_t value = 0;
+    const char* end = seed->data() + seed->size();
+    auto [ptr, ec] = std::from_chars(seed->data(), end, value);
+    if (ec != std::errc() || ptr != end || seed->empty())
+      throw OptionError("--seed expects a whole number from 0 to 4294967295, got \"" + *seed + "\"");
+    o.seed = value;
+  }
+  if (startTime) {
+    if (!o.simulatedTime) throw OptionError("--start-time needs --simulated-time");
+    const auto parsed = eng::DateTime::TryParseExact(*startTime, "o", eng::DateTimeStyles::RoundtripKind);
+    if (!parsed)
+      throw OptionError("--start-time expects a round-trip date and time such as 2026-12-26T09:00:00.0000000Z, got \"" +
+                        *startTime + "\"");
+    o.startTime = parsed->ToUniversalTime();  // a text without a zone is local time
+  }
+  if (o.simulatedTime && (o.window || o.screenshotFile))
+    throw OptionError("--simulated-time runs headless only: it cannot go with --window or --screenshot");
+}
 }  // namespace
 
 AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
   AppOptions o;
-  std::optional<std::string> frames, seconds, window;
+  std::optional<std::string> frames, seconds, window, seed, startTime;
   CLI::App parser("", "quillfen");
   CommandLine::Configure(parser, o.help);
   parser.add_flag("--headless", o.headless);
@@ -31,6 +54,9 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
   parser.add_option("--script", o.scriptFile);
   parser.add_option("--window", window);
   parser.add_option("--screenshot", o.screenshotFile);
+  parser.add_option("--seed", seed);
+  parser.add_flag("--simulated-time", o.simulatedTime);
+  parser.add_option("--start-time", startTime);
   CommandLine::Parse(parser, args);
   if (o.help) return o;
 
@@ -55,6 +81,7 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
   }
   if (o.screenshotFile && o.headless) throw OptionError("--screenshot needs a window: it cannot go with --headless");
   if (o.screenshotFile && !o.frames && !o.seconds) throw OptionError("--screenshot needs --frames or --seconds");
+  ParseReplayOptions(o, seed, startTime);
   return o;
 }
 
@@ -68,6 +95,10 @@ std::string AppOptions::Usage() {
          "  --settings FILE    settings file (TOML) that overrides the defaults\n"
          "  --script FILE      drive the game with scripted input\n"
          "  --screenshot FILE  write the last frame to a PNG file (with --frames or --seconds)\n"
+         "  --seed S           seed every random source with S (0 to 4294967295), so that a run replays\n"
+         "  --simulated-time   headless: every frame advances 1/60 s and nothing waits on the wall clock\n"
+         "  --start-time T     with --simulated-time: the device clock's start, round-trip form\n"
+         "                     (2026-12-26T09:00:00.0000000Z; default the wall clock at start)\n"
          "  --verbose          write the log\n"
          "  --help             show this text\n";
 }

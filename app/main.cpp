@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #ifdef QUILLFEN_WINDOW
 #include "engine/render/WindowHost.h"
@@ -36,6 +37,21 @@
 namespace {
 std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
+
+// The frame loop's clock: the wall clock, or simulated time with the device clock starting at
+// --start-time (default: the wall clock now).
+std::unique_ptr<eng::Clock> MakeClock(const app::AppOptions& options) {
+  if (!options.simulatedTime) return std::make_unique<eng::RealClock>();
+  const eng::DateTime start = options.startTime ? *options.startTime : eng::DateTime::UtcNowFromSystem();
+  return std::make_unique<eng::SimulatedClock>(start.Ticks());
+}
+
+// A replayable run: every random source seeded from --seed.
+void SeedRun(const app::AppOptions& options) {
+  if (!options.seed) return;
+  eng::Random::SeedRun(*options.seed);
+  eng::Log::Info("[Quillfen] seed {}", *options.seed);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +66,13 @@ int main(int argc, char** argv) {
     std::cout << app::AppOptions::Usage();
     return 0;
   }
+#ifdef QUILLFEN_WINDOW
+  // Simulated time is for headless runs: a window's run keeps to the wall clock.
+  if (options.simulatedTime && !options.headless) {
+    app::CommandLine::Report("quillfen", "--simulated-time runs headless only: add --headless");
+    return app::CommandLine::kUsageExitCode;
+  }
+#endif
   // Folders and settings: a problem with either is a one-line error before anything starts.
   std::optional<eng::DataFolders> folders;
   std::optional<eng::Settings> settings;
@@ -82,7 +105,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  eng::Engine engine;
+  SeedRun(options);
+  eng::Engine engine(MakeClock(options));
   auto& environment = eng::Environment::Get();
   environment.SetSettings(std::move(*settings));
   environment.SetFolders(std::move(*folders));

@@ -35,6 +35,14 @@ TEST(AppOptionsTest, RejectsBadInputWithAMessageNamingIt) {
                                          {{"--screenshot"}, "--screenshot"},
                                          {{"--screenshot", "a.png"}, "--frames or --seconds"},
                                          {{"--screenshot", "a.png", "--frames", "5", "--headless"}, "--headless"},
+                                         {{"--seed", "-1"}, "--seed"},
+                                         {{"--seed", "1.5"}, "1.5"},
+                                         {{"--seed", "4294967296"}, "--seed"},
+                                         {{"--simulated-time", "--start-time", "yesterday"}, "--start-time"},
+                                         {{"--simulated-time", "--start-time", "2026-02-30T09:00:00.0000000Z"},
+                                          "--start-time"},
+                                         {{"--start-time", "2026-12-26T09:00:00.0000000Z"}, "--simulated-time"},
+                                         {{"--simulated-time", "--window", "540x960"}, "headless"},
                                          {{"--bogus"}, "--bogus"},
                                          {{"--headless", "stray"}, "stray"}}) {
     try {
@@ -44,4 +52,20 @@ TEST(AppOptionsTest, RejectsBadInputWithAMessageNamingIt) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
     }
   }
+}
+
+TEST(AppOptionsTest, ReplayOptionsGiveTheSeedAndTheDeviceClockStartInUniversalTime) {
+  auto o = AppOptions::Parse({"--headless", "--seed", "4294967295", "--simulated-time", "--start-time",
+                              "2026-12-26T09:00:00.0000000+09:00"});
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_TRUE(o.simulatedTime);
+  ASSERT_TRUE(o.startTime);
+  EXPECT_EQ(o.startTime->Kind(), eng::DateTimeKind::Utc);
+  EXPECT_EQ(*o.startTime, eng::DateTime(2026, 12, 26, 0, 0, 0, eng::DateTimeKind::Utc));
+  EXPECT_EQ(*AppOptions::Parse({"--simulated-time", "--start-time", "2026-12-26T09:00:00.0000000Z"}).startTime,
+            eng::DateTime(2026, 12, 26, 9, 0, 0, eng::DateTimeKind::Utc));
+  const auto plain = AppOptions::Parse({"--headless"});
+  EXPECT_FALSE(plain.seed);
+  EXPECT_FALSE(plain.simulatedTime);
+  EXPECT_FALSE(plain.startTime);
 }
