@@ -169,7 +169,7 @@ TEST_F(SpinRoutineTest, TheFullRandomAdjusterGivesBackThePositions) {
   SlotController& s = Make(kStrips);
   auto& adjuster = s.GetGameObject().AddComponent<Kestrom::RTPAdj>();
   s.RunSlot();
-  EXPECT_EQ(adjuster.lastPositions, s.randsCache);
+  EXPECT_EQ(adjuster.fromController, s.randsCache);
   ASSERT_TRUE(RunSpin());
 }
 
