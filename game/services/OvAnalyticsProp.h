@@ -17,8 +17,8 @@ class OvAnalyticsProp {
   OvAnalyticsProp(const OvAnalyticsProp&) = delete;
   OvAnalyticsProp& operator=(const OvAnalyticsProp&) = delete;
 
-  // Every backend in list order; a backend that throws ends the loop and the error reaches
-  // the caller.
+  // Every backend in list order; each is guarded: a backend that throws has its failure logged
+  // and the backends after it still get the event.
   void AllEvent(IngameEventType eventType, const std::string& eventName, const AnalyticsArgs& args);
   void TargetEvent(Analytics analytics, IngameEventType eventType, const std::string& eventName,
                    const AnalyticsArgs& args);

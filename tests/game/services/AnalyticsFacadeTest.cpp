@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using TextMap = std::map<std::string, std::string>;
@@ -108,19 +110,20 @@ TEST_F(AnalyticsFacadeTest, ArgumentsThatAreNoParameterListGiveEmptyParameters) 
   EXPECT_EQ(attribution->events[0].values, TextMap{});
 }
 
-TEST_F(AnalyticsFacadeTest, ABackendFailureReachesTheCallerAndStopsTheLaterOnes) {
+TEST_F(AnalyticsFacadeTest, AFailingBackendIsLoggedAndTheLaterOnesStillGetTheEvent) {
   AdManager::Instance()->AppsFlyerOnRequestResponse(200);
   cloud->failWith = "offline";
-  EXPECT_THROW(GameRoot::TAP().AllEvent(IngameEventType::None, "launch", {}), std::runtime_error);
-  EXPECT_TRUE(attribution->events.empty());
+  EXPECT_NO_THROW(GameRoot::TAP().AllEvent(IngameEventType::None, "launch", {}));
+  EXPECT_EQ(AttributionEventNames(), std::vector<std::string>{"launch"});
+  EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                          [](const std::string& line) { return line.find("offline") != std::string::npos; }));
 
   // A repeated key fails in the attribution backend after the cloud analytics logged it.
   cloud->failWith.reset();
-  EXPECT_THROW(GameRoot::TAP().AllEvent(IngameEventType::None, "twice",
-                                        With({OvParameter("stage", 1), OvParameter("stage", 2)})),
-               std::invalid_argument);
+  EXPECT_NO_THROW(GameRoot::TAP().AllEvent(IngameEventType::None, "twice",
+                                           With({OvParameter("stage", 1), OvParameter("stage", 2)})));
   EXPECT_EQ(cloud->events.size(), 1u);
-  EXPECT_TRUE(attribution->events.empty());
+  EXPECT_EQ(AttributionEventNames().size(), 1u);
 }
 
 TEST_F(AnalyticsFacadeTest, HeldEventsTheAttributionServiceRefusesStayHeld) {
