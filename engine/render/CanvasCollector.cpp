@@ -7,6 +7,7 @@
 #include "engine/render/PlaceholderArt.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HighlightMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -133,6 +134,11 @@ void CanvasCollector::AddGraphics(const GameObject& go, const Context& context, 
       if (color.a <= 0.f) continue;
       const Rect rect = rt->GetRect();
       const Matrix4 toWorld = rt->LocalToWorldMatrix();
+      // A highlight's dim: its colour around the holes (hard edges).
+      if (const auto* highlight = dynamic_cast<const HighlightMask*>(image)) {
+        for (const Rect& part : highlight->DimmedLocalRects()) builder_.AddRect(part, toWorld, color, target);
+        continue;
+      }
       const SpritePtr& sprite = image->ActiveSprite();
       if (!sprite) {
         builder_.AddRect(rect, toWorld, color, target);

@@ -8,6 +8,7 @@
 #include "engine/ui/SortingLayer.h"
 #include "game/boot/SplashScene.h"
 #include "game/drops/UIParticlePrefabs.h"
+#include "game/events/EventPrefabs.h"
 #include "game/hud/HudPrefabs.h"
 #include "game/hud/UI_Stage.h"
 #include "game/hud/profile/PlayerPopupPrefabs.h"
@@ -16,6 +17,7 @@
 #include "game/slot/SlotManager.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageScene.h"
+#include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <filesystem>
@@ -39,7 +41,9 @@ void GameStartup::Register(eng::Engine& engine) {
   UIParticlePrefabs::RegisterAll(assets);
   StarPrefabs::RegisterAll(assets);
   HudPrefabs::RegisterAll(assets);
+  EventPrefabs::RegisterAll(assets);
   PlayerPopupPrefabs::RegisterAll(assets);
+  TutorialPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
   RaidPlaceholder::RegisterScenes(engine);
   if (!engine.HasScene(STAGE_SCENE))

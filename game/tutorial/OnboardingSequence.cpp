@@ -52,3 +52,12 @@ void OnboardingSequence::Start() {
 }
 
 void OnboardingSequence::NotifySceneReturned() { ++GetState().sceneReturnedCalls; }
+
+void OnboardingSequence::Stop() {
+  State& s = GetState();
+  s.isActive = false;
+  s.isWaitingForUserAction = false;
+  eng::Log::Info("[Onboarding] Stopped!");
+}
+
+float OnboardingSequence::GetProgress() { return 1.f; }

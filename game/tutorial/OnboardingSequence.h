@@ -55,6 +55,10 @@ class OnboardingSequence {
   static void Start();
   // The stage scene is back: a running onboarding's waiting step resumes (only counted here).
   static void NotifySceneReturned();
+  // Abandons the sequence.
+  static void Stop();
+  // The share of the script done; 1 without a script.
+  static float GetProgress();
 
   // The running engine's onboarding state.
   static State& GetState();

@@ -35,6 +35,16 @@ const TutorialStepData* TutorialConfig::Get(E_TutorialStep step) {
   return &it->second;
 }
 
+bool TutorialConfig::Has(E_TutorialStep step) {
+  Initialize();
+  return Config().steps.count(step) != 0;
+}
+
+std::map<E_TutorialStep, TutorialStepData> TutorialConfig::GetAll() {
+  Initialize();
+  return Config().steps;
+}
+
 void TutorialConfig::Set(E_TutorialStep step, TutorialStepData data) {
   Initialize();
   Config().steps[step] = std::move(data);

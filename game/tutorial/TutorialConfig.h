@@ -13,8 +13,12 @@ class TutorialConfig {
   static void Initialize();
   // The step's configuration, or null with a warning when the file does not configure it.
   static const TutorialStepData* Get(E_TutorialStep step);
+  // Whether the file configures the step.
+  static bool Has(E_TutorialStep step);
   // Stores or replaces the step's configuration.
   static void Set(E_TutorialStep step, TutorialStepData data);
+  // A copy of the whole map.
+  static std::map<E_TutorialStep, TutorialStepData> GetAll();
   // Empties the map and marks it unbuilt; the loader's cached file stays.
   static void ClearCache();
 

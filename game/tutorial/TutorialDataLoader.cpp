@@ -70,6 +70,12 @@ void TutorialDataLoader::ApplyToTutorialConfig(const TutorialDataJson& data) {
         eng::Log::Warning("[TutorialDataLoader] Invalid tutorial step: " + entry.step);
         continue;
       }
+      // No pointer and no auto-hide: nothing would ever end the step on screen.
+      if (!entry.showPointer && !(entry.autoHideDuration > 0)) {
+        eng::Log::Warning("[TutorialDataLoader] Step '" + entry.step +
+                          "' shows no pointer and has no auto-hide, so it could never end: skipped");
+        continue;
+      }
       TutorialStepData stepData;
       stepData.Step = *step;
       stepData.TargetPath = entry.targetPath;

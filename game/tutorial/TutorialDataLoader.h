@@ -18,7 +18,8 @@ class TutorialDataLoader {
   // The parsed file, cached after the first load (an empty default when there is none or it
   // cannot be read). Null, and nothing cached, when the text parses to a JSON null.
   static std::shared_ptr<const TutorialDataJson> LoadFromJson();
-  // Fills the step map (TutorialConfig) from the file's step entries.
+  // Fills the step map (TutorialConfig) from the file's step entries. An entry without a pointer
+  // and without an auto-hide (a step that could never end) is skipped with a warning.
   static void ApplyToTutorialConfig(const TutorialDataJson& data);
   // A new list on every call: one action per script entry whose action type is a member name;
   // empty for no data.

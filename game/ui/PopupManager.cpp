@@ -575,10 +575,11 @@ eng::Task<void> PopupManager::ShowDialogueAsync(std::string message, std::string
     if (!popup) throw std::runtime_error("the asset PopupDialogue has no DialoguePopup");
     popup->SetMessage(message);
     if (!characterName.empty()) popup->SetCharacterName(characterName);
-    if (!npcSpriteName.empty()) co_await popup->SetCharacterSpriteAsync(npcSpriteName);
+    // Listening before the portrait loads: a close meanwhile ends the wait too.
     auto closed = std::make_shared<bool>(false);
     eng::Ref<DialoguePopup> ref(popup);
     popup->SetOnWillCloseListener([closed] { *closed = true; });
+    if (!npcSpriteName.empty()) co_await popup->SetCharacterSpriteAsync(npcSpriteName);
     // Also ends when the popup is destroyed without a close request.
     std::function<bool()> ended = [closed, ref] { return *closed || !ref; };
     co_await eng::WaitUntil(std::move(ended), DestroyToken());
@@ -596,9 +597,9 @@ eng::Task<void> PopupManager::ShowDialogueSequenceAsync(std::vector<DialoguePopu
     DialoguePopup* popup = co_await Add<DialoguePopup>(DialoguePopup::KEY, E_PopupType::DoNotClose);
     if (!popup) throw std::runtime_error("the asset PopupDialogue has no DialoguePopup");
     ref = popup;
+    popup->SetOnWillCloseListener([closed]() mutable { closed.TrySetResult(); });
     co_await popup->SetDialogueSequence(std::move(dialogues));
-    if (!ref) throw std::runtime_error("the dialogue popup was destroyed");
-    ref->SetOnWillCloseListener([closed]() mutable { closed.TrySetResult(); });
+    if (!ref && !closedTask.IsCompleted()) throw std::runtime_error("the dialogue popup was destroyed");
     eng::Log::Info("[PopupManager] Waiting for dialogue to be destroyed...");
     std::function<bool()> ended = [closedTask, ref] { return closedTask.IsCompleted() || !ref; };
     co_await eng::WaitUntil(std::move(ended));

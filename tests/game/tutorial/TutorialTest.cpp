@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -123,6 +125,53 @@ TEST_F(TutorialDataTest, ScriptEntriesBecomeActions) {
   EXPECT_TRUE(logs.Contains("[TutorialDataLoader] Converted 3 onboarding actions"));
 }
 
+TEST_F(TutorialDataTest, TheMapAnswersHasAndGetAllAndRefusesStepsThatCouldNeverEnd) {
+  UseResource(R"({"tutorialSteps": [
+    {"step": "100", "targetPath": "A"},
+    {"step": "Shield_Container", "targetPath": "B", "showPointer": false},
+    {"step": "Avatar_Container", "targetPath": "C", "showPointer": false, "autoHideDuration": 1.5}
+  ]})");
+  EXPECT_TRUE(TutorialConfig::Has(E_TutorialStep::Roll_Button)) << "a decimal value names the member";
+  EXPECT_FALSE(TutorialConfig::Has(E_TutorialStep::Shield_Container));
+  EXPECT_TRUE(
+      logs.HasWarning("[TutorialDataLoader] Step 'Shield_Container' shows no pointer and has no auto-hide, so "
+                      "it could never end: skipped"));
+  const auto all = TutorialConfig::GetAll();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.at(E_TutorialStep::Avatar_Container).TargetPath, "C");
+  EXPECT_FALSE(TutorialConfig::Has(E_TutorialStep::Upgrade_Button));
+}
+
+// The shipped tutorial data file.
+class ShippedTutorialDataTest : public player_test::PlayerDataTest {};
+
+TEST_F(ShippedTutorialDataTest, LoadsWithoutAWarningAndConfiguresTheSevenUiSteps) {
+  Engine().Service<eng::Localization>().LoadFile(
+      eng::Localization::DefaultTermsFile(Engine().Service<eng::Assets>().ContentPath()));
+  TutorialConfig::Initialize();
+  EXPECT_FALSE(logs.HasWarning("[Tutorial")) << "no warning while loading";
+  EXPECT_TRUE(logs.Contains("[TutorialDataLoader] Loaded from Resources: Data/TutorialData"));
+  const std::map<E_TutorialStep, std::string> paths{
+      {E_TutorialStep::Roll_Button, "BaseCanvas/UI_Stage/RollDiceButton"},
+      {E_TutorialStep::Upgrade_Button, "BaseCanvas/UI_Stage/UpgradeButton"},
+      {E_TutorialStep::Upgrade_Execute, "PopupMenu_Upgrade/Panel/Cards/Card_Body"},
+      {E_TutorialStep::Close_Upgrade, "PopupMenu_Upgrade/Panel/CloseButton"},
+      {E_TutorialStep::Roll_Mult_Button, "BaseCanvas/UI_Stage/RollDiceMultButton"},
+      {E_TutorialStep::Shield_Container, "BaseCanvas/UI_Stage/ShieldContainer"},
+      {E_TutorialStep::Avatar_Container, "BaseCanvas/UI_Stage/TopHud/AvatarButton"}};
+  const auto all = TutorialConfig::GetAll();
+  ASSERT_EQ(all.size(), paths.size());
+  for (const auto& [step, path] : paths) {
+    const TutorialStepData& data = all.at(step);
+    EXPECT_EQ(data.TargetPath, path) << EnumToString(step);
+    EXPECT_NE(data.Message, "") << EnumToString(step);
+    EXPECT_EQ(data.Message.find('_'), std::string::npos) << EnumToString(step) << ": a translated message";
+  }
+  const TutorialStepData& roll = all.at(E_TutorialStep::Roll_Button);
+  EXPECT_TRUE(roll.ShowPointer) << "the roll step ends on the player's tap";
+  EXPECT_FLOAT_EQ(roll.AutoHideDuration, 0.f);
+}
+
 class TutorialTest : public player_test::PlayerDataTest {};
 
 TEST_F(TutorialTest, ACompletionIsSavedWithTheFileAndAnnouncedOnceAFrameLater) {
@@ -157,6 +206,137 @@ TEST_F(TutorialTest, WithoutPlayerDataCompletionsGoToATemporaryRecord) {
   EXPECT_FALSE(Tutorial::IsCompleted(E_TutorialStep::Upgrade_Complete));
   EXPECT_TRUE(
       logs.HasError("[Tutorial] UserData is null! Cannot access TutorialProgress. Returning temporary instance."));
+}
+
+// Each bookkeeping call on a fresh record: what it leaves and what was announced one frame later.
+TEST_F(TutorialTest, BookkeepingCallsAsATable) {
+  using S = E_TutorialStep;
+  struct Case {
+    const char* name;
+    std::function<void(TutorialProgress&)> before;
+    std::function<void()> call;
+    std::function<void(TutorialProgress&)> check;
+    std::vector<S> announced;
+  };
+  const std::vector<Case> cases{
+      {"Complete, new",
+       [](TutorialProgress&) {},
+       [] { Tutorial::Complete(S::Upgrade_Complete); },
+       [](TutorialProgress& p) { EXPECT_TRUE(p.CompletionTimes.count(S::Upgrade_Complete)); },
+       {S::Upgrade_Complete}},
+      {"Complete, again",
+       [](TutorialProgress& p) { p.CompletedSteps.insert(S::Upgrade_Complete); },
+       [] { Tutorial::Complete(S::Upgrade_Complete); },
+       [](TutorialProgress&) {},
+       {}},
+      {"ForceComplete",
+       [](TutorialProgress& p) { p.CurrentStep = S::Roll_Button; },
+       [] { Tutorial::ForceComplete(); },
+       [](TutorialProgress& p) {
+         EXPECT_TRUE(p.CompletedSteps.count(S::Roll_Button));
+         EXPECT_EQ(p.CurrentStep, S::None);
+       },
+       {S::Roll_Button}},
+      {"ForceComplete, nothing current",
+       [](TutorialProgress&) {},
+       [] { Tutorial::ForceComplete(); },
+       [](TutorialProgress& p) { EXPECT_TRUE(p.CompletedSteps.empty()); },
+       {}},
+      {"CompleteAll",
+       [](TutorialProgress&) {},
+       [] { Tutorial::CompleteAll(); },
+       [](TutorialProgress& p) {
+         EXPECT_EQ(p.CompletedSteps.size(), 14u);
+         EXPECT_TRUE(p.CompletionTimes.empty());
+         EXPECT_FLOAT_EQ(Tutorial::GetProgress(), 1.f);
+       },
+       {}},
+      {"Skip",
+       [](TutorialProgress& p) { p.CurrentStep = S::Onboarding_Complete; },
+       [] { Tutorial::Skip(S::Onboarding_Complete); },
+       [](TutorialProgress& p) {
+         EXPECT_TRUE(Tutorial::IsSkipped(S::Onboarding_Complete));
+         EXPECT_FALSE(Tutorial::IsCompleted(S::Onboarding_Complete)) << "the gates stay closed";
+         EXPECT_EQ(p.CurrentStep, S::None);
+       },
+       {}},
+      {"Reset",
+       [](TutorialProgress& p) {
+         p.CompletedSteps.insert(S::Roll_Button);
+         p.SkippedSteps.insert(S::Roll_Button);
+         p.CompletionTimes[S::Roll_Button] = eng::DateTime(2020, 1, 1);
+       },
+       [] { Tutorial::Reset(S::Roll_Button); },
+       [](TutorialProgress& p) {
+         EXPECT_FALSE(p.CompletedSteps.count(S::Roll_Button) || p.SkippedSteps.count(S::Roll_Button) ||
+                      p.CompletionTimes.count(S::Roll_Button));
+       },
+       {}},
+      {"ResetAll",
+       [](TutorialProgress& p) {
+         p.CompletedSteps.insert(S::Roll_Button);
+         p.CurrentStep = S::Upgrade_Button;
+         p.IsDisabled = true;
+         p.OnboardingStepIndex = 4;
+       },
+       [] { Tutorial::ResetAll(); },
+       [](TutorialProgress& p) {
+         EXPECT_TRUE(p.CompletedSteps.empty());
+         EXPECT_EQ(p.CurrentStep, S::None);
+         EXPECT_FALSE(p.IsDisabled);
+         EXPECT_EQ(p.OnboardingStepIndex, 4) << "the onboarding's fields stay";
+       },
+       {}},
+      {"Disable",
+       [](TutorialProgress&) {},
+       [] { Tutorial::Disable(); },
+       [](TutorialProgress&) { EXPECT_TRUE(Tutorial::IsDisabled()); },
+       {}},
+      {"Enable",
+       [](TutorialProgress& p) { p.IsDisabled = true; },
+       [] { Tutorial::Enable(); },
+       [](TutorialProgress&) { EXPECT_FALSE(Tutorial::IsDisabled()); },
+       {}},
+  };
+  EXPECT_EQ(Tutorial::GetTotalCount(), 14);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserData& u = UseRecord();
+    c.before(u.TutorialProgress);
+    Frames(1);
+    std::vector<S> announced;
+    auto subscription = TutorialEvents::SubscribeCompleted([&](S s) { announced.push_back(s); });
+    c.call();
+    EXPECT_TRUE(announced.empty()) << "nothing is announced in the call's frame";
+    Frames(1);
+    EXPECT_EQ(announced, c.announced);
+    c.check(u.TutorialProgress);
+  }
+}
+
+TEST_F(TutorialTest, TheStatusBlockListsTheCompletedSteps) {
+  UseRecord();
+  Tutorial::Complete(E_TutorialStep::Roll_Button);
+  Frames(1);
+  Tutorial::PrintStatus();
+  EXPECT_TRUE(logs.Contains("=== 튜토리얼 시스템 상태 ==="));
+  EXPECT_TRUE(logs.Contains("완료된 단계: 1/14 (7.1%)"));
+  EXPECT_TRUE(logs.Contains("온보딩: 비활성화"));
+  EXPECT_TRUE(logs.Contains("  - Roll_Button (완료: "));
+  EXPECT_TRUE(logs.Contains(std::string(24, '=')));
+}
+
+TEST_F(TutorialTest, ShowRequestsWhileDisabledOrCompletedQueueNothing) {
+  UserData& u = UseRecord();
+  u.TutorialProgress.IsDisabled = true;
+  eng::Task<void> shown = Tutorial::Show(E_TutorialStep::Roll_Button);
+  EXPECT_TRUE(shown.IsCompletedSuccessfully());
+  EXPECT_TRUE(logs.Contains("[Tutorial] System disabled. Skipping Roll_Button"));
+  u.TutorialProgress.IsDisabled = false;
+  u.TutorialProgress.CompletedSteps.insert(E_TutorialStep::Roll_Button);
+  eng::Task<void> needed = Tutorial::ShowIfNeeded(E_TutorialStep::Roll_Button);
+  EXPECT_TRUE(needed.IsCompletedSuccessfully());
+  EXPECT_TRUE(logs.Contains("[Tutorial] Roll_Button already completed or disabled. Skipping."));
 }
 
 }  // namespace

@@ -90,10 +90,11 @@ TEST_F(PopupFrontEndsTest, ADialogueWithoutNameOrPictureCompletesWhenThePlayerCl
   Frames(2);
   auto* popup = Front<DialoguePopup>();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->FullMessage(), "Hello ");
-  EXPECT_TRUE(popup->IsTyping());
+  EXPECT_EQ(popup->currentMessage, "Hello ");
+  EXPECT_FALSE(popup->isTypingComplete);
+  Advance(DialoguePopup::CLICK_GUARD_SECONDS);
   popup->OnClickDialogue();  // completes the typing
-  EXPECT_FALSE(popup->IsTyping());
+  EXPECT_TRUE(popup->isTypingComplete);
   EXPECT_EQ(popup->messageText->GetText(), "Hello ");
   EXPECT_FALSE(dialogue.IsCompleted());
   popup->OnClickDialogue();  // requests the close
@@ -107,12 +108,12 @@ TEST_F(PopupFrontEndsTest, ADialogueSequenceShowsOneEntryPerTap) {
   Frames(2);
   auto* popup = Front<DialoguePopup>();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->FullMessage(), "one");
-  EXPECT_TRUE(popup->nameObject->ActiveSelf());
+  EXPECT_EQ(popup->currentMessage, "one");
+  EXPECT_TRUE(popup->characterNameText->GetGameObject().ActiveSelf());
   Advance(0.5);
   popup->OnClickDialogue();
-  EXPECT_EQ(popup->FullMessage(), "two");
-  EXPECT_FALSE(popup->nameObject->ActiveSelf());
+  EXPECT_EQ(popup->currentMessage, "two");
+  EXPECT_FALSE(popup->characterNameText->GetGameObject().ActiveSelf());
   Advance(0.5);
   popup->OnClickDialogue();
   Frames(2);
@@ -125,6 +126,7 @@ TEST_F(PopupFrontEndsTest, AQueuedDialogueBlocksTouchesOutsideItsPopup) {
   EXPECT_TRUE(Q::Manager().IsTouchBlockingShown());
   auto* popup = Front<DialoguePopup>();
   ASSERT_NE(popup, nullptr);
+  Advance(DialoguePopup::CLICK_GUARD_SECONDS);
   popup->OnClickDialogue();
   popup->OnClickDialogue();
   Frames(2);
