@@ -17,9 +17,12 @@ foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS SECONDS)
 endforeach()
 
 # Runs the game on DATA_DIR; the log (stdout and stderr) goes to out_var and to DATA_DIR/<name>.log.
+# RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
+string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
+
 function(run_game name out_var)
   execute_process(
-    COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${ARGN}
+    COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} ${ARGN}
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(log "${out}\n${err}")
   file(WRITE "${DATA_DIR}/${name}.log" "${log}")
