@@ -2,6 +2,7 @@
 #include "app/AppOptions.h"
 #include "app/ScriptRunner.h"
 #include "engine/config/DataFolders.h"
+#include "engine/config/Device.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Engine.h"
@@ -21,7 +22,7 @@
 #include "game/core/UserDataSystem.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/DiceManager.h"
-#include "sdk/ads/RewardedAds.h"
+#include "sdk/ads/AdMediation.h"
 #include "sdk/review/InAppReview.h"
 
 #include <atomic>
@@ -84,7 +85,11 @@ int main(int argc, char** argv) {
     if (options.settingsFile) userSettings = *options.settingsFile;
     settings = eng::Settings::Load(folders->ContentPath() / "Settings" / "defaults.toml", userSettings);
     SaveSettings::Check(*settings);
-    sdk::RewardedAds::CheckSettings(*settings);
+    sdk::AdMediation::CheckSettings(*settings);
+    if (const std::string network = settings->GetString("device.network");
+        network != "auto" && network != "reachable" && network != "unreachable")
+      throw eng::SettingsError("setting 'device.network' must be \"auto\", \"reachable\" or \"unreachable\", not \"" +
+                               network + "\"");
     sdk::InAppReview::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
@@ -109,6 +114,9 @@ int main(int argc, char** argv) {
   eng::Engine engine(MakeClock(options));
   auto& environment = eng::Environment::Get();
   environment.SetSettings(std::move(*settings));
+  if (const std::string network = environment.GetSettings().GetString("device.network"); network != "auto")
+    eng::Device::SetReachabilityOverride(network == "reachable" ? eng::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                                : eng::NetworkReachability::NotReachable);
   environment.SetFolders(std::move(*folders));
 
   // A window where a display can be opened (one log line and headless where none can). Opened

@@ -1,6 +1,8 @@
 #include "game/boot/GameRoot.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "game/boot/GameLinks.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/GameServices.h"
@@ -59,6 +61,11 @@ void GameRoot::Init() {
   if (!IsInit()) eng::Log::Error("[GameRoot] No player record is loaded; saving stays off");
 }
 
-void GameRoot::OnSingletonAwake() { GameLinks::Connect(); }
+void GameRoot::OnSingletonAwake() {
+  GameLinks::Connect();
+  // The attribution service's answers are heard through this child (the ad service looks for it).
+  if (!GetGameObject().GetTransform().Find("AppsflyerCallback"))
+    eng::GameObject::Create("AppsflyerCallback", &GetGameObject().GetTransform());
+}
 
 void GameRoot::Update() { GameServices::PLP().Update(); }

@@ -36,7 +36,8 @@ class GameRoot : public Singleton<GameRoot> {
   void Init();
 
  protected:
-  // Connects the lower layers' outlets (GameLinks).
+  // Connects the lower layers' outlets (GameLinks) and gives the root its child
+  // "AppsflyerCallback", through which the attribution service's answers are heard.
   void OnSingletonAwake() override;
   // The sign-in facade's per-frame step.
   void Update() override;

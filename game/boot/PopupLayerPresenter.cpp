@@ -13,3 +13,8 @@ void PopupLayerPresenter::ShowLackItem(E_ItemType itemType, const LargeNumber& a
 void PopupLayerPresenter::ShowLoading() { PopupManager::Instance()->ShowLoading(); }
 
 void PopupLayerPresenter::HideLoading() { PopupManager::Instance()->HideLoading(); }
+
+bool PopupLayerPresenter::IsEmpty() const {
+  PopupManager* popups = PopupManager::GetInstance();
+  return !popups || popups->IsEmpty();
+}

@@ -4,6 +4,7 @@
 //   ShowLackItem -> PopupManager::ShowLackItemPopup(itemType, amount)
 //   ShowLoading  -> PopupManager::ShowLoading()
 //   HideLoading  -> PopupManager::HideLoading()
+//   IsEmpty      -> PopupManager::IsEmpty() (true without a popup layer)
 #include "game/core/IPopupPresenter.h"
 
 class PopupLayerPresenter final : public IPopupPresenter {
@@ -12,4 +13,5 @@ class PopupLayerPresenter final : public IPopupPresenter {
   void ShowLackItem(E_ItemType itemType, const LargeNumber& amount) override;
   void ShowLoading() override;
   void HideLoading() override;
+  bool IsEmpty() const override;
 };

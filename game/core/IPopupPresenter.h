@@ -14,4 +14,6 @@ class IPopupPresenter {
   virtual void ShowLackItem(E_ItemType itemType, const LargeNumber& amount) = 0;
   virtual void ShowLoading() = 0;
   virtual void HideLoading() = 0;
+  // No popup is open and the loading overlay is not shown.
+  virtual bool IsEmpty() const { return true; }
 };

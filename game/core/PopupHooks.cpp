@@ -36,3 +36,8 @@ void PopupHooks::ShowLoading() {
 void PopupHooks::HideLoading() {
   if (IPopupPresenter* presenter = Presenter()) presenter->HideLoading();
 }
+
+bool PopupHooks::IsEmpty() {
+  IPopupPresenter* presenter = Presenter();
+  return !presenter || presenter->IsEmpty();
+}

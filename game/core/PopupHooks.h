@@ -20,4 +20,6 @@ class PopupHooks {
   static void ShowLackItem(E_ItemType itemType, const LargeNumber& amount);
   static void ShowLoading();
   static void HideLoading();
+  // No popup is open and no loading overlay is shown (true without a popup layer).
+  static bool IsEmpty();
 };

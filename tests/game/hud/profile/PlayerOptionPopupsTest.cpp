@@ -102,9 +102,9 @@ TEST_F(PlayerOptionPopupsTest, ARewardedAdPaysTheDiceCountsDownAndCloses) {
   EXPECT_EQ(Param(*Event("m_ads_popup"), "level"), std::to_string(record->StarCount));
 
   // A failed ad and a skipped one leave the popup as it was.
-  for (auto result : {sdk::RewardedAdResult::Failed, sdk::RewardedAdResult::Skipped}) {
+  for (auto result : {ads_test::Outcome::Failed, ads_test::Outcome::Skipped}) {
     Press(*popup, "AdsButton");
-    ASSERT_TRUE(ad->Finish(result));
+    ASSERT_TRUE(ads_test::PlayShownAd(*this, *ad, result));
     Frames(3);
     EXPECT_EQ(Dice(), LargeNumber(0));
     EXPECT_EQ(popup->leftAdsCount->GetText(), "1/2");
@@ -115,7 +115,7 @@ TEST_F(PlayerOptionPopupsTest, ARewardedAdPaysTheDiceCountsDownAndCloses) {
   Frames(30);
 
   Press(*popup, "AdsButton");
-  ASSERT_TRUE(ad->Finish(sdk::RewardedAdResult::Rewarded));
+  ASSERT_TRUE(ads_test::PlayShownAd(*this, *ad, ads_test::Outcome::Rewarded));
   EXPECT_EQ(Dice(), LargeNumber(30));
   EXPECT_EQ(popup->leftAdsCount->GetText(), "0/2");
   // The ad and the dice it paid reach the file together.

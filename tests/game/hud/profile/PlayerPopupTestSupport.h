@@ -15,8 +15,7 @@
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
-#include "sdk/ads/FakeRewardedAd.h"
-#include "sdk/ads/RewardedAds.h"
+#include "tests/game/services/FakeAdsSupport.h"
 #include "sdk/review/FakeInAppReview.h"
 #include "sdk/review/InAppReview.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
@@ -35,7 +34,7 @@ class PlayerPopupTest : public player_test::PlayerDataTest {
     PlayerDataTest::SetUp();
     record = &UseRecord();
     eng::Device::SetReachabilityOverride(eng::NetworkReachability::ReachableViaLocalAreaNetwork);
-    Engine().Service<sdk::RewardedAds>().Use(ad);
+    ad = ads_test::InstallStartedAds(Engine());
     Engine().Service<sdk::InAppReview>().Use(review);
     eng::GameObject& camera = eng::GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
@@ -91,7 +90,7 @@ class PlayerPopupTest : public player_test::PlayerDataTest {
   }
 
   UserData* record = nullptr;
-  std::shared_ptr<sdk::FakeRewardedAd> ad = std::make_shared<sdk::FakeRewardedAd>();
+  std::shared_ptr<sdk::FakeAdMediation> ad;
   std::shared_ptr<sdk::FakeInAppReview> review = std::make_shared<sdk::FakeInAppReview>();
 };
 
