@@ -13,6 +13,9 @@ foreach(var PROGRAM SCRIPT CONFIG DATA_DIR SETTINGS)
   endif()
 endforeach()
 
+# RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
+string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
+
 function(config_value key out_var)
   file(READ "${CONFIG}" text)
   if(NOT text MATCHES "\n[0-9]+\t${key}\t([0-9]+)[\r\n]")
@@ -26,7 +29,7 @@ math(EXPR expected "${attack} * ${hpMultiplier} - 14 * ${attack}")
 
 file(REMOVE_RECURSE "${DATA_DIR}")
 execute_process(
-  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}"
+  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(log "${out}\n${err}")
 file(WRITE "${DATA_DIR}/run.log" "${log}")

@@ -17,9 +17,12 @@ foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS COIN_UNIT SHIELD_CAP)
   endif()
 endforeach()
 
+# RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
+string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
+
 function(play script out)
   execute_process(
-    COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${script}"
+    COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${script}"
     RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
   set(log "${stdout}\n${stderr}")
   if(NOT code EQUAL 0)

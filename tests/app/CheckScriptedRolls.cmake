@@ -16,13 +16,16 @@ foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS)
   endif()
 endforeach()
 
+# RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
+string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
+
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 if(DEFINED SEED)
   file(COPY_FILE "${SEED}" "${DATA_DIR}/SaveFile.dat")
 endif()
 execute_process(
-  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}"
+  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(log "${out}\n${err}")
 if(NOT code EQUAL 0)

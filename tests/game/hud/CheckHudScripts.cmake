@@ -8,6 +8,9 @@ foreach(var PROGRAM DATA_DIR SETTINGS SCRIPTS)
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DDATA_DIR=... -DSETTINGS=... -DSCRIPTS=... -P CheckHudScripts.cmake")
   endif()
 endforeach()
+# RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
+string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
+
 file(REMOVE_RECURSE "${DATA_DIR}")
 file(MAKE_DIRECTORY "${DATA_DIR}")
 if(DEFINED SEED)
@@ -16,7 +19,7 @@ endif()
 string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
 foreach(script IN LISTS SCRIPTS)
   execute_process(
-    COMMAND "${PROGRAM}" --headless --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${script}"
+    COMMAND "${PROGRAM}" --headless --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${script}"
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT code EQUAL 0)
     message(FATAL_ERROR "${script}: quillfen exited with ${code}\n${out}\n${err}")
