@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -153,6 +154,10 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "dice") {
       c.kind = ScriptCommand::Kind::Dice;
       integers(2, "two faces");
+    } else if (verb == "ad") {
+      c.kind = ScriptCommand::Kind::Ad;
+      pathAndLimit();
+      if (!arg.empty() && SplitFirst(arg).second.empty()) c.seconds = 60;
     } else if (verb == "slot") {
       c.kind = ScriptCommand::Kind::Slot;
       integers(3, "three symbol IDs");
@@ -302,6 +307,21 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
       case ScriptCommand::Kind::Slot:
         callHook("slot", input.slot, c.values[0], c.values[1], c.values[2]);
         break;
+      case ScriptCommand::Kind::Ad: {
+        auto answer = std::make_shared<std::optional<bool>>();
+        callHook("ad", input.ad, c.target, std::function<void(bool)>([answer](bool paid) {
+                   if (!answer->has_value()) *answer = paid;
+                 }));
+        const double until = engine.RealtimeSinceStartup() + c.seconds;
+        eng::WaitUntil answered(
+            [answer, until, &engine] { return answer->has_value() || engine.RealtimeSinceStartup() >= until; });
+        co_await answered;
+        if (!answer->has_value())
+          throw ScriptError(at + "the ad for " + c.target + " had no answer within " +
+                            eng::FormatNumber(c.seconds, "0.###") + " s");
+        eng::Log::Info("[Script] ad {0} {1}", c.target, **answer ? "true" : "false");
+        break;
+      }
       case ScriptCommand::Kind::Quit:
         engine.Quit();
         co_return;

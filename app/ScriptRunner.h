@@ -17,6 +17,9 @@
 //   items             log "[Script] items Coin_A={0} Dice={1} Shield={2}" (whole numbers)
 //   dice A B          fix the next rolls' dice faces (DiceManager::SetFixedDiceValues)
 //   slot A B C        fix the next Lucky slot's symbols (SlotManager::SetFixedSlotValues)
+//   ad PURPOSE [S]    ask for a rewarded ad for the E_AdReward purpose (reset period Daily), wait
+//                     up to S seconds (60) for its answer and log "[Script] ad {0} {1}" with the
+//                     purpose and true or false; no answer in time fails the line
 //   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
 //   end               closes the innermost "repeat"
 //   quit              ask the game to quit
@@ -53,6 +56,7 @@ struct ScriptCommand {
     Items,
     Dice,
     Slot,
+    Ad,
     Repeat,
     Quit
   };
@@ -81,6 +85,9 @@ struct ScriptInput {
   std::function<ScriptItems()> items;
   std::function<void(int, int)> dice;
   std::function<void(int, int, int)> slot;
+  // Asks for a rewarded ad for the purpose; the answer comes later (or never) through the
+  // callback. Throws for a purpose that is not one.
+  std::function<void(const std::string& purpose, std::function<void(bool)> onAnswer)> ad;
 };
 
 class ScriptRunner {

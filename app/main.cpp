@@ -17,10 +17,12 @@
 #include "game/boot/EtcManager.h"
 #include "game/boot/GameStartup.h"
 #include "game/boot/SplashScene.h"
+#include "game/core/E_AdReward.h"
 #include "game/core/E_ItemType.h"
 #include "game/core/SaveSettings.h"
 #include "game/core/UserDataSystem.h"
 #include "game/slot/SlotManager.h"
+#include "game/services/AdManager.h"
 #include "game/stage/DiceManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/review/InAppReview.h"
@@ -164,6 +166,12 @@ int main(int argc, char** argv) {
                                  SlotManager* slot = SlotManager::Instance();
                                  if (!slot) throw std::runtime_error("there is no slot manager in the scene");
                                  slot->SetFixedSlotValues(a, b, c);
+                               },
+                           .ad =
+                               [](const std::string& purpose, std::function<void(bool)> onAnswer) {
+                                 const std::optional<E_AdReward> reward = EnumTryParse<E_AdReward>(purpose);
+                                 if (!reward) throw std::runtime_error("\"" + purpose + "\" is no ad purpose");
+                                 AdManager::Instance()->ShowRewardAd(*reward, E_ResetType::Daily, std::move(onAnswer));
                                }};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
