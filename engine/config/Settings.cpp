@@ -13,6 +13,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/core/DescribeException.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -21,11 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using StringList = Settings::StringList;
 
+// The parser's description on one short line: it may quote the file's text.
 std::string OneLine(std::string_view text) {
   std::string s(text);
   std::replace_if(
       s.begin(), s.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-  return s;
+  return MessageValue(s);
 }
 
 std::string Where(const std::string& file, const toml::source_region& src) {
@@ -276,17 +278,19 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
       if (const auto* sub = node.as_table()) {
         if (it != values.end()) {
           throw SettingsError(
-              fmt::format("{}: setting '{}' must be {}, not a table", where, key, TypeText(TypeOfValue(it->second))));
+              fmt::format("{}: setting '{}' must be {}, not a table", where, MessageValue(key),
+                          TypeText(TypeOfValue(it->second))));
         }
-        if (!isSection(key)) throw SettingsError(fmt::format("{}: unknown setting '{}'", where, key));
+        if (!isSection(key)) throw SettingsError(fmt::format("{}: unknown setting '{}'", where, MessageValue(key)));
         self(self, *sub, key);
         continue;
       }
       if (it == values.end()) {
         if (isSection(key)) {
-          throw SettingsError(fmt::format("{}: '{}' is a section of settings, not a setting", where, key));
+          throw SettingsError(
+              fmt::format("{}: '{}' is a section of settings, not a setting", where, MessageValue(key)));
         }
-        throw SettingsError(fmt::format("{}: unknown setting '{}'", where, key));
+        throw SettingsError(fmt::format("{}: unknown setting '{}'", where, MessageValue(key)));
       }
       const auto type = TypeOfValue(it->second);
       bool matched = true;
@@ -326,7 +330,7 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
       }
       if (!matched) {
         throw SettingsError(
-            fmt::format("{}: setting '{}' must be {}, not {}", where, key, TypeText(type), DescribeNode(node)));
+            fmt::format("{}: setting '{}' must be {}, not {}", where, MessageValue(key), TypeText(type), DescribeNode(node)));
       }
     }
   };

@@ -1,6 +1,7 @@
 #include "game/core/SaveSettings.h"
 
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 
 #include <fmt/format.h>
 
@@ -15,14 +16,15 @@ void CheckFileName(const std::string& name) {
     throw eng::SettingsError(fmt::format(
         "setting 'save.file_name' must be a plain file name in the data folder (no folder part, not \".\" or "
         "\"..\"), not \"{}\"",
-        name.find('\0') == std::string::npos ? name : std::string("<a name holding a NUL>")));
+        eng::MessageValue(name)));
   }
 }
 
 eng::SaveFileSettings::Location ParseLocation(const std::string& location) {
   if (location == "cache") return eng::SaveFileSettings::Location::Cache;
   if (location == "file") return eng::SaveFileSettings::Location::File;
-  throw eng::SettingsError(fmt::format("setting 'save.location' must be \"cache\" or \"file\", not \"{}\"", location));
+  throw eng::SettingsError(fmt::format("setting 'save.location' must be \"cache\" or \"file\", not \"{}\"",
+                                       eng::MessageValue(location)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "sdk/review/LocalInAppReview.h"
 
@@ -18,13 +19,13 @@ void InAppReview::CheckSettings(const eng::Settings& settings) {
   try {
     LocalInAppReview::ParseOutcome(result);
   } catch (const std::invalid_argument&) {
-    throw eng::SettingsError("setting 'review.request_result' must be \"success\" or \"error\", not \"" + result +
-                             "\"");
+    throw eng::SettingsError("setting 'review.request_result' must be \"success\" or \"error\", not \"" +
+                             eng::MessageValue(result) + "\"");
   }
   const std::string url = settings.GetString("review.store_url");
   if (!IsStorePageAddress(url)) {
     throw eng::SettingsError("setting 'review.store_url' must be an https address with a host and no spaces, not \"" +
-                             url + "\"");
+                             eng::MessageValue(url) + "\"");
   }
 }
 

@@ -126,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
             "DefaultsUnsupportedType", "[time]\nepoch = 1979-05-27\n", "", {"<defaults>:2", "'time.epoch' is a date"}}),
     [](const auto& test) { return test.param.name; });
 
+// A key of 10,000 characters with terminal controls in it is named short, on one line, inert.
+TEST(Settings, AnAbsurdKeyIsNamedOnOneShortLine) {
+  const std::string key = "\"\\u001b]0;owned\\u0007\\r" + std::string(10'000, 'k') + "\"";
+  for (const std::string& user : {"[log]\n" + key + " = true\n", "[log]\n" + key + " = = true\n"}) {
+    const auto message = LoadError(kDefaults, user.c_str());
+    EXPECT_LT(message.size(), 400u) << message;
+    EXPECT_EQ(message.find_first_of("\x1b\x07\r\n"), std::string::npos) << message;
+  }
+  EXPECT_THAT(LoadError(kDefaults, ("[log]\n" + key + " = true\n").c_str()),
+              HasSubstr("unknown setting 'log.\\x1b]0;owned\\x07\\r" + std::string(185, 'k') + "…'"));
+}
+
 TEST(Settings, FileErrorsNameTheFile) {
   test::TempFolder dir;
   const auto defaults = dir.Write("defaults.toml", kDefaults);
