@@ -143,6 +143,13 @@ int main(int argc, char** argv) {
 #endif
   GameStartup::Start(engine);
 
+  // The run ends at a signal or at --seconds, whatever runs: the frame loop and a script's pause
+  // both ask this.
+  const double start = engine.GetClock().Now();
+  auto stopDue = [&] {
+    return g_stop || (options.seconds && engine.GetClock().Now() - start >= *options.seconds);
+  };
+
   eng::Task<void> scriptRun;
   if (options.scriptFile) {
     app::ScriptInput input{.tap = [](const std::string& path) { eng::EventSystem::Get().TapObject(path); },
@@ -172,19 +179,18 @@ int main(int argc, char** argv) {
                                  const std::optional<E_AdReward> reward = EnumTryParse<E_AdReward>(purpose);
                                  if (!reward) throw std::runtime_error("\"" + purpose + "\" is no ad purpose");
                                  AdManager::Instance()->ShowRewardAd(*reward, E_ResetType::Daily, std::move(onAnswer));
-                               }};
+                               },
+                           .stopRequested = stopDue};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
 
-  const double start = engine.GetClock().Now();
   engine.Run([&] {
-    if (g_stop) return false;
+    if (stopDue()) return false;
 #ifdef QUILLFEN_WINDOW
     if (window && engine.IsPaused()) window->PumpEvents();  // no frames run while paused: the window wakes it
 #endif
     if (scriptRun.IsFaulted()) return false;
     if (options.frames && engine.FrameCount() >= *options.frames) return false;
-    if (options.seconds && engine.GetClock().Now() - start >= *options.seconds) return false;
     return true;
   });
   bool screenshotFailed = false;

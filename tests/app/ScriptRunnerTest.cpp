@@ -6,6 +6,11 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 using app::ScriptCommand;
@@ -36,7 +41,17 @@ TEST(ScriptRunnerParse, RejectsBadLinesNamingThem) {
            {"dice 1 x\n", "\"x\""},
            {"dice 1 2 3\n", "dice expects two faces"},
            {"slot 1 2\n", "slot expects three symbol IDs"},
-           {"slot 1 2 3.5\n", "\"3.5\""}}) {
+           {"slot 1 2 3.5\n", "\"3.5\""},
+           // Numbers beyond what the command can count or wait.
+           {"frames 2147483648\n", "play.txt:1: frames takes at most 2147483647 frames, got \"2147483648\""},
+           {"frames 3000000000\n", "frames takes at most 2147483647"},
+           {"repeat 9223372036854775808\nend\n", "repeat expects a count"},
+           {"pause 1e300\n", "play.txt:1: pause takes at most 1000000000 seconds, got \"1e300\""},
+           {"wait 1e10\n", "wait takes at most 1000000000 seconds"},
+           {"await Popup 1e300\n", "await takes at most 1000000000 seconds"},
+           {"pause 1e400\n", "pause expects seconds"},
+           {"wait inf\n", "wait expects seconds"},
+           {"dice 1 2147483648\n", "dice expects two faces"}}) {
     try {
       ScriptRunner::Parse(text, "play.txt");
       ADD_FAILURE() << "accepted " << text;
@@ -46,7 +61,119 @@ TEST(ScriptRunnerParse, RejectsBadLinesNamingThem) {
   }
 }
 
+TEST(ScriptRunnerParse, BoundsTheNestingOfRepeats) {
+  std::string deep;
+  for (size_t i = 0; i < ScriptRunner::kMaxNesting; ++i) deep += "repeat 1\n";
+  deep += "back\n";
+  for (size_t i = 0; i < ScriptRunner::kMaxNesting; ++i) deep += "end\n";
+  EXPECT_EQ(ScriptRunner::Parse(deep, "t").size(), 1u) << "64 levels are allowed";
+  std::string tooDeep;
+  for (int i = 0; i < 100'000; ++i) tooDeep += "repeat 1\n";
+  for (int i = 0; i < 100'000; ++i) tooDeep += "end\n";
+  try {
+    ScriptRunner::Parse(tooDeep, "deep.txt");
+    ADD_FAILURE() << "100,000 nested repeats were accepted";
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "deep.txt:65: repeat blocks nest deeper than 64");
+  }
+}
+
+TEST(ScriptRunnerParse, FreesDeepBlocksWithoutRecursion) {
+  // Built by hand, past what the parser allows: a recursive free would overflow the stack here.
+  std::vector<ScriptCommand> commands(1, ScriptCommand{ScriptCommand::Kind::Repeat});
+  ScriptCommand* innermost = &commands.back();
+  for (int i = 0; i < 100'000; ++i) {
+    innermost->body.push_back(ScriptCommand{ScriptCommand::Kind::Repeat});
+    innermost = &innermost->body.back();
+  }
+  commands.clear();
+  SUCCEED();
+}
+
+TEST(ScriptRunnerParse, QuotesBadValuesOnOneShortLine) {
+  const std::string verb = "\x1b]0;owned\x07" + std::string(10'000, 'x');
+  for (const std::string& text : std::vector<std::string>{verb + "\n", "wait " + verb + "\n", "tap-if\rboom\n"}) {
+    try {
+      ScriptRunner::Parse(text, "t");
+      ADD_FAILURE() << "accepted";
+    } catch (const ScriptError& e) {
+      const std::string message = e.what();
+      EXPECT_LT(message.size(), 300u) << message;
+      EXPECT_EQ(message.find_first_of("\x1b\x07\r\n"), std::string::npos) << message;
+    }
+  }
+  try {
+    ScriptRunner::Parse("jump\x1b[2J" + std::string(500, 'y') + "\n", "t");
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), "t:1: unknown command \"jump\\x1b[2J" + std::string(192, 'y') + "…\"");
+  }
+}
+
+TEST(ScriptRunnerParse, ReadsAByteOrderMarkAsNothing) {
+  const auto commands = ScriptRunner::Parse("\xEF\xBB\xBFwait 1\nback\n", "t");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::Wait);
+  EXPECT_EQ(commands[0].seconds, 1);
+}
+
+// A file Load must refuse, and the words that say why.
+TEST(ScriptRunnerLoad, ReadsOnlyRegularFilesUpToItsBound) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("script-load-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path big = dir / "big.script";
+  {
+    std::ofstream out(big, std::ios::binary);
+    const std::string line = "back\n";
+    for (std::uintmax_t n = 0; n <= ScriptRunner::kMaxScriptBytes; n += line.size()) out << line;
+  }
+  const std::filesystem::path good = dir / "good.script";
+  std::ofstream(good) << "back\n";
+  for (const auto& [path, why] : std::vector<std::pair<std::string, std::string>>{
+           {dir.string(), "not a regular file"},
+           {"/dev/zero", "not a regular file"},
+           {fifo, "not a regular file"},
+           {big.string(), "larger than 4194304 bytes"},
+           {(dir / "missing").string(), "cannot read the script"}}) {
+    try {
+      ScriptRunner::Load(path);
+      ADD_FAILURE() << "loaded " << path;
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()).find(path + ": "), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_EQ(ScriptRunner::Load(good.string()).size(), 1u);
+  std::filesystem::remove_all(dir);
+}
+
 class ScriptRunnerTest : public testing_support::EngineTest {};
+
+TEST_F(ScriptRunnerTest, ABlockThatNeverWaitsStillLetsFramesEnd) {
+  auto run = ScriptRunner::Run(
+      ScriptRunner::Parse("repeat 9223372036854775807\nrepeat 0\nend\nabsent Nothing\nend\n", "t"), {});
+  Frames(5);  // returns: each frame ends after a bounded number of commands
+  EXPECT_FALSE(run.IsCompleted());
+  EXPECT_GE(Engine().FrameCount(), 5);
+}
+
+TEST_F(ScriptRunnerTest, APauseEndsWhenTheRunMustStop) {
+  bool paused = false;
+  struct Seen : eng::Component {
+    bool* paused;
+    explicit Seen(bool* p) : paused(p) {}
+    void OnApplicationPause(bool p) override { *paused = p; }
+  };
+  eng::GameObject::Create("Watcher").AddComponent<Seen>(&paused);
+  const double start = Clock().Now();
+  app::ScriptInput input{.stopRequested = [&] { return Clock().Now() - start >= 3; }};
+  auto run = ScriptRunner::Run(ScriptRunner::Parse("pause 1e9\n", "t"), input);
+  Frames(3);
+  EXPECT_LT(Clock().Now() - start, 4) << "the pause waited past the stop";
+  EXPECT_FALSE(paused) << "the game is back in the foreground for its quit";
+  EXPECT_TRUE(run.IsCompleted());
+}
 
 TEST_F(ScriptRunnerTest, RunsCommandsInOrderOnTheFrameLoop) {
   struct Seen : eng::Component {
