@@ -14,6 +14,7 @@
 #include "game/hud/StarBonusHelper.h"
 #include "game/hud/star/StarRewardGrant.h"
 #include "game/services/GameServices.h"
+#include "game/services/OvRemoteProp.h"
 #include "game/tutorial/LegacyOnboardingRepair.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/AtlasManager.h"
@@ -66,6 +67,7 @@ void GameLinks::Connect() {
   links.rules = std::make_shared<FeatureRules>();
   links.rows = std::make_shared<GameData::DataRows>();
   links.configText = [](GameData::ConfigKey key) { return GameData::ConfigHelper::TryGetValue(key); };
+  links.isTargetB = [](const std::string& key) { return OvRemoteProp::IsTargetB(key); };
   RecordLoadedLinks& loaded = eng::Engine::Get().Service<RecordLoadedLinks>();
   loaded.boosters.Dispose();
   loaded.onboarding.Dispose();
