@@ -3,10 +3,13 @@
 #include "engine/core/Random.h"
 #include "game/slot/SlotRandomGenerator.h"
 #include "game/slot/kestrom/ReelStops.h"
+#include "game/stage/RollMultiplierSteps.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -127,7 +130,8 @@ SpinPayout PayoutSimulator::ForceAndPay(const SlotOutcome::Reels& decided, ISlot
       raid = true;
       continue;
     }
-    const int reward = SlotPayout::GetActualRewardAmount(type, multiplier) * e.count;
+    // At most 3 x 200 x 500: Run takes no multiplier above the largest step.
+    const int reward = static_cast<int>(SlotPayout::GetActualRewardAmount(type, multiplier) * e.count);
     if (type == E_SlotEventType::Shield)
       pay.shields += reward;
     else if (type == E_SlotEventType::Dice)
@@ -229,6 +233,8 @@ double PayoutResult::RtpStdErr() const { return 100.0 * StdErr(staked, staked2) 
 PayoutResult PayoutSimulator::Run(std::shared_ptr<const GameData::SlotSymbolData::List> rows,
                                   const std::set<std::string>& activeEvents, long long spins, uint32_t seed,
                                   int threads, int multiplier) {
+  if (multiplier < 1 || multiplier > RollMultiplierSteps::Values.back())
+    throw std::invalid_argument("the roll multiplier " + std::to_string(multiplier) + " is not one the game plays");
   threads = std::max(1, threads);
   const PayoutMachine machine(rows, activeEvents);
   const PayoutTable table(machine, multiplier);

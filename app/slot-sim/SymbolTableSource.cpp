@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/datafile/DataFileCipher.h"
+#include "engine/datafile/DataFileReader.h"
 #include "engine/datafile/SheetFiles.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/core/UserData.h"
@@ -34,7 +35,8 @@ nlohmann::ordered_json ReadPacked(const fs::path& file) {
   const fs::path content = eng::DataFolders::FindContentFolder({});
   const std::string key =
       eng::Settings::Load(content / "Settings" / "defaults.toml", std::nullopt).GetString("data.key");
-  const std::string json = eng::DataFileCipher::Decipher(eng::AtomicFile::ReadAll(file), key, file.string());
+  const std::string json = eng::DataFileCipher::Decipher(
+      eng::AtomicFile::ReadAll(file, eng::DataFileReader::kMaxFileBytes), key, file.string());
   try {
     return GameData::TableCommon::ParseDataFile(json).at(std::string(GameData::TableCommon::kSheetsMember));
   } catch (const GameData::DataTableError& e) {

@@ -8,7 +8,10 @@
 #include "app/slot-sim/PayoutReport.h"
 #include "app/slot-sim/PayoutSimulator.h"
 #include "app/slot-sim/SymbolTableSource.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Log.h"
+#include "engine/datafile/DataFileReader.h"
+#include "game/stage/RollMultiplierSteps.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -73,6 +76,19 @@ std::vector<std::string> Split(const std::string& text) {
   return parts;
 }
 
+// --data names a sheet folder or a regular file within the data file's bound (a device or a pipe
+// would be read without end). One that does not exist is left to the reading, which names it.
+void CheckDataPath(const std::string& data) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(data, error);
+  if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return;
+  if (!std::filesystem::is_regular_file(status))
+    throw UsageError("--data: '" + eng::MessageValue(data) + "' is neither a data file nor a sheet folder");
+  if (std::filesystem::file_size(data, error) > eng::DataFileReader::kMaxFileBytes && !error)
+    throw UsageError(fmt::format("--data: '{}' is larger than a data file may be ({} bytes)", eng::MessageValue(data),
+                                 eng::DataFileReader::kMaxFileBytes));
+}
+
 int Run(const std::vector<std::string>& args) {
   bool help = false, outcomeMode = false, json = false;
   std::optional<std::string> spinsText, seedText, eventsText, data, threadsText, multiplierText, stageText;
@@ -95,20 +111,25 @@ int Run(const std::vector<std::string>& args) {
 
   long long spins = outcomeMode ? kDefaultSpins : kDefaultPayoutSpins;
   if (spinsText && (!ParseWhole(*spinsText, spins) || spins <= 0))
-    throw UsageError("--spins needs a whole number above 0, not '" + *spinsText + "'");
+    throw UsageError("--spins needs a whole number above 0, not '" + eng::MessageValue(*spinsText) + "'");
   uint32_t seed = kDefaultSeed;
   if (seedText && !ParseWhole(*seedText, seed))
-    throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + *seedText + "'");
+    throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + eng::MessageValue(*seedText) + "'");
   int threads = 1, multiplier = 1, stage = 1;
   if (threadsText && (!ParseWhole(*threadsText, threads) || threads < 1 || threads > kMaxThreads))
-    throw UsageError(fmt::format("--threads needs a whole number from 1 to {}, not '{}'", kMaxThreads, *threadsText));
-  if (multiplierText && (!ParseWhole(*multiplierText, multiplier) || multiplier < 1))
-    throw UsageError("--multiplier needs a whole number above 0, not '" + *multiplierText + "'");
+    throw UsageError(fmt::format("--threads needs a whole number from 1 to {}, not '{}'", kMaxThreads,
+                                 eng::MessageValue(*threadsText)));
+  // No roll is played above the largest multiplier step.
+  constexpr int kMaxMultiplier = RollMultiplierSteps::Values.back();
+  if (multiplierText && (!ParseWhole(*multiplierText, multiplier) || multiplier < 1 || multiplier > kMaxMultiplier))
+    throw UsageError(fmt::format("--multiplier needs a whole number from 1 to {}, not '{}'", kMaxMultiplier,
+                                 eng::MessageValue(*multiplierText)));
   if (stageText && (!ParseWhole(*stageText, stage) || stage < 1))
-    throw UsageError("--stage needs a whole number above 0, not '" + *stageText + "'");
+    throw UsageError("--stage needs a whole number above 0, not '" + eng::MessageValue(*stageText) + "'");
   if (outcomeMode && (threadsText || multiplierText || stageText))
     throw UsageError("--threads, --multiplier and --stage belong to the payout mode, not --outcome");
 
+  if (data) CheckDataPath(*data);
   const std::filesystem::path source =
       data ? std::filesystem::path(*data) : SlotSim::SymbolTableSource::ShippedSheets();
   const auto rows = SlotSim::SymbolTableSource::Load(source);
@@ -118,7 +139,7 @@ int Run(const std::vector<std::string>& args) {
   if (eventsText) {
     for (const std::string& key : Split(*eventsText)) {
       if (key.empty() || !eventKeys.count(key))
-        throw UsageError("--events: no symbol of the table has the event key '" + key + "'");
+        throw UsageError("--events: no symbol of the table has the event key '" + eng::MessageValue(key) + "'");
       active.insert(key);
     }
   }

@@ -52,7 +52,7 @@ std::shared_ptr<const std::string> DataFileReader::ReadText(std::string_view nam
   }
   std::shared_ptr<const std::string> text;
   try {
-    text = std::make_shared<const std::string>(ToText(AtomicFile::ReadAll(path)));
+    text = std::make_shared<const std::string>(ToText(AtomicFile::ReadAll(path, kMaxFileBytes)));
   } catch (const StorageError& e) {
     throw DataFileError(fmt::format("the data file \"{}\" cannot be read: {}", name, e.what()));
   }

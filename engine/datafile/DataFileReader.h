@@ -2,6 +2,7 @@
 // Reads the game's data resources by name ("GameData" is the file "GameData.bytes" in the first
 // resource folder that holds it) and keeps every text it has read, by name, until the cache is
 // cleared, so a pass over many tables reads the file from storage once.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,9 @@ namespace eng {
 class DataFileReader {
  public:
   static constexpr std::string_view kExtension = ".bytes";
+  // The largest data file (or sheet file) read: far above what the game's tables take, and a
+  // bound on what a wrong file (a device, a huge file) can make a reader hold.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
   DataFileReader() = default;
   explicit DataFileReader(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}

@@ -2,6 +2,7 @@
 
 #include "engine/core/Utf8.h"
 #include "engine/datafile/DataFileError.h"
+#include "engine/datafile/DataFileReader.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StorageError.h"
 
@@ -99,7 +100,7 @@ nlohmann::ordered_json SheetFiles::ParseSheet(std::string_view text, const std::
 nlohmann::ordered_json SheetFiles::ReadSheet(const std::filesystem::path& file, Lines* lines) {
   std::string text;
   try {
-    text = ToText(AtomicFile::ReadAll(file));
+    text = ToText(AtomicFile::ReadAll(file, DataFileReader::kMaxFileBytes));
   } catch (const StorageError& e) {
     throw DataFileError(e.what());
   }

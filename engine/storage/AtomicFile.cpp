@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -265,15 +266,27 @@ void AtomicFile::WriteAtomic(const fs::path& path, ByteView bytes, fs::perms mod
   SyncFolder(path, folder);
 }
 
-Bytes AtomicFile::ReadAll(const fs::path& path) {
+Bytes AtomicFile::ReadAll(const fs::path& path) { return ReadAll(path, std::numeric_limits<std::size_t>::max()); }
+
+Bytes AtomicFile::ReadAll(const fs::path& path, std::size_t maxBytes) {
   auto fail = [&](int error) -> void {
     throw StorageError(fmt::format("cannot read '{}': {}", path.string(), OsError(error)));
   };
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  auto refuse = [&](const std::string& why) -> void {
+    throw StorageError(fmt::format("cannot read '{}': {}", path.string(), why));
+  };
+  // Bounded: opened without blocking, so that a pipe is refused rather than waited for (a regular
+  // file reads the same either way).
+  const bool bounded = maxBytes != std::numeric_limits<std::size_t>::max();
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | (bounded ? O_NONBLOCK : 0)));
   if (fd.Get() < 0) fail(errno);
   Bytes bytes;
   struct stat info;
-  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd.Get(), &info) != 0) fail(errno);
+  if (bounded && !S_ISREG(info.st_mode)) refuse("it is not a regular file");
+  if (bounded && static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+    refuse(fmt::format("it holds more than {} bytes", maxBytes));
+  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::uint8_t buffer[64 * 1024];
   for (;;) {
     ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -282,6 +295,7 @@ Bytes AtomicFile::ReadAll(const fs::path& path) {
       fail(errno);
     }
     if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) refuse(fmt::format("it holds more than {} bytes", maxBytes));
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   return bytes;

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <limits>
 #include <regex>
 #include <stdexcept>
 
@@ -473,7 +474,8 @@ eng::Task<void> SlotManager::HandleJackpotEvent(SlotEvent slotEvent, bool isLast
   const E_SlotEventType type = slotEvent.row->evnet_type;
   const int multiplier = UserDataSystem::Current().GetUD().DiceResultMultiplier;
   popup->SetSymbol(slotEvent.row->symbol);
-  popup->SetRewards(type, GetActualRewardAmount(type, multiplier) * slotEvent.count);
+  popup->SetRewards(type, static_cast<int>(std::min<long long>(GetActualRewardAmount(type, multiplier) * slotEvent.count,
+                                                              std::numeric_limits<int>::max())));
   openPopup_ = popup;
   eng::Ref<eng::GameObject> icon(popup->GetIcon());
   popup->SetOnWillCloseListener(Continue([slotEvent, isLastEvent, icon](SlotManager& m) {
@@ -489,7 +491,7 @@ void SlotManager::HandleNormalEvent(const SlotEvent& slotEvent, bool isLastEvent
 void SlotManager::HandleSlotReward(const SlotEvent& slotEvent, bool isLastEvent, eng::RectTransform* fromRect) {
   const E_SlotEventType type = slotEvent.row->evnet_type;
   const int multiplier = UserDataSystem::Current().GetUD().DiceResultMultiplier;
-  const int amount = GetActualRewardAmount(type, multiplier);
+  const long long amount = GetActualRewardAmount(type, multiplier);
 
   if (SlotPayout::IsRaid(type)) {
     if (raidStarted_) {
@@ -503,13 +505,14 @@ void SlotManager::HandleSlotReward(const SlotEvent& slotEvent, bool isLastEvent,
     return;
   }
 
-  const int rewardCount = amount * slotEvent.count;
-  const int icons = std::min(rewardCount, MAX_PARTICLE_COUNT);
+  const long long rewardCount = amount * slotEvent.count;
+  const int icons = static_cast<int>(std::min<long long>(rewardCount, MAX_PARTICLE_COUNT));
   eng::RectTransform* toRect = RectOf(GetParticleMoveTarget(type));
 
   if (type == E_SlotEventType::Shield) {
     // Granted before the icons fly: a raid earlier in the result may destroy the manager first.
-    const int overflow = UserDataSystem::Current().AddShield(rewardCount);
+    const int overflow = UserDataSystem::Current().AddShield(
+        static_cast<int>(std::min<long long>(rewardCount, std::numeric_limits<int>::max())));
     eng::Log::Info("[SlotManager] Shield reward: {0}, Overflow dice: {1}", rewardCount, overflow);
     if (!toRect) {
       OnEventComplete(isLastEvent);
@@ -544,7 +547,8 @@ void SlotManager::HandleSlotReward(const SlotEvent& slotEvent, bool isLastEvent,
     OnEventComplete(isLastEvent);
     return;
   }
-  Spawn3DParticle(type, icons, fromRect, toRect, isLastEvent, rewardCount);
+  Spawn3DParticle(type, icons, fromRect, toRect, isLastEvent,
+                  static_cast<int>(std::min<long long>(rewardCount, std::numeric_limits<int>::max())));
 }
 
 void SlotManager::Spawn3DParticle(E_SlotEventType eventType, int count, eng::RectTransform* fromRect,
@@ -616,20 +620,21 @@ void SlotManager::SpawnEventParticle(int count, eng::RectTransform* fromRect, en
     particles->SpawnParticle(count, sprite, EFFECT_2D_PARTICLE, toRect, end, false);
 }
 
-void SlotManager::GiveSlotReward(E_SlotEventType eventType, int count) {
+void SlotManager::GiveSlotReward(E_SlotEventType eventType, long long count) {
   UserDataSystem& uds = UserDataSystem::Current();
+  const int small = static_cast<int>(std::min<long long>(count, std::numeric_limits<int>::max()));
   switch (eventType) {
     case E_SlotEventType::Shield:
-      uds.AddShield(count);
+      uds.AddShield(small);
       break;
     case E_SlotEventType::Dice:
-      uds.AddItem(E_ItemType::Dice, count);
+      uds.AddItem(E_ItemType::Dice, LargeNumber(count));
       break;
     case E_SlotEventType::Event:
-      GiveEventReward(count);
+      GiveEventReward(small);
       break;
     default:
-      if (SlotPayout::IsCoin(eventType)) uds.AddItem(E_ItemType::Coin_A_Multyply, count);
+      if (SlotPayout::IsCoin(eventType)) uds.AddItem(E_ItemType::Coin_A_Multyply, LargeNumber(count));
       break;
   }
 }

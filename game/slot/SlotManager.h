@@ -124,10 +124,10 @@ class SlotManager : public SceneSingleton<SlotManager>, public ILuckySlot {
   // ---- Paying
   // The middle row as slot events, in the order their rows were first met.
   std::vector<SlotEvent> BuildSymbolMap();
-  static int GetActualRewardAmount(E_SlotEventType eventType, int multiplier) {
+  static long long GetActualRewardAmount(E_SlotEventType eventType, int multiplier) {
     return SlotPayout::GetActualRewardAmount(eventType, multiplier);
   }
-  void GiveSlotReward(E_SlotEventType eventType, int count);
+  void GiveSlotReward(E_SlotEventType eventType, long long count);
   void GiveEventReward(int multiplier);
   // The HUD object the icons of that kind fly to; none when it is missing.
   eng::GameObject* GetParticleMoveTarget(E_SlotEventType eventType) const;

@@ -54,22 +54,23 @@ const GameData::SlotSymbolData* SlotPayout::RowIndex::Find(int id) const {
   return FindRow(*rows_, id);
 }
 
-int SlotPayout::GetActualRewardAmount(E_SlotEventType eventType, int multiplier) {
+long long SlotPayout::GetActualRewardAmount(E_SlotEventType eventType, int multiplier) {
+  const long long m = multiplier;
   switch (eventType) {
     case E_SlotEventType::Shield:
     case E_SlotEventType::Dice:
-      return 3 * multiplier;
+      return 3 * m;
     case E_SlotEventType::Coin_1:
-      return 75 * multiplier;
+      return 75 * m;
     case E_SlotEventType::Coin_2:
-      return 125 * multiplier;
+      return 125 * m;
     case E_SlotEventType::Coin_3:
-      return 150 * multiplier;
+      return 150 * m;
     case E_SlotEventType::Coin_4:
-      return 175 * multiplier;
+      return 175 * m;
     case E_SlotEventType::Coin_5:
-      return 200 * multiplier;
+      return 200 * m;
     default:
-      return multiplier;
+      return m;
   }
 }

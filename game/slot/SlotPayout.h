@@ -28,8 +28,9 @@ class SlotPayout {
                              std::vector<SlotEvent>& out);
 
   // What one symbol of that kind pays at roll multiplier m: 3m shields or dice, 75m..200m coin
-  // multipliers, m event items; raids and None are m (not paid).
-  static int GetActualRewardAmount(E_SlotEventType eventType, int multiplier);
+  // multipliers, m event items; raids and None are m (not paid). In 64 bits: no int multiplier
+  // makes it overflow.
+  static long long GetActualRewardAmount(E_SlotEventType eventType, int multiplier);
 
   static bool IsRaid(E_SlotEventType t) { return t == E_SlotEventType::Steal || t == E_SlotEventType::Attack; }
   static bool IsCoin(E_SlotEventType t) {

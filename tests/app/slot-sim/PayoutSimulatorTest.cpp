@@ -95,7 +95,7 @@ Means Pay(const std::map<Triple, double>& rows, const SlotSymbolData::List& tabl
     bool raid = false;
     for (const auto& e : events) {
       const E_SlotEventType t = e.row->evnet_type;
-      const double pay = SlotPayout::GetActualRewardAmount(t, multiplier) * e.count * p;
+      const double pay = static_cast<double>(SlotPayout::GetActualRewardAmount(t, multiplier) * e.count) * p;
       if (SlotPayout::IsRaid(t)) {
         if (!raid) (t == E_SlotEventType::Attack ? m.attack : m.steal) += p;
         raid = true;

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,28 @@ TEST_F(AtomicFileTest, CreatesMissingFolders) {
   const auto file = folder_ / "a" / "b" / "prefs.json";
   AtomicFile::WriteAtomic(file, eng::AsBytes("x"));
   EXPECT_EQ(ReadText(file), "x");
+}
+
+// A file from outside, read with a bound: only a regular file up to the bound, refused before
+// anything is read (a pipe with no writer would block, /dev/zero would never end).
+TEST_F(AtomicFileTest, ABoundedReadTakesOnlyRegularFilesUpToTheBound) {
+  const auto fifo = folder_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  WriteText(folder_ / "ten", "0123456789");
+  EXPECT_EQ(eng::ToText(AtomicFile::ReadAll(folder_ / "ten", 10)), "0123456789");
+  for (const auto& [path, why] : std::vector<std::pair<std::filesystem::path, std::string>>{
+           {folder_.Path(), "it is not a regular file"},
+           {"/dev/zero", "it is not a regular file"},
+           {fifo, "it is not a regular file"},
+           {folder_ / "ten", "it holds more than 9 bytes"},
+           {folder_ / "missing", "No such file"}}) {
+    try {
+      AtomicFile::ReadAll(path, 9);
+      ADD_FAILURE() << "read " << path;
+    } catch (const eng::StorageError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("cannot read '" + path.string() + "': " + why));
+    }
+  }
 }
 
 struct FailureCase {

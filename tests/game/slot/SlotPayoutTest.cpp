@@ -2,6 +2,8 @@
 #include "game/slot/SlotPayout.h"
 #include "tests/game/slot/LuckySlotTestSupport.h"
 
+#include <limits>
+
 namespace lucky_test {
 namespace {
 
@@ -42,6 +44,10 @@ TEST_F(SlotPayoutTest, EachKindPaysItsAmountPerSymbolAtTheMultiplier) {
   for (const auto& [type, amount] : perSymbol) {
     EXPECT_EQ(SlotPayout::GetActualRewardAmount(type, 1), amount) << EnumName(type);
     EXPECT_EQ(SlotPayout::GetActualRewardAmount(type, 4), 4 * amount) << EnumName(type);
+    // No multiplier an int holds overflows the amount.
+    for (const int multiplier : {1'000'000'000, std::numeric_limits<int>::max()})
+      EXPECT_EQ(SlotPayout::GetActualRewardAmount(type, multiplier), static_cast<long long>(multiplier) * amount)
+          << EnumName(type);
   }
 }
 
