@@ -207,7 +207,8 @@ json SaveFile::Decode(ByteView bytes, const std::string& source) const {
   json content;
   try {
     content = json::parse(plain.begin(), plain.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Malformed JSON, and a number beyond a double's range ("1e400"): either way no content.
     throw unreadable(e.what());
   }
   if (!content.is_object()) throw unreadable("its content is not a JSON object");

@@ -190,6 +190,7 @@ TEST_F(PlayerDataPersistenceTest, ASaveThatGivesNoPlayerLoadsItsBackup) {
       {"not JSON", "this is not a save file"},
       {"a bad record", R"({"UserData": {"StarCount": "many"}})"},
       {"a float beyond a float's range", R"({"UserData": {"GameSpeed": 1e39}})"},
+      {"a number beyond a double's range", R"({"UserData": {"GameSpeed": 1e400}})"},
       {"no record", "{}"},
       {"missing", nullptr},
   };
