@@ -23,6 +23,7 @@
 #include "game/core/SaveSettings.h"
 #include "game/core/ScriptLocalization.h"
 #include "game/core/TimeSystem.h"
+#include "game/core/UserDataRanges.h"
 
 #include <fmt/format.h>
 
@@ -385,6 +386,7 @@ void UserDataSystem::Load() {
       CreateNewPlayer();
     }
     userData->CheckAddedData();
+    UserDataRanges::BringIntoRange(*userData);
     SavedDiceResultMultiplier = userData->DiceResultMultiplier;
     InitializeReactiveInventory();
     if (IEventService* events = Events()) events->Initialize();

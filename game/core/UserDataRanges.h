@@ -1,0 +1,25 @@
+#pragma once
+// Values of a loaded save record that no play can produce and that would break play, brought
+// into range once at load, with one warning naming each field that changed:
+//   - DiceResultMultiplier below 1 or above the largest roll-multiplier step (500): the nearest of
+//     the two (a negative multiplier added dice on a roll; a huge one overflowed every payout);
+//   - StarCount below 1: 1, as in a new record;
+//   - StarRewardPaidCount above StarCount: StarCount (else no star reward is ever paid again);
+//   - an item count whose coefficient is out of its normal form (a value that shows as
+//     "Infinity"): the same amount in normal form, however large;
+//   - a booster that starts after it ends: its start moved to its end;
+//   - more BotAttackRecords than the history keeps (100): the newest 100, with the count of
+//     records already seen lowered by the number dropped.
+// Everything else is kept as stored, however large.
+class UserData;
+
+class UserDataRanges {
+ public:
+  // The largest roll-multiplier step (RollMultiplierSteps, below the stage).
+  static constexpr int MAX_DICE_RESULT_MULTIPLIER = 500;
+  // Bot raid records the history keeps (BotHelper::RECORD_CAP).
+  static constexpr int MAX_BOT_ATTACK_RECORDS = 100;
+
+  // Brings the record's values into range; returns the number of fields changed.
+  static int BringIntoRange(UserData& record);
+};
