@@ -11,6 +11,10 @@ target_compile_definitions(quillfen_options INTERFACE
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   target_compile_definitions(quillfen_options INTERFACE QUILLFEN_DEBUG=1)
 endif()
+# Testers' builds: code that forces results is compiled only under QUILLFEN_CHEATS.
+if(QUILLFEN_CHEATS)
+  target_compile_definitions(quillfen_options INTERFACE QUILLFEN_CHEATS=1)
+endif()
 if(QUILLFEN_SANITIZE)
   target_compile_options(quillfen_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

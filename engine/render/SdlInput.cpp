@@ -149,6 +149,14 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDLK_DOWN:
           key = static_cast<int>(KeyCode::DownArrow);
           break;
+        case SDLK_1:
+        case SDLK_2:
+        case SDLK_3:
+        case SDLK_4:
+        case SDLK_5:
+        case SDLK_6:
+          key = static_cast<int>(KeyCode::Alpha1) + (e.key.keysym.sym - SDLK_1);
+          break;
         default:
           break;
       }

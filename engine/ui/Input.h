@@ -25,7 +25,14 @@ enum class KeyCode {
   LeftArrow,
   RightArrow,
   UpArrow,
-  DownArrow
+  DownArrow,
+  // The digit keys of the top row.
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -1,0 +1,64 @@
+#include "game/slot_tools/ServicesLogin.h"
+
+#include "engine/config/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ThreadPool.h"
+
+#include <string>
+
+namespace Kestrom {
+namespace {
+
+struct ServicesLoginSlot {
+  explicit ServicesLoginSlot(eng::Engine&) {}
+  eng::Ref<ServicesLogin> instance;
+};
+
+// The step runs on a worker; its hint is logged back on the main thread, where the log's other
+// writers are.
+eng::Task<void> LogHint() {
+  auto step = [] { return std::string(ServicesLogin::kHint); };
+  const std::string hint = co_await eng::RunOnWorker(std::move(step));
+  eng::Log::Info(hint);
+}
+
+}  // namespace
+
+ServicesLogin* ServicesLogin::Instance() {
+  eng::Engine* engine = eng::Engine::TryGet();
+  auto* slot = engine ? engine->TryService<ServicesLoginSlot>() : nullptr;
+  return slot ? slot->instance.TryGet() : nullptr;
+}
+
+void ServicesLogin::Awake() {
+  auto& slot = eng::Engine::Get().Service<ServicesLoginSlot>();
+  if (slot.instance && slot.instance.TryGet() != this) {
+    eng::Destroy(&GetGameObject());
+    return;
+  }
+  slot.instance = this;
+}
+
+void ServicesLogin::Start() {
+  if (Instance() == this) InitializeAndSignIn().Forget();
+}
+
+void ServicesLogin::OnDestroy() {
+  if (eng::Engine* engine = eng::Engine::TryGet())
+    if (auto* slot = engine->TryService<ServicesLoginSlot>(); slot && slot->instance.TryGet() == this)
+      slot->instance = nullptr;
+}
+
+eng::Task<void> ServicesLogin::InitializeAndSignIn() { return LogHint(); }
+
+eng::Task<void> ServicesLogin::InitializeServices() { return LogHint(); }
+
+bool ServicesLogin::IsInternetReachable() {
+  const bool reachable = eng::Device::InternetReachability() != eng::NetworkReachability::NotReachable;
+  eng::Log::Info(reachable ? "Connected to Network" : "Error. Please Check your internet connection!");
+  return reachable;
+}
+
+}  // namespace Kestrom
