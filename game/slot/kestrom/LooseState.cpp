@@ -1,5 +1,7 @@
 #include "game/slot/kestrom/LooseState.h"
 
+#include "engine/core/GameObject.h"
+#include "game/slot/kestrom/IInterstitialAds.h"
 #include "game/slot/kestrom/SlotController.h"
 #include "game/slot/kestrom/SlotControls.h"
 
@@ -20,6 +22,8 @@ void LooseState::ApplyInputActivity() {
 
 void LooseState::EnterActions(State<SlotController>* /*oldState*/) {
   ApplyInputActivity();
+  if (Slot().loseInterstitial && ++loses_ % 2 == 0)
+    if (IInterstitialAds* ads = eng::GameObject::FindObjectOfType<IInterstitialAds>()) ads->ShowInterstitial({}, {});
   Slot().LooseShow([this](bool needSpin) { ShowComplete(needSpin); });
 }
 

@@ -94,6 +94,8 @@ class SlotController : public eng::Component {
   bool useLineBetProgressMultiplier = true;
   float loseSpinLevelProgress = 0.5f;
   float winSpinLevelProgress = 2;
+  // The lose state shows an interstitial on every second loss (when the scene has an ad control).
+  bool loseInterstitial = false;
 
   // ---- Working state
   bool ReelsSpin = false;
