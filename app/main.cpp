@@ -1,5 +1,6 @@
 // The game executable: starts the engine, runs the frame loop until told to stop.
 #include "app/AppOptions.h"
+#include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Device.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     sdk::InAppReview::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
-    return 2;
+    return app::CommandLine::kUsageExitCode;
   }
   std::vector<app::ScriptCommand> script;
   if (options.scriptFile) {
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
       script = app::ScriptRunner::Load(*options.scriptFile);
     } catch (const app::ScriptError& e) {
       std::fprintf(stderr, "quillfen: %s\n", e.what());
-      return 2;
+      return app::CommandLine::kUsageExitCode;
     }
   }
   if (options.verbose || settings->GetBool("log.verbose")) eng::Log::SetEnabled(true);
@@ -132,13 +133,13 @@ int main(int argc, char** argv) {
   }
   if (options.screenshotFile && !window) {
     std::fprintf(stderr, "quillfen: --screenshot needs a window, and no display could be opened\n");
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
 #else
   if (options.screenshotFile) {
     std::fprintf(stderr,
                  "quillfen: --screenshot needs a window: this build has none (configure with -DQUILLFEN_WINDOW=ON)\n");
-    return 2;
+    return app::CommandLine::kUsageExitCode;
   }
 #endif
   GameStartup::Start(engine);
@@ -209,11 +210,11 @@ int main(int argc, char** argv) {
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
   if (SplashScene::HasStartupFailed()) {
     std::fprintf(stderr, "quillfen: the game could not start: %s\n", SplashScene::StartupFailure().c_str());
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
   if (const EtcManager* etc = EtcManager::GetInstance(); etc && etc->FinalSaveFailed()) {
     std::fprintf(stderr, "quillfen: the final save failed; the save file keeps its last good content\n");
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
   if (scriptRun.IsFaulted()) {
     try {
@@ -221,7 +222,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "quillfen: %s\n", e.what());
     }
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
   return screenshotFailed ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "engine/config/Environment.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Input.h"
@@ -122,8 +123,8 @@ eng::Task<void> EtcManager::UpdateAsync(double deltaTime, bool backPressed) {
     if (backPressed && !isWaitBackKeyDelay) HandleBackKey();
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] Update 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] Update 중 오류 발생: ");
   }
 }
 
@@ -155,8 +156,8 @@ eng::Task<void> EtcManager::BackKeyDelayAsync() {
     co_await eng::Delay(BACK_KEY_DELAY_SECONDS, eng::TimeKind::Unscaled);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 뒤로가기 키 대기 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 뒤로가기 키 대기 중 오류 발생: ");
   }
   isWaitBackKeyDelay = false;
 }
@@ -172,8 +173,8 @@ eng::Task<void> EtcManager::AutoSaveAsync() {
   } catch (const eng::OperationCanceled&) {
     isSaving = false;
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 게임 데이터 비동기 저장 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 게임 데이터 비동기 저장 중 오류 발생: ");
     SaveSync();
   }
   isSaving = false;
@@ -187,8 +188,8 @@ bool EtcManager::SaveSync() {
     GameRoot::UDS().SaveNow();
     eng::Log::Info("[EtcManager] 동기 저장 완료");
     return true;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 게임 데이터 동기 저장 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 게임 데이터 동기 저장 중 오류 발생: ");
     return false;
   }
 }
@@ -217,24 +218,24 @@ eng::Task<void> EtcManager::OnPauseAsync(bool paused) {
   for (const auto& [id, listener] : listeners) {
     try {
       if (listener) listener(paused);
-    } catch (const std::exception& e) {
-      eng::Log::Error("[EtcManager] A pause listener failed: {}", e.what());
+    } catch (...) {
+      eng::LogFailure("[EtcManager] A pause listener failed: ");
     }
   }
   if (paused) {
     // A failing heartbeat or bot step is logged; the notifications and the save still follow.
     try {
       Heartbeat();
-    } catch (const std::exception& e) {
-      eng::Log::Error("[EtcManager] 앱 일시정지 중 오류 발생: {}", e.what());
+    } catch (...) {
+      eng::LogFailure("[EtcManager] 앱 일시정지 중 오류 발생: ");
     }
     try {
       eng::Task<void> step = BotPauseStep ? BotPauseStep() : BotsOnGamePause();
       co_await step;
     } catch (const eng::OperationCanceled&) {
       throw;
-    } catch (const std::exception& e) {
-      eng::Log::Error("[EtcManager] 앱 일시정지 중 오류 발생: {}", e.what());
+    } catch (...) {
+      eng::LogFailure("[EtcManager] 앱 일시정지 중 오류 발생: ");
     }
     ScheduleNotifications();
     eng::Log::Info("[EtcManager] 앱 일시정지 - 데이터 저장 시작");
@@ -244,16 +245,16 @@ eng::Task<void> EtcManager::OnPauseAsync(bool paused) {
   logStageTime = 0;
   try {
     sdk::Notifications::Current().CancelAll();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 푸시 알림 초기화 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 푸시 알림 초기화 중 오류 발생: ");
   }
   try {
     eng::Task<void> step = BotResumeStep ? BotResumeStep() : BotsOnGameResume();
     co_await step;
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 앱 복귀 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 앱 복귀 중 오류 발생: ");
   }
 }
 
@@ -325,8 +326,8 @@ void EtcManager::ScheduleNotifications() {
     push.SendBigPicture({title, text, text, delay, picture, true});
     eng::Log::Info("[EtcManager] 새 이벤트 시작 푸시 예약 (현재: {}, 다음: {}, {:.1f}시간 후)", current->event_key,
                    next->event_key, delay / 3600.0);
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 푸시 알림 요청 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 푸시 알림 요청 중 오류 발생: ");
   }
 }
 
@@ -341,7 +342,7 @@ eng::Task<void> EtcManager::QuitAndroidAsync() {
     eng::Engine::Get().SetPaused(true);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[EtcManager] 안드로이드 종료 중 오류 발생: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[EtcManager] 안드로이드 종료 중 오류 발생: ");
   }
 }

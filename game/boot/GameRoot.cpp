@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Transform.h"
 #include "game/boot/GameLinks.h"
 #include "game/core/UserDataSystem.h"
@@ -19,8 +20,8 @@ namespace {
 void InitializeGuarded(const char* what, const std::function<void()>& step) {
   try {
     step();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[GameRoot] {} initialisation failed: {}", what, e.what());
+  } catch (...) {
+    eng::LogFailure(fmt::format("[GameRoot] {} initialisation failed: ", what));
   }
 }
 

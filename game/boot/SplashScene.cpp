@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/datafile/DataFileError.h"
@@ -243,8 +244,8 @@ eng::Task<void> SplashScene::StartRoutine() {
     if (auto* canvas = defaultCanvas.TryGet()) canvas->SetActive(true);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("Critical error in splash screen initialization: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("Critical error in splash screen initialization: ");
     co_return;
   }
 
@@ -252,15 +253,15 @@ eng::Task<void> SplashScene::StartRoutine() {
     co_await InitializeManagers(0.10f, 0.25f);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("Failed to initialize managers: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("Failed to initialize managers: ");
   }
   try {
     co_await InitializePlugins(0.25f, 0.35f);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("Failed to initialize plugins: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("Failed to initialize plugins: ");
   }
   std::string failure;
   try {

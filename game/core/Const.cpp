@@ -5,6 +5,7 @@
 #include "engine/config/Environment.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/Crypto.h"
@@ -187,8 +188,8 @@ eng::Task<std::vector<std::string>> Const::GetRandomNicknames(int nbNames) {
     }
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[Const] GetRandomNicknames failed: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[Const] GetRandomNicknames failed: ");
     result.clear();
   }
   co_return result;
@@ -219,7 +220,7 @@ eng::Task<void> Const::SendLogAsync(std::string eventName, std::vector<OvParamet
     links->analytics->SendEvent(eventName, std::move(parameters));
   } catch (const eng::OperationCanceled&) {
     // The engine stopped while waiting: nothing to send any more.
-  } catch (const std::exception& e) {
-    eng::Log::Error("[Const] SendLog {} failed: {}", eventName, e.what());
+  } catch (...) {
+    eng::LogFailure(fmt::format("[Const] SendLog {} failed: ", eventName));
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/config/Environment.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/ThreadPool.h"
@@ -392,8 +393,8 @@ void UserDataSystem::Load() {
     if (IEventService* events = Events()) events->Initialize();
     RecordLoaded.OnNext(isNewUser_);
     GrantOwedClearRewards();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[UserDataSystem] Loading the player data failed: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[UserDataSystem] Loading the player data failed: ");
   }
 }
 
@@ -641,8 +642,8 @@ void UserDataSystem::PurchaseByItem(const GameData::StoreRow& data) {
     }
     SubItem(E_ItemType::Crystal, cost);
     SetPurchaseResult(data, true);
-  } catch (const std::exception& e) {
-    eng::Log::Error("[UserDataSystem] PurchaseByItem failed: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[UserDataSystem] PurchaseByItem failed: ");
   }
 }
 

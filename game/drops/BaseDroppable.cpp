@@ -2,10 +2,10 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
@@ -171,7 +171,7 @@ void BaseDroppable::CollectSilently() {
     OnCollected();
     DeactivateAndReset(GetGameObject());
   } catch (...) {
-    eng::Log::Error("CollectSilently Error: {0}", eng::DescribeException(std::current_exception()));
+    eng::LogFailure("CollectSilently Error: ");
   }
 }
 
@@ -232,20 +232,20 @@ eng::Task<void> BaseDroppable::CollectFlow(std::function<void()> onComplete) {
     co_await PlayCollectAnimation();
     co_await MoveToTarget(self);
   } catch (...) {
-    eng::Log::Error("Collect Error: {0}", eng::DescribeException(std::current_exception()));
+    eng::LogFailure("Collect Error: ");
   }
   // Whatever happened above, the pickup is reset, granted once and the caller told.
   try {
     if (GetGameObject().ActiveSelf() || holdsCameraReference.held) DeactivateAndReset(GetGameObject());
     OnCollected();
   } catch (...) {
-    eng::Log::Error("Collect Error: {0}", eng::DescribeException(std::current_exception()));
+    eng::LogFailure("Collect Error: ");
   }
   if (onComplete) {
     try {
       onComplete();
     } catch (...) {
-      eng::Log::Error("Collect Error: {0}", eng::DescribeException(std::current_exception()));
+      eng::LogFailure("Collect Error: ");
     }
   }
 }
@@ -281,8 +281,8 @@ eng::Task<void> BaseDroppable::MoveToTarget(eng::Ref<eng::GameObject> obj) {
     co_await flight.AwaitCompletion();
     PlayCollectEffect(to);
     OnArrivedAtTarget();
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("MoveToTarget Error: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("MoveToTarget Error: ");
   }
   if (obj) DeactivateAndReset(obj.Get());
 }

@@ -3,10 +3,10 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -42,8 +42,6 @@
 namespace {
 
 float Now() { return static_cast<float>(eng::Time::Scaled()); }
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 IDroppable* AsDroppable(const eng::Ref<eng::Component>& ref) { return dynamic_cast<IDroppable*>(ref.TryGet()); }
 
@@ -149,7 +147,7 @@ IDroppable* DropManager::GetOrCreateDroppable(const std::string& key) {
     PoolOf(key).emplace_back(dynamic_cast<eng::Component*>(droppable));
     return droppable;
   } catch (...) {
-    eng::Log::Error("GetOrCreateDroppable Error: {0}", ErrorText());
+    eng::LogFailure("GetOrCreateDroppable Error: ");
     return nullptr;
   }
 }
@@ -171,7 +169,7 @@ eng::Task<IDroppable*> DropManager::GetOrCreateDroppableAsync(std::string key) {
     if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
     co_return droppable;
   } catch (...) {
-    eng::Log::Error("GetOrCreateDroppableAsync Error: {0}", ErrorText());
+    eng::LogFailure("GetOrCreateDroppableAsync Error: ");
   }
   co_return nullptr;
 }
@@ -274,7 +272,7 @@ eng::Task<void> DropManager::CollectCoinsOnlyAsync() {
     co_await CollectDroppables(snapshot, false);
     eng::Log::Info("[ActionQueueTest] Coins and shields collected");
   } catch (...) {
-    eng::Log::Error("CollectCoinsOnly Error: {0}", ErrorText());
+    eng::LogFailure("CollectCoinsOnly Error: ");
   }
   isCollectingCoins = false;
 }
@@ -296,7 +294,7 @@ eng::Task<void> DropManager::CollectEventItemsAsync() {
     co_await CollectEventItemsWithSpecialAnimation(snapshot);
     eng::Log::Info("[ActionQueueTest] Event items collected");
   } catch (...) {
-    eng::Log::Error("CollectEventItemsAsync Error: {0}", ErrorText());
+    eng::LogFailure("CollectEventItemsAsync Error: ");
   }
   isCollectingEventItems = false;
 }
@@ -331,7 +329,7 @@ eng::Task<void> DropManager::CollectAllAsync() {
     co_await CollectDroppables(all, true);
     eng::Log::Info("[ActionQueueTest] All droppables collected");
   } catch (...) {
-    eng::Log::Error("CollectAll Error: {0}", ErrorText());
+    eng::LogFailure("CollectAll Error: ");
   }
   isCollecting = false;
 }
@@ -353,7 +351,7 @@ eng::Task<void> DropManager::CollectDroppablesLive(std::string key) {
       co_await CollectDroppables(active, false);
     }
   } catch (...) {
-    eng::Log::Error("CollectDroppables Error: {0}", ErrorText());
+    eng::LogFailure("CollectDroppables Error: ");
   }
 }
 
@@ -390,7 +388,7 @@ eng::Task<void> DropManager::CollectDroppables(Droppables droppables, bool shoul
       co_await eng::Delay(CYCLE_PAUSE_SECONDS, DestroyToken());
     }
   } catch (...) {
-    eng::Log::Error("CollectDroppables Error: {0}", ErrorText());
+    eng::LogFailure("CollectDroppables Error: ");
   }
 }
 
@@ -451,7 +449,7 @@ void DropManager::EnqueueCollectionDisplays(const Droppables& droppables, int de
     }
     if (!collectionDisplayQueue.empty()) ProcessCollectionDisplayQueue(delayMs).Forget();
   } catch (...) {
-    eng::Log::Error("EnqueueCollectionDisplays Error: {0}", ErrorText());
+    eng::LogFailure("EnqueueCollectionDisplays Error: ");
   }
 }
 
@@ -480,7 +478,7 @@ eng::Task<void> DropManager::ProcessCollectionDisplayQueue(int initialDelayMs) {
       if (!collectionDisplayQueue.empty()) co_await eng::Delay(TEXT_LINE_SECONDS);
     }
   } catch (...) {
-    eng::Log::Error("ProcessCollectionDisplayQueue Error: {0}", ErrorText());
+    eng::LogFailure("ProcessCollectionDisplayQueue Error: ");
   }
   isProcessingCollectionDisplay = false;
 }
@@ -525,7 +523,7 @@ eng::Task<void> DropManager::CollectEventItemsWithSpecialAnimation(Droppables ev
     if (active.empty()) co_return;
     co_await CollectEventItemsSequentially(active);
   } catch (...) {
-    eng::Log::Error("CollectEventItemsWithSpecialAnimation Error: {0}", ErrorText());
+    eng::LogFailure("CollectEventItemsWithSpecialAnimation Error: ");
   }
 }
 
@@ -571,7 +569,7 @@ eng::Task<void> DropManager::CollectEventItemsSequentially(Droppables eventDropp
       co_await eng::Delay(0.5, DestroyToken());
     }
   } catch (...) {
-    eng::Log::Error("CollectEventItemsSequentially Error: {0}", ErrorText());
+    eng::LogFailure("CollectEventItemsSequentially Error: ");
   }
   if (swelled)
     for (const auto& t : targets) EndMoveTargetScaleAnimation(t.TryGet());
@@ -634,7 +632,7 @@ eng::Task<void> DropManager::PlayMergeEffect(eng::Vector3 centerPosition) {
       ps->Play();
     }
   } catch (...) {
-    eng::Log::Error("Failed to play merge particle: {0}", ErrorText());
+    eng::LogFailure("Failed to play merge particle: ");
   }
 }
 
@@ -759,7 +757,7 @@ eng::Task<void> DropManager::AnimateVisualClone(eng::Ref<eng::GameObject> clone,
     if (moveTarget) ApplyMoveTargetPunchScale(moveTarget.TryGet());
     if (clone) eng::Destroy(clone.Get());
   } catch (...) {
-    eng::Log::Error("AnimateVisualClone Error: {0}", ErrorText());
+    eng::LogFailure("AnimateVisualClone Error: ");
   }
 }
 
@@ -822,7 +820,7 @@ eng::Task<void> DropManager::PlayCollectEffectAsync(eng::Vector3 position, std::
     }
     ReturnEffectToPool(eng::Ref<eng::GameObject>(fx), effectKey, delay, tookCamera).Forget();
   } catch (...) {
-    eng::Log::Error("PlayCollectEffect Error: {0}", ErrorText());
+    eng::LogFailure("PlayCollectEffect Error: ");
   }
 }
 
@@ -869,7 +867,7 @@ eng::Task<void> DropManager::PreloadEffectAsync(std::string effectKey, int count
       }
     eng::Log::Info("[DropManager] Preloaded {0} effects: {1}", count, effectKey);
   } catch (...) {
-    eng::Log::Error("PreloadEffect Error: {0}", ErrorText());
+    eng::LogFailure("PreloadEffect Error: ");
   }
 }
 

@@ -1,8 +1,8 @@
 #include "game/drops/DroppedShield.h"
 
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/RectTransform.h"
@@ -51,8 +51,7 @@ void DroppedShield::SpawnOverflowDiceParticle(int diceCount) {
                                  GetTransform().Position(), to, {}, true);
     eng::Log::Info("[DroppedShield] Spawned {0} overflow dice particles", count);
   } catch (...) {
-    eng::Log::Error("[DroppedShield] SpawnOverflowDiceParticle Error: {0}",
-                    eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[DroppedShield] SpawnOverflowDiceParticle Error: ");
   }
 }
 

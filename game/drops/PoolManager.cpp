@@ -1,10 +1,10 @@
 #include "game/drops/PoolManager.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Transform.h"
 
 #include <fmt/format.h>
@@ -119,8 +119,7 @@ eng::Task<void> PoolManager::LoadAsync(std::string key, bool instantiate) {
       Track(key, go);
     }
   } catch (...) {
-    eng::Log::Error("[PoolManager] Load failed for key {0}: {1}", key,
-                    eng::DescribeException(std::current_exception()));
+    eng::LogFailure(fmt::format("[PoolManager] Load failed for key {0}: ", key));
   }
 }
 

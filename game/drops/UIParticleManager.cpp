@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/render/MeshFilter.h"
@@ -41,7 +42,7 @@ void RunCallback(const UIParticleManager::Callback& endCb, const char* prefix) {
   try {
     endCb();
   } catch (...) {
-    eng::Log::Error("{}{}", prefix, eng::DescribeException(std::current_exception()));
+    eng::LogFailure(prefix);
   }
 }
 
@@ -1284,7 +1285,7 @@ eng::Task<void> UIParticleManager::DrainParticleQueue() {
       co_await running;
     }
   } catch (...) {
-    eng::Log::Error("UIParticleManager Queue Error: {}", eng::DescribeException(std::current_exception()));
+    eng::LogFailure("UIParticleManager Queue Error: ");
   }
   isProcessingParticle = false;
 }

@@ -1,6 +1,7 @@
 #include "game/events/Event_RankUtils.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "game/core/EnumTable.h"
 #include "game/core/EventRecord.h"
 #include "game/core/IEventService.h"
@@ -44,8 +45,8 @@ std::vector<RankUser> Event_RankUtils::GetRankList(bool) {
   std::vector<RankUser> users;
   try {
     users = RankUser::FromJson(text);
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[Event_RankUtils] Failed to load rank list: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[Event_RankUtils] Failed to load rank list: ");
     return {};
   }
   std::stable_sort(users.begin(), users.end(), [](const RankUser& a, const RankUser& b) { return a.Score > b.Score; });

@@ -1,8 +1,8 @@
 #include "game/hud/BoostButton.h"
 
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/reactive/Observables.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -147,7 +147,7 @@ eng::Task<void> BoostButton::OnClickAsync() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[BoostButton] OnClick error: {0}", eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[BoostButton] OnClick error: ");
   }
 }
 

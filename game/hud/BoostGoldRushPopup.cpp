@@ -1,8 +1,8 @@
 #include "game/hud/BoostGoldRushPopup.h"
 
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/ui/Text.h"
 #include "game/core/ConfigKey.h"
 #include "game/data/ConfigHelper.h"
@@ -23,7 +23,7 @@ void BoostGoldRushPopup::Start() {
       throw std::out_of_range("Boost_GoldRush_Rewards names no RewardData row: " + std::to_string(index));
     if (Item_Article* article = reward.TryGet()) article->SetItem(*rows->at(index));
   } catch (...) {
-    eng::Log::Error("[BoostGoldRushPopup] {0}", eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[BoostGoldRushPopup] ");
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/reactive/Observables.h"
 #include "engine/tween/Ease.h"
@@ -59,8 +59,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 UserDataSystem& UDS() { return UserDataSystem::Current(); }
 
@@ -420,7 +418,7 @@ eng::Task<void> UI_Stage::ShowEventOpenPopupAction(std::string eventKey) {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[UI_Stage] Failed to show event open popup for {0}: {1}", eventKey, ErrorText());
+    eng::LogFailure(fmt::format("[UI_Stage] Failed to show event open popup for {0}: ", eventKey));
   }
 }
 
@@ -453,7 +451,7 @@ eng::Task<void> UI_Stage::ShowGoldRushPopupAction() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[UI_Stage] Failed to show GoldRush popup: {0}", ErrorText());
+    eng::LogFailure("[UI_Stage] Failed to show GoldRush popup: ");
   }
 }
 
@@ -494,7 +492,7 @@ eng::Task<void> UI_Stage::CheckBoostsAsync() {
     isCheckingBoosts = false;
     throw;
   } catch (...) {
-    eng::Log::Error("[UI_Stage] Error in CheckBoosts: {0}", ErrorText());
+    eng::LogFailure("[UI_Stage] Error in CheckBoosts: ");
   }
   isCheckingBoosts = false;
 }
@@ -512,7 +510,7 @@ eng::Task<void> UI_Stage::CreateBoostButton(E_BoostType boostType) {
     creatingBoostTypes.erase(boostType);
     throw;
   } catch (...) {
-    eng::Log::Error("[UI_Stage] Error creating boost button for {0}: {1}", EnumToString(boostType), ErrorText());
+    eng::LogFailure(fmt::format("[UI_Stage] Error creating boost button for {0}: ", EnumToString(boostType)));
   }
   creatingBoostTypes.erase(boostType);
 }
@@ -657,7 +655,7 @@ eng::Task<void> UI_Stage::CheckEventItemsAsync(E_GameMode mode) {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[UI_Stage] Failed to grant raid items: {0}", ErrorText());
+    eng::LogFailure("[UI_Stage] Failed to grant raid items: ");
   }
   ClearRaidOutcome(attack);
 }
@@ -672,7 +670,7 @@ eng::Task<void> UI_Stage::GrantEventItems(E_ItemType itemType, int count) {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Warning("[UI_Stage] Raid item flight failed: {0}", ErrorText());
+    eng::WarnFailure("[UI_Stage] Raid item flight failed: ");
   }
   co_await eng::Delay(EVENT_ITEM_DELAY_SECONDS);
   UDS().AddItem(itemType, count);
@@ -714,7 +712,7 @@ eng::Task<void> UI_Stage::CheckBotHistoryAction() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[UI_Stage] Error in CheckBotHistory: {0}", ErrorText());
+    eng::LogFailure("[UI_Stage] Error in CheckBotHistory: ");
   }
 }
 

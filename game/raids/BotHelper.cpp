@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/storage/Crypto.h"
 #include "game/core/Const.h"
@@ -42,8 +43,8 @@ bool BotHelper::IsInitialized() { return GetState().isInitialized; }
 void BotHelper::SaveDatabase() {
   try {
     UserDataSystem::Current().Save(false);
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[BotHelper] Failed to save bot database: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[BotHelper] Failed to save bot database: ");
   }
 }
 
@@ -86,8 +87,8 @@ eng::Task<std::vector<std::string>> BotHelper::LoadNameList() {
     eng::Log::Info("[BotHelper] Loaded {0} names", state.nameListCache->size());
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[BotHelper] Failed to load NameList: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[BotHelper] Failed to load NameList: ");
     state.nameListCache = std::vector<std::string>{};
     state.nameListLoaded = true;
   }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "game/ui/SceneStackManager.h"
 
@@ -32,7 +33,7 @@ eng::Task<void> RaidPlaceholder::ReturnAsync() {
   co_await eng::Delay(RETURN_SECONDS);
   try {
     SceneStackManager::Instance()->PopScene();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[RaidPlaceholder] Cannot return from {0}: {1}", sceneName, e.what());
+  } catch (...) {
+    eng::LogFailure(fmt::format("[RaidPlaceholder] Cannot return from {0}: ", sceneName));
   }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -27,8 +28,8 @@ eng::Task<void> AllMatchPopup::Proceed() {
     OnClickClose();
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[AllMatchPopup] Proceed Error: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[AllMatchPopup] Proceed Error: ");
   }
 }
 

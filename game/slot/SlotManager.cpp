@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -313,8 +314,8 @@ eng::Task<void> SlotManager::RunAsync(int run) {
     controller->RunSlot();
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SlotManager] RunLuckySlot Error: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SlotManager] RunLuckySlot Error: ");
     HideSlotMachine();
   }
 }
@@ -400,8 +401,8 @@ void SlotManager::OnSlotMachineEnd() {
       eng::Log::Info("[SlotManager] Onboarding: Calling Next()");
       OnboardingSequence::Next();
     }
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SlotManager] OnSlotMachineEnd Error: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SlotManager] OnSlotMachineEnd Error: ");
     HideSlotMachine();
   }
 }
@@ -435,8 +436,8 @@ eng::Task<void> SlotManager::ProcessSlotEventAsync(int run) {
       HandleNormalEvent(slotEvent, isLastEvent);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SlotManager] ProcessSlotEvent Error: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SlotManager] ProcessSlotEvent Error: ");
     HideSlotMachine();
   }
 }
@@ -581,8 +582,8 @@ void SlotManager::SpawnOverflowDiceParticle(int overflow, eng::RectTransform* sh
       throw std::runtime_error("the roll button or the shield target is missing");
     particles->SpawnParticle3D(std::min(overflow, MAX_OVERFLOW_DICE_PARTICLES), ICON_DICE, EFFECT_3D_PARTICLE,
                                shieldTargetRect, toRect, ContinueEvent(isLastEvent), true);
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SlotManager] SpawnOverflowDiceParticle Error: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SlotManager] SpawnOverflowDiceParticle Error: ");
     OnEventComplete(isLastEvent);
   }
 }
@@ -693,8 +694,8 @@ eng::GameObject* SlotManager::GetEventParticleTarget() const {
       if (eng::GameObject* target = hud->GetEventHud(base)) return target;
     eng::Log::Warning("이벤트 '" + base + "'의 파티클 목표를 찾을 수 없습니다!");
     return nullptr;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("GetEventParticleTarget Error: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("GetEventParticleTarget Error: ");
     return nullptr;
   }
 }
@@ -747,8 +748,8 @@ eng::Task<void> SlotManager::HandleSceneTransition(E_SlotEventType eventType, bo
         });
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SlotManager] HandleSceneTransition Error: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SlotManager] HandleSceneTransition Error: ");
     if (run == runId_) OnEventComplete(isLastEvent);
   }
 }

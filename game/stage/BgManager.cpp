@@ -2,10 +2,10 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Transform.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/GameServices.h"
@@ -61,7 +61,7 @@ eng::Task<void> BgManager::InitializeBackgrounds() {
     isInitialized = true;
     InitializeBackgroundPosition();
   } catch (...) {
-    eng::Log::Error("[BgManager] Error initializing backgrounds: " + eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[BgManager] Error initializing backgrounds: ");
   }
 }
 
@@ -152,8 +152,8 @@ void BgManager::ClearBackgrounds() {
     try {
       if (eng::Engine* engine = eng::Engine::TryGet())
         if (auto* assets = engine->TryService<eng::Assets>()) assets->Release(backgroundHandle);
-    } catch (const std::exception& e) {
-      eng::Log::Warning("[BgManager] Releasing the background asset handle failed: {0}", e.what());
+    } catch (...) {
+      eng::WarnFailure("[BgManager] Releasing the background asset handle failed: ");
     }
     backgroundHandle.clear();
   }

@@ -3,10 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
@@ -47,8 +47,6 @@ constexpr float kBoostFactor = 1.5f;
 // The haptic cooldown compares game times read from a clock of steps: a gap a hair below the
 // cooldown by rounding still counts as the cooldown.
 constexpr double kHapticSlack = 1e-6;
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 bool LuckyRollActive() { return StageRules::Current().IsBoosterActive(E_BoostType::Boost_LuckyRoll); }
 
@@ -369,7 +367,7 @@ eng::Task<void> DiceManager::HandleRollEndAsync(int faceValue) {
     }
   } catch (...) {
     failed = true;
-    eng::Log::Error("[DiceManager] Error handling the end of the roll: {0}", ErrorText());
+    eng::LogFailure("[DiceManager] Error handling the end of the roll: ");
   }
   // A report that did not happen (a failure, or a show that ended early) happens now, once.
   if (reported && !*reported && reported == _reported) ReportAfterFailure(sum, diceEvent);
@@ -505,7 +503,7 @@ eng::Task<void> DiceManager::ShowChanceAnimation(eng::Ref<eng::GameObject> parti
     if (autoHideDimmed && dimmed) dimmed->SetActive(false);
     ResetDice();
   } catch (...) {
-    eng::Log::Error("[DiceManager] Error in ShowChanceAnimation: {0}", ErrorText());
+    eng::LogFailure("[DiceManager] Error in ShowChanceAnimation: ");
   }
 }
 
@@ -614,7 +612,7 @@ eng::Task<void> DiceManager::StartDiceDisappearAnimation() {
           renderer->SetMaterial(fade);
         }
       } catch (...) {
-        eng::Log::Warning("[DiceManager] Error in disappear animation setup: {0}", ErrorText());
+        eng::WarnFailure("[DiceManager] Error in disappear animation setup: ");
         continue;
       }
       if (!fade) continue;
@@ -639,7 +637,7 @@ eng::Task<void> DiceManager::StartDiceDisappearAnimation() {
   } catch (const eng::OperationCanceled&) {
     if (_disappearAnimationCts == cts || !_disappearAnimationCts) _activeDisappearSequences.clear();
   } catch (...) {
-    eng::Log::Error("[DiceManager] Error in StartDiceDisappearAnimation: {0}", ErrorText());
+    eng::LogFailure("[DiceManager] Error in StartDiceDisappearAnimation: ");
   }
 }
 
@@ -686,7 +684,7 @@ void DiceManager::RestoreDiceState() {
         renderer->SetSharedMaterial(it->second);
       dice->GetTransform().SetLocalScale(eng::Vector3(DICE_SCALE));
     } catch (...) {
-      eng::Log::Warning("[DiceManager] Error restoring dice state: {0}", ErrorText());
+      eng::WarnFailure("[DiceManager] Error restoring dice state: ");
     }
   }
 }

@@ -2,10 +2,10 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
@@ -133,8 +133,8 @@ eng::Task<void> Drill::LoadDrill() {
     modelLoaded = true;
     if (unitState == E_UnitState::Idle) StartIdleRotation();
     co_await LoadThrusterIfBoosterActive();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[Drill] The drill model could not be loaded: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[Drill] The drill model could not be loaded: ");
   }
 }
 
@@ -610,8 +610,8 @@ void Drill::ShowDamage(const Vector3& at, const LargeNumber& damage) {
   if (!templ) return;
   try {
     FloatingText::Spawn(*templ, {at.x, at.y + 1.f, -2.f}, AlphabeticNotationExtension::ToAlphabet(damage));
-  } catch (const std::exception& e) {
-    eng::Log::Error("[Drill] The damage number could not be shown: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[Drill] The damage number could not be shown: ");
   }
 }
 
@@ -894,8 +894,8 @@ eng::Task<void> Drill::LoadThrusterIfBoosterActive() {
   eng::GameObject* loaded = nullptr;
   try {
     loaded = co_await CacheManager::Instance()->GetAsync(THRUSTER_KEY, &booster->GetTransform());
-  } catch (const std::exception& e) {
-    eng::Log::Error("[Drill] Failed to load Thruster: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[Drill] Failed to load Thruster: ");
     co_return;
   }
   if (!loaded) co_return;

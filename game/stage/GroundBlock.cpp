@@ -2,9 +2,9 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
@@ -273,8 +273,6 @@ std::vector<std::string> DroppingEventKeys() {
   return keys;
 }
 
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
-
 }  // namespace
 
 eng::Vector3 GroundBlock::AboveBlock() const {
@@ -325,7 +323,7 @@ eng::Task<void> GroundBlock::CheckDiceBlockDrop() {
     }
     isDiceDropProcessing = false;
   } catch (...) {
-    eng::Log::Error("[GroundBlock] CheckDiceBlockDrop Error: {0}", ErrorText());
+    eng::LogFailure("[GroundBlock] CheckDiceBlockDrop Error: ");
     isDiceDropProcessing = false;
   }
 }
@@ -342,7 +340,7 @@ eng::Task<void> GroundBlock::CheckEventItemDrop() {
       co_await eng::Delay(0.025);
     }
   } catch (...) {
-    eng::Log::Error(ErrorText());
+    eng::LogFailure();
   }
 }
 
@@ -396,7 +394,7 @@ eng::Task<void> GroundBlock::DropBonusCoinsAsync() {
       }
     }
   } catch (...) {
-    eng::Log::Error("[GroundBlock] DropBonusCoins Error: {0}", ErrorText());
+    eng::LogFailure("[GroundBlock] DropBonusCoins Error: ");
   }
 }
 

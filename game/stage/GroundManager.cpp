@@ -2,9 +2,9 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/camera/Camera.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,8 +36,6 @@ UserDataSystem& UDS() { return GameServices::UDS(); }
 const char* Bool(bool v) { return v ? "True" : "False"; }
 
 std::string Vec(const eng::Vector3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 const GameData::UnitData& BlockUnitData() {
   const auto& units = GameData::UnitData::UnitDataMap;
@@ -247,7 +245,7 @@ eng::Task<void> GroundManager::GenerateGroundAsync() {
     }
     if (groundCount >= Balancing::GetStageMaxBlockCount()) SetGoal();
   } catch (...) {
-    eng::Log::Error("[GroundManager] GenerateGroundAsync failed at index {0}: {1}", groundCount, ErrorText());
+    eng::LogFailure(fmt::format("[GroundManager] GenerateGroundAsync failed at index {0}: ", groundCount));
   }
 }
 
@@ -300,7 +298,7 @@ eng::Task<void> GroundManager::GenerateGroundBelowGoalAsync(float startY, int co
       eng::Log::Info("[GroundManager] Decorative block created below Goal - Index: {0}, Type: {1}", index, key);
     }
   } catch (...) {
-    eng::Log::Error("[GroundManager] GenerateGroundBelowGoalAsync failed: {0}", ErrorText());
+    eng::LogFailure("[GroundManager] GenerateGroundBelowGoalAsync failed: ");
   }
 }
 
@@ -359,7 +357,7 @@ eng::Task<void> GroundManager::SpawnLeftBlockCountAsync(eng::Ref<eng::GameObject
     marker->SetActive(true);
     eng::Log::Info("[GroundManager] LeftBlockCount activated");
   } catch (...) {
-    eng::Log::Error("[GroundManager] Failed to spawn LeftBlockCount: {0}", ErrorText());
+    eng::LogFailure("[GroundManager] Failed to spawn LeftBlockCount: ");
   }
 }
 

@@ -1,9 +1,9 @@
 #include "game/stage/RollDiceButton.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/reactive/Observables.h"
 #include "engine/ui/Slider.h"
@@ -40,8 +40,6 @@ const char* TriggerOf(RollDiceButtonState s) {
   }
   return RollDiceButton::Normal;
 }
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 }  // namespace
 
@@ -200,7 +198,7 @@ eng::Task<void> RollDiceButton::CheckForHoldAsync() {
   } catch (const eng::OperationCanceled&) {
     DebugLog("CheckForHoldAsync cancelled");
   } catch (...) {
-    eng::Log::Error("[RollDiceButton] CheckForHoldAsync error: {0}", ErrorText());
+    eng::LogFailure("[RollDiceButton] CheckForHoldAsync error: ");
     if (state != RollDiceButtonState::Normal) SetState(RollDiceButtonState::Normal);
   }
   // Only this timer's own source: a newer press keeps its timer cancellable.
@@ -244,7 +242,7 @@ eng::Task<void> RollDiceButton::StartNormalStateClickDelay() {
   } catch (const eng::OperationCanceled&) {
     DebugLog("Normal state delay cancelled");
   } catch (...) {
-    eng::Log::Error("[RollDiceButton] StartNormalStateClickDelay error: {0}", ErrorText());
+    eng::LogFailure("[RollDiceButton] StartNormalStateClickDelay error: ");
     canClick = true;
   }
   if (normalStateDelayCts == mine) normalStateDelayCts.reset();
@@ -299,7 +297,7 @@ eng::Task<void> RollDiceButton::ExecuteClickActionAsync() {
     }
     DebugLog("ExecuteClickActionAsync completed");
   } catch (...) {
-    eng::Log::Error("[RollDiceButton] ExecuteClickActionAsync error: {0}", ErrorText());
+    eng::LogFailure("[RollDiceButton] ExecuteClickActionAsync error: ");
   }
   if (state == RollDiceButtonState::Wait) {
     SetState(RollDiceButtonState::Normal);
@@ -355,7 +353,7 @@ eng::Task<void> RollDiceButton::AutoRollDiceAsync() {
   } catch (const eng::OperationCanceled&) {
     cancelled = true;
   } catch (...) {
-    eng::Log::Error("[RollDiceButton] AutoRollDiceAsync error: {0}", ErrorText());
+    eng::LogFailure("[RollDiceButton] AutoRollDiceAsync error: ");
     // A failed loop must not leave the button holding with nothing rolling.
     if (state == RollDiceButtonState::Hold) SetState(RollDiceButtonState::Wait);
   }

@@ -1,10 +1,10 @@
 #include "game/stage/StageManager.h"
 
 #include "engine/camera/Camera.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Ease.h"
@@ -55,8 +55,6 @@ template <class I>
 I* FindPart() {
   return eng::GameObject::FindObjectOfType<I>();
 }
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 // Sets the source's failure after `seconds` of game time unless it has completed by then.
 template <class T>
@@ -137,7 +135,7 @@ eng::Task<void> StageManager::HandleDiceRollAsync() {
     co_await entry;
     eng::Log::Info("[ActionQueueTest] Entire dice roll sequence completed");
   } catch (...) {
-    eng::Log::Error("{}", ErrorText());
+    eng::LogFailure();
   }
 }
 
@@ -341,7 +339,7 @@ eng::Task<void> StageManager::StartFlow() {
     gameState = E_GameState::Idle;
     eng::Log::Info("[StageManager] Stage {0} is ready", UDS().GetCurrentStage());
   } catch (...) {
-    eng::Log::Error("{}", ErrorText());
+    eng::LogFailure();
   }
 }
 
@@ -393,7 +391,7 @@ eng::Task<void> StageManager::LoadStageLightAsync() {
     // The light set-ups carry no post-processing volume.
     eng::Log::Warning("[StageManager] Volume component not found in children of {0}", key);
   } catch (...) {
-    eng::Log::Error("[StageManager] Error loading stage light: {0}", ErrorText());
+    eng::LogFailure("[StageManager] Error loading stage light: ");
   }
 }
 
@@ -415,7 +413,7 @@ eng::Task<void> StageManager::EndGameAsync() {
     uds.Save(true);
     eng::Log::Info("[StageManager] Saved pending stage clear: Stage {0}", record.Stage);
   } catch (...) {
-    eng::Log::Error("{}", ErrorText());
+    eng::LogFailure();
   }
   if (IStageHud* hud = GetUI())
     if (RollDiceButton* button = hud->GetDiceButton()) button->ForceSetState(RollDiceButtonState::Wait);
@@ -428,13 +426,13 @@ eng::Task<void> StageManager::EndGameAsync() {
   try {
     AdvanceToNextStage();
   } catch (...) {
-    eng::Log::Error("{}", ErrorText());
+    eng::LogFailure();
   }
   try {
     uds.GetUD().StageRecord.ClearPendingStageClear();
     uds.Save(true);
   } catch (...) {
-    eng::Log::Error("{}", ErrorText());
+    eng::LogFailure();
   }
   shouldShowGoldRushReward = StageRules::Current().IsBoosterActive(E_BoostType::Boost_GoldRush);
   const bool showGoldRush = shouldShowGoldRushReward;
@@ -451,14 +449,14 @@ eng::Task<void> StageManager::ShowClearRewardsAsync() {
       eng::Log::Error("[StageManager] {0} has no reward popup: the rewards are granted without it", CLEAR_POPUP_KEY);
   } catch (...) {
     popup.Reset();
-    eng::Log::Error("[StageManager] The clear popup did not open: {0}", ErrorText());
+    eng::LogFailure("[StageManager] The clear popup did not open: ");
   }
 
   std::vector<int> indexes;
   try {
     indexes = GameData::ConfigHelper::GetValueAsListInt(GameData::ConfigKey::Default_Stage_Clear_Rewards);
   } catch (...) {
-    eng::Log::Error("[StageManager] No stage clear rewards: {0}", ErrorText());
+    eng::LogFailure("[StageManager] No stage clear rewards: ");
   }
   const auto& rows = GameData::RewardData::RewardDataMap;
   for (int index : indexes) {
@@ -475,7 +473,7 @@ eng::Task<void> StageManager::ShowClearRewardsAsync() {
       if (RewardPopup* p = popup.TryGet()) p->AddReward(*reward);
       uds.AddItem(*reward);
     } catch (...) {
-      eng::Log::Error("[StageManager] Stage clear reward {0} failed: {1}", index, ErrorText());
+      eng::LogFailure(fmt::format("[StageManager] Stage clear reward {0} failed: ", index));
     }
   }
   if (RewardPopup* p = popup.TryGet()) p->ShowRewards();
@@ -484,7 +482,7 @@ eng::Task<void> StageManager::ShowClearRewardsAsync() {
     uds.Save(true);
     eng::Log::Info("[StageManager] Stage clear reward received");
   } catch (...) {
-    eng::Log::Error("{}", ErrorText());
+    eng::LogFailure();
   }
 
   cardPackList.clear();
@@ -508,7 +506,7 @@ eng::Task<void> StageManager::ShowClearRewardsAsync() {
     try {
       co_await PopupManager::Instance()->ShowCardPackPopup(cardPackList);
     } catch (...) {
-      eng::Log::Error("[StageManager] Card packs failed: {0}", ErrorText());
+      eng::LogFailure("[StageManager] Card packs failed: ");
     }
   }
 }
@@ -559,7 +557,7 @@ eng::Task<void> StageManager::PlayClearSequenceAsync() {
     if (IStageDrill* d = GetDrill()) d->PlayVictoryCelebration();
     co_await eng::Delay(2.0);
   } catch (...) {
-    eng::Log::Error("[StageManager] Clear sequence error: {0}", ErrorText());
+    eng::LogFailure("[StageManager] Clear sequence error: ");
   }
 }
 
@@ -610,6 +608,6 @@ eng::Task<void> StageManager::ShowGoldRushRewardPopupAfterTransition() {
     eng::WaitUntil done([closed, shown] { return *closed || !shown; });
     co_await done;
   } catch (...) {
-    eng::Log::Error("[StageManager] Failed to show GoldRush reward popup after transition: {0}", ErrorText());
+    eng::LogFailure("[StageManager] Failed to show GoldRush reward popup after transition: ");
   }
 }

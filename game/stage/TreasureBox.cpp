@@ -3,9 +3,9 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
@@ -35,8 +35,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::string ErrorText() { return eng::DescribeException(std::current_exception()); }
 
 IStageHud* Hud() {
   StageManager* stage = StageManager::Instance();
@@ -214,7 +212,7 @@ eng::Task<void> TreasureBox::SpawnFromGround(eng::CancellationToken token) {
   } catch (const eng::OperationCanceled&) {
     eng::Log::Info("[TreasureBox] SpawnFromGround cancelled");
   } catch (...) {
-    eng::Log::Error("[TreasureBox] SpawnFromGround Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] SpawnFromGround Error: ");
   }
 }
 
@@ -237,7 +235,7 @@ void TreasureBox::OpenAndDropCoins() {
     if (eng::Animator* a = animator.TryGet()) a->Play(OPEN_STATE);
     OpenEventWatchdog(openRun).Forget();
   } catch (...) {
-    eng::Log::Error("[TreasureBox] OpenAndDropCoins Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] OpenAndDropCoins Error: ");
     isOpening = false;
   }
 }
@@ -271,7 +269,7 @@ eng::Task<void> TreasureBox::DropAndDeactivate() {
     co_await DropShield();
     co_await FadeOutAndDisappear();
   } catch (...) {
-    eng::Log::Error("[TreasureBox] DropAndDeactivate Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] DropAndDeactivate Error: ");
   }
   isOpening = false;
 }
@@ -285,7 +283,7 @@ eng::Task<void> TreasureBox::FadeOutAndDisappear() {
         eng::Tweens::MoveY(t, t.Position().y - 0.5f, 0.5f).SetEase(eng::Ease::InQuad).SetLink(GetGameObject()));
     co_await AwaitAll(std::move(fade));
   } catch (...) {
-    eng::Log::Error("[TreasureBox] FadeOutAndDisappear Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] FadeOutAndDisappear Error: ");
   }
   GetGameObject().SetActive(false);
 }
@@ -335,7 +333,7 @@ eng::Task<void> TreasureBox::DropCoinsLikeFountain() {
       co_await ShortPause();
     }
   } catch (...) {
-    eng::Log::Error("[TreasureBox] DropCoinsLikeFountain Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] DropCoinsLikeFountain Error: ");
   }
 }
 
@@ -360,7 +358,7 @@ eng::Task<void> TreasureBox::DropEventItems() {
       }
     }
   } catch (...) {
-    eng::Log::Error("[TreasureBox] DropEventItems Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] DropEventItems Error: ");
   }
 }
 
@@ -386,7 +384,7 @@ eng::Task<void> TreasureBox::DropDice() {
       if (i + 1 < groups) co_await ShortPause();
     }
   } catch (...) {
-    eng::Log::Error("[TreasureBox] DropDice Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] DropDice Error: ");
   }
 }
 
@@ -424,6 +422,6 @@ eng::Task<void> TreasureBox::DropShield() {
       eng::Log::Error("[TreasureBox] Shield Rigidbody not found!");
     }
   } catch (...) {
-    eng::Log::Error("[TreasureBox] DropShield Error: {0}", ErrorText());
+    eng::LogFailure("[TreasureBox] DropShield Error: ");
   }
 }

@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -106,7 +106,7 @@ eng::Task<void> ContentsOpenPopup::RunMove() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[ContentsOpenPopup] " + eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[ContentsOpenPopup] ");
   }
   moveDone = true;
   // The popup has done its work once the icon has flown (or could not).

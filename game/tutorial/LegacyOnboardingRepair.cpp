@@ -1,6 +1,7 @@
 #include "game/tutorial/LegacyOnboardingRepair.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/GameServices.h"
 #include "game/tutorial/Tutorial.h"
@@ -33,7 +34,7 @@ void LegacyOnboardingRepair::CheckAndCompleteIncompleteOnboarding() {
     }
     Tutorial::Complete(E_TutorialStep::Onboarding_Complete);
     eng::Log::Info("[UserDataSystem] 레거시 온보딩 자동 완료 처리 완료.");
-  } catch (const std::exception& e) {
-    eng::Log::Error("[UserDataSystem] CheckAndCompleteIncompleteOnboarding error: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[UserDataSystem] CheckAndCompleteIncompleteOnboarding error: ");
   }
 }

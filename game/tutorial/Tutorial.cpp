@@ -1,6 +1,7 @@
 #include "game/tutorial/Tutorial.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/GameServices.h"
@@ -48,8 +49,8 @@ TutorialProgress& Tutorial::Progress() {
       return Detached();
     }
     return GameServices::UDS().GetUD().TutorialProgress;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[Tutorial] Failed to get TutorialProgress: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[Tutorial] Failed to get TutorialProgress: ");
     return Detached();
   }
 }

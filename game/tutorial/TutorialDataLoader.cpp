@@ -4,6 +4,7 @@
 #include "engine/assets/Localization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "game/tutorial/TutorialConfig.h"
 
 #include <nlohmann/json.hpp>
@@ -56,8 +57,8 @@ std::shared_ptr<const TutorialDataJson> TutorialDataLoader::LoadFromJson() {
       return data;
     }
     eng::Log::Warning("[TutorialDataLoader] TutorialData.json not found. Creating default data.");
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[TutorialDataLoader] Failed to load JSON: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[TutorialDataLoader] Failed to load JSON: ");
   }
   return Cache(std::make_shared<const TutorialDataJson>(CreateDefaultData()));
 }
@@ -136,8 +137,8 @@ std::vector<OnboardingAction> TutorialDataLoader::ConvertToOnboardingActions(con
           eng::Log::Warning("[TutorialDataLoader] Invalid tutorial step: " + entry.tutorialStep);
       }
       actions.push_back(std::move(action));
-    } catch (const std::exception& e) {
-      eng::Log::Error(std::string("[TutorialDataLoader] Failed to convert onboarding action: ") + e.what());
+    } catch (...) {
+      eng::LogFailure("[TutorialDataLoader] Failed to convert onboarding action: ");
     }
   }
   eng::Log::Info("[TutorialDataLoader] Converted {} onboarding actions", actions.size());

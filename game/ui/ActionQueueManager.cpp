@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Canvas.h"
@@ -209,8 +210,8 @@ void ActionQueueManager::InitializeBlockingCanvas() {
     raycaster = &caster;
     isCanvasInitialized = true;
     DebugLog("[ActionQueue] Touch blocking canvas initialized");
-  } catch (const std::exception& e) {
-    eng::Log::Error("[ActionQueue] Failed to initialize blocking canvas: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[ActionQueue] Failed to initialize blocking canvas: ");
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "game/data/CollectionEventData.h"
 
@@ -94,8 +95,8 @@ eng::Task<void> AtlasManager::Init() {
     }
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[AtlasManager] Init exception: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[AtlasManager] Init exception: ");
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 
 #include <stdexcept>
@@ -14,8 +15,8 @@ eng::Assets& AssetLoader() { return eng::Engine::Get().Service<eng::Assets>(); }
 eng::Task<void> LoadTemplate(std::string key, std::shared_ptr<CacheManager::Template> out, std::shared_ptr<bool> done) {
   try {
     *out = co_await AssetLoader().LoadAssetAsync<eng::PrefabAsset>(key);
-  } catch (const std::exception& e) {
-    eng::Log::Error("[CacheManager] Failed to load '{}': {}", key, e.what());
+  } catch (...) {
+    eng::LogFailure(fmt::format("[CacheManager] Failed to load '{}': ", key));
     *out = nullptr;
   }
   *done = true;

@@ -1,6 +1,7 @@
 #include "game/ui/ParticleCanvasSetter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/Canvas.h"
 
@@ -19,7 +20,7 @@ eng::Task<void> ParticleCanvasSetter::Fix() {
     }
   } catch (const eng::OperationCanceled&) {
     co_return;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[ParticleCanvasSetter] ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[ParticleCanvasSetter] ");
   }
 }

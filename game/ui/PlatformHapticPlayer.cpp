@@ -4,6 +4,7 @@
 #include "engine/audio/Haptics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/time/NumberFormat.h"
 
 #include <fmt/format.h>
@@ -125,8 +126,8 @@ void PlatformHapticPlayer::PlayHlaData(const HlaData& hlaData, float intensity) 
     library.Play(*clip);
     eng::Log::Info(fmt::format("[PlatformHapticPlayer] 햅틱 재생 완료: {0} (Intensity: {1})", hlaData.TrackName,
                                eng::FormatNumber(intensity, "G")));
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[PlatformHapticPlayer] 햅틱 재생 실패: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[PlatformHapticPlayer] 햅틱 재생 실패: ");
   }
 }
 
@@ -144,8 +145,8 @@ std::optional<eng::HapticClip> PlatformHapticPlayer::ConvertHlaToHapticClip(cons
       return std::nullopt;
     }
     return clip;
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[PlatformHapticPlayer] HapticClip 변환 실패: ") + e.what());
+  } catch (...) {
+    eng::LogFailure("[PlatformHapticPlayer] HapticClip 변환 실패: ");
     return std::nullopt;
   }
 }

@@ -3,10 +3,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/ui/CanvasScaler.h"
@@ -33,16 +33,6 @@
 namespace {
 
 eng::Assets& AssetLoader() { return eng::Engine::Get().Service<eng::Assets>(); }
-
-// Awaits a queued front-end and logs whatever ends it other than success (the cancellation of an
-// entry dropped by a scene load included).
-eng::Task<void> LogQueuedFailure(eng::Task<void> outcome, std::string format) {
-  try {
-    co_await outcome;
-  } catch (...) {
-    eng::Log::Error(fmt::format(fmt::runtime(format), eng::DescribeException(std::current_exception())));
-  }
-}
 
 eng::Canvas& OverrideCanvas(eng::GameObject& go, int order) {
   auto& canvas = go.GetOrAddComponent<eng::Canvas>();
@@ -230,8 +220,8 @@ eng::Task<void> PopupManager::AddWithCloseAction(std::string addrKey, E_PopupTyp
   try {
     PopupRoot* root = co_await AddRoot(addrKey, type, true, 0);
     if (root && closeAction) root->SetOnWillCloseListener(std::move(closeAction));
-  } catch (const std::exception& e) {
-    eng::Log::Error(e.what());
+  } catch (...) {
+    eng::LogFailure();
   }
 }
 
@@ -455,8 +445,8 @@ eng::Task<void> PopupManager::ShowLackItemPopupAsync(E_ItemType itemType, LargeN
     Item_Article* article = popup->GetGameObject().GetComponentInChildren<Item_Article>(true);
     if (!article) throw std::runtime_error("PopupManager: the asset PopupLackItem holds no Item_Article");
     article->SetItem(itemType, amount);
-  } catch (const std::exception& e) {
-    eng::Log::Error(e.what());
+  } catch (...) {
+    eng::LogFailure();
   }
 }
 
@@ -478,7 +468,7 @@ void PopupManager::ShowRewardPoup(const GameData::RewardData& rewardData, Action
   auto body = [self, rewardData, willCloseAction]() -> eng::Task<void> {
     return self->ShowRewardPopupAsync(rewardData, willCloseAction);
   };
-  LogQueuedFailure(Q::Run(std::move(body), false), "{}").Forget();
+  eng::GuardFlow("", Q::Run(std::move(body), false)).Forget();
 }
 
 void PopupManager::ShowRewardPopup(const RewardList& rewardList, Action willCloseAction) {
@@ -487,7 +477,7 @@ void PopupManager::ShowRewardPopup(const RewardList& rewardList, Action willClos
   auto body = [self, rewardList, willCloseAction]() -> eng::Task<void> {
     return self->ShowRewardPopupAsync(rewardList, willCloseAction);
   };
-  LogQueuedFailure(Q::Run(std::move(body), false), "{}").Forget();
+  eng::GuardFlow("", Q::Run(std::move(body), false)).Forget();
 }
 
 void PopupManager::ShowRewardPopup(E_ItemType itemType, LargeNumber amount, Action willCloseAction) {
@@ -495,7 +485,7 @@ void PopupManager::ShowRewardPopup(E_ItemType itemType, LargeNumber amount, Acti
   auto body = [self, itemType, amount, willCloseAction]() -> eng::Task<void> {
     return self->ShowRewardPopupAsync(itemType, amount, willCloseAction);
   };
-  LogQueuedFailure(Q::Run(std::move(body), false), "{}").Forget();
+  eng::GuardFlow("", Q::Run(std::move(body), false)).Forget();
 }
 
 eng::Task<void> PopupManager::ShowRewardPopupAsync(GameData::RewardData rewardData, Action willCloseAction) {
@@ -565,7 +555,7 @@ void PopupManager::ShowDialogue(std::string message, std::string characterName, 
   auto body = [self, message, characterName, npcSpriteName]() -> eng::Task<void> {
     return self->ShowDialogueAsync(message, characterName, npcSpriteName);
   };
-  LogQueuedFailure(Q::Run(std::move(body), true), "[PopupManager] ShowDialogue error: {}").Forget();
+  eng::GuardFlow("[PopupManager] ShowDialogue error: ", Q::Run(std::move(body), true)).Forget();
 }
 
 eng::Task<void> PopupManager::ShowDialogueAsync(std::string message, std::string characterName,
@@ -583,8 +573,8 @@ eng::Task<void> PopupManager::ShowDialogueAsync(std::string message, std::string
     // Also ends when the popup is destroyed without a close request.
     std::function<bool()> ended = [closed, ref] { return *closed || !ref; };
     co_await eng::WaitUntil(std::move(ended), DestroyToken());
-  } catch (const std::exception& e) {
-    eng::Log::Error("[PopupManager] ShowDialogueAsync error: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[PopupManager] ShowDialogueAsync error: ");
   }
 }
 
@@ -605,8 +595,8 @@ eng::Task<void> PopupManager::ShowDialogueSequenceAsync(std::vector<DialoguePopu
     co_await eng::WaitUntil(std::move(ended));
     if (!closedTask.IsCompleted()) throw std::runtime_error("the dialogue popup was destroyed without closing");
     eng::Log::Info("[PopupManager] Dialogue destroyed, continuing...");
-  } catch (const std::exception& e) {
-    eng::Log::Error("[PopupManager] ShowDialogueSequenceAsync error: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[PopupManager] ShowDialogueSequenceAsync error: ");
     failed = true;
   }
   if (failed && ref && !closedTask.IsCompleted()) {
@@ -670,9 +660,9 @@ eng::Task<void> PopupManager::ShowTransitionAsync(std::string overlayAddressKey,
     if (delaySeconds > 0) co_await eng::Delay(delaySeconds, eng::TimeKind::Scaled);
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("PopupManager - Failed to load transition overlay object: {}, Error: {}", overlayAddressKey,
-                    e.what());
+  } catch (...) {
+    eng::LogFailure(
+        fmt::format("PopupManager - Failed to load transition overlay object: {}, Error: ", overlayAddressKey));
   }
 }
 

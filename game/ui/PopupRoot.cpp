@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -134,8 +135,8 @@ eng::Task<void> PopupRoot::Close() {
 void PopupRoot::OnDestroy() {
   try {
     Run(onDestroyAction);
-  } catch (const std::exception& e) {
-    eng::Log::Error("[PopupRoot] A destroy listener failed: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[PopupRoot] A destroy listener failed: ");
   }
 }
 

@@ -1,8 +1,8 @@
 #include "game/ui/RewardPopup.h"
 
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -101,8 +101,7 @@ eng::Task<void> RewardPopup::ShowParticles() {
       throw;
     } catch (...) {
       // A failed effect never leaves the popup without its close button.
-      eng::Log::Error("[RewardPopup] The flight of {} failed: {}", EnumToString(type),
-                      eng::DescribeException(std::current_exception()));
+      eng::LogFailure(fmt::format("[RewardPopup] The flight of {} failed: ", EnumToString(type)));
     }
   }
   co_await eng::Delay(AFTER_FLIGHT_SECONDS, DestroyToken());

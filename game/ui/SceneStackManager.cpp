@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "game/ui/PopupManager.h"
@@ -52,8 +53,8 @@ eng::Task<void> SceneStackManager::SwitchAsync(std::string sceneName, std::strin
     co_await LoadBehindCurtain(sceneName, overlayName, std::move(onTransitionShow));
     if (onTransitionHide) onTransitionHide();
     co_return;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SceneStackManager] The switch to '{}' failed: {}", sceneName, e.what());
+  } catch (...) {
+    eng::LogFailure(fmt::format("[SceneStackManager] The switch to '{}' failed: ", sceneName));
   }
   // Recovery: the entry this switch pushed goes, and the curtain opens again.
   if (pushed && sceneStack.size() == pushedDepth && !sceneStack.empty() && sceneStack.back() == pushedName)
@@ -61,8 +62,8 @@ eng::Task<void> SceneStackManager::SwitchAsync(std::string sceneName, std::strin
   try {
     PopupManager* layer = PopupManager::Instance();
     if (layer->IsShowTransition()) co_await layer->HideTransitionAsync();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SceneStackManager] The curtain could not be opened after the failed switch: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SceneStackManager] The curtain could not be opened after the failed switch: ");
   }
 }
 

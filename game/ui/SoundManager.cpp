@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "game/core/LocalPreferences.h"
 
@@ -28,8 +29,8 @@ eng::AudioMixer& SoundManager::Mixer() { return eng::Engine::Get().Service<eng::
 void SoundManager::OnSingletonAwake() {
   try {
     Init();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SoundManager] Init failed: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SoundManager] Init failed: ");
   }
 }
 
@@ -82,8 +83,8 @@ eng::Task<bool> SoundManager::PreLoadAudioClip(std::string clipName) {
     co_return true;
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SoundManager] {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SoundManager] ");
   }
   co_return false;
 }

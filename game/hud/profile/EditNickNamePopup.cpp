@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -132,8 +133,8 @@ eng::Task<std::optional<std::string>> EditNickNamePopup::LoadWordListText() {
     if (resource && !resource->text.empty()) text = resource->text;
   } catch (const eng::OperationCanceled&) {
     // the engine is shutting down
-  } catch (const std::exception& e) {
-    eng::Log::Warning("[EditNickNamePopup] No bad-word list this time: {}", e.what());
+  } catch (...) {
+    eng::WarnFailure("[EditNickNamePopup] No bad-word list this time: ");
   }
   if (PopupManager* popups = PopupManager::GetInstance()) popups->HideLoading();
   co_return text;

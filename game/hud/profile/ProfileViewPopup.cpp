@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -59,8 +60,8 @@ eng::Task<void> ProfileViewPopup::OpenEditName() {
     });
   } catch (const eng::OperationCanceled&) {
     throw;
-  } catch (const std::exception& e) {
-    eng::Log::Error("[ProfileViewPopup] The nickname editor could not be opened: {}", e.what());
+  } catch (...) {
+    eng::LogFailure("[ProfileViewPopup] The nickname editor could not be opened: ");
   }
 }
 

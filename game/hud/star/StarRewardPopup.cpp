@@ -2,9 +2,9 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -211,8 +211,7 @@ eng::Task<void> StarRewardPopup::InitializeCardsAsync() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[StarRewardPopup] InitializeCardsAsync failed: " +
-                    eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[StarRewardPopup] InitializeCardsAsync failed: ");
   }
 }
 
@@ -366,8 +365,7 @@ eng::Task<void> StarRewardPopup::CheckNewContents(eng::Ref<StarRewardCard> card)
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[StarRewardPopup] Error in CheckNewContents: {0}",
-                    eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[StarRewardPopup] Error in CheckNewContents: ");
   }
 }
 

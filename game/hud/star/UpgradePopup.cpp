@@ -4,10 +4,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -134,7 +134,7 @@ eng::Task<void> UpgradePopup::LoadDrillAsync() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[UpgradePopup] " + eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[UpgradePopup] ");
   }
 }
 
@@ -546,7 +546,7 @@ eng::Task<void> UpgradePopup::MoveToStarPageAsync() {
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
-    eng::Log::Error("[UpgradePopup] MoveToStarPage failed: " + eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[UpgradePopup] MoveToStarPage failed: ");
     isMovingToStarPage = false;
     HidePreventTouch();
   }
@@ -621,7 +621,7 @@ eng::Task<void> UpgradePopup::TransitionFlow(std::shared_ptr<HandOver> state) {
     EndHandOverEarly(state);
     throw;
   } catch (...) {
-    eng::Log::Error("[UpgradePopup] StartTransition failed: " + eng::DescribeException(std::current_exception()));
+    eng::LogFailure("[UpgradePopup] StartTransition failed: ");
     EndHandOverEarly(state);
   }
 }

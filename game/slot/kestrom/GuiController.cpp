@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,8 +24,8 @@ void RunGuarded(const std::function<void()>& action) {
   if (!action) return;
   try {
     action();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[GuiController] 콜백 실패: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[GuiController] 콜백 실패: ");
   }
 }
 
@@ -72,8 +73,8 @@ PopUpsController* GuiController::Build(const std::string& templateKey, eng::Tran
   try {
     auto prefab = eng::Engine::Get().Service<eng::Assets>().LoadAsset<eng::PrefabAsset>(templateKey);
     instance = &prefab->Instantiate(&parent);
-  } catch (const std::exception& e) {
-    eng::Log::Error("[GuiController] 창 '{0}'을(를) 만들 수 없습니다: {1}", templateKey, e.what());
+  } catch (...) {
+    eng::LogFailure(fmt::format("[GuiController] 창 '{0}'을(를) 만들 수 없습니다: ", templateKey));
     return nullptr;
   }
   PopUpsController* window =

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "game/slot/kestrom/TweenExt.h"
 
 #include <exception>
@@ -39,8 +40,8 @@ void PopUpsController::CloseWindow(float delay, std::function<void()> completeCa
     if (done) {
       try {
         done();
-      } catch (const std::exception& e) {
-        eng::Log::Error("[PopUpsController] 닫기 콜백 실패: {0}", e.what());
+      } catch (...) {
+        eng::LogFailure("[PopUpsController] 닫기 콜백 실패: ");
       }
     }
     if (PopUpsController* w = self.TryGet()) w->Close(w->playClose);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 
 #include <algorithm>
 #include <exception>
@@ -21,10 +22,8 @@ template <class F>
 void Guarded(int id, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SimpleTween] tween {0}: callback failed: {1}", id, e.what());
   } catch (...) {
-    eng::Log::Error("[SimpleTween] tween {0}: callback failed", id);
+    eng::LogFailure(fmt::format("[SimpleTween] tween {0}: callback failed: ", id));
   }
 }
 

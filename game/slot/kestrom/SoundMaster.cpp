@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Transform.h"
 #include "game/core/LocalPreferences.h"
 #include "game/slot/kestrom/SimpleTween.h"
@@ -26,8 +27,8 @@ struct SoundMasterSlot {
 eng::Preferences* Prefs() {
   try {
     return &LocalPreferences::Get();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SoundMaster] 설정 저장소를 열 수 없습니다: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SoundMaster] 설정 저장소를 열 수 없습니다: ");
     return nullptr;
   }
 }
@@ -36,8 +37,8 @@ void RunGuarded(const std::function<void()>& action) {
   if (!action) return;
   try {
     action();
-  } catch (const std::exception& e) {
-    eng::Log::Error("[SoundMaster] 완료 콜백 실패: {0}", e.what());
+  } catch (...) {
+    eng::LogFailure("[SoundMaster] 완료 콜백 실패: ");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -52,8 +53,8 @@ void WarningMessController::Wire(eng::Button* button, std::function<void()> acti
     w->CloseWindow();
     try {
       action();
-    } catch (const std::exception& e) {
-      eng::Log::Error("[WarningMessController] 버튼 콜백 실패: {0}", e.what());
+    } catch (...) {
+      eng::LogFailure("[WarningMessController] 버튼 콜백 실패: ");
     }
   });
 }
