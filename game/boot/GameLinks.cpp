@@ -2,24 +2,37 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reactive/Subscription.h"
+#include "game/boot/PopupLayerPresenter.h"
 #include "game/core/CoreLinks.h"
 #include "game/core/E_TutorialStep.h"
+#include "game/core/IGameAnalytics.h"
 #include "game/core/IPlayerRules.h"
+#include "game/core/PopupHooks.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/Balancing.h"
 #include "game/data/ConfigHelper.h"
 #include "game/data/DataRows.h"
 #include "game/data/IBalancingPlayer.h"
+#include "game/drops/UIParticleManager.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/hud/HudStageRules.h"
 #include "game/hud/StarBonusHelper.h"
 #include "game/hud/star/StarRewardGrant.h"
+#include "game/services/AdManager.h"
 #include "game/services/GameServices.h"
+#include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvRemoteProp.h"
+#include "game/services/ShopSystem.h"
+#include "game/stage/StageRules.h"
 #include "game/tutorial/LegacyOnboardingRepair.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/AtlasManager.h"
+#include "game/ui/PopupManager.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,6 +59,19 @@ class FeatureRules final : public IPlayerRules {
   bool IsCollectionUnlocked() override { return StarBonusHelper::IsCollectionUnlocked(); }
 };
 
+// Const::SendLog's events go to every analytics backend of the running engine's services.
+class AnalyticsLink final : public IGameAnalytics {
+ public:
+  void SendEvent(const std::string& eventName, std::vector<OvParameter> parameters) override {
+    GameServices::Get().AnalyticsProp().AllEvent(IngameEventType::None, eventName,
+                                                 AnalyticsArgs{AnalyticsArg(std::move(parameters))});
+  }
+};
+
+void ShowRewardAd(E_AdReward reward, E_ResetType reset, std::function<void(bool)> onResult) {
+  AdManager::Instance()->ShowRewardAd(reward, reset, std::move(onResult));
+}
+
 // The running engine's subscriptions to the player data's load, in the order they are told.
 struct RecordLoadedLinks {
   explicit RecordLoadedLinks(eng::Engine&) {}
@@ -64,15 +90,19 @@ void OnRecordLoadedBoosters(bool isNewUser) {
 void GameLinks::Connect() {
   Balancing::Connect(std::make_shared<FeaturePlayerValues>());
   CoreLinks& links = CoreLinks::Get();
+  links.analytics = std::make_shared<AnalyticsLink>();
   links.rules = std::make_shared<FeatureRules>();
   links.rows = std::make_shared<GameData::DataRows>();
   links.configText = [](GameData::ConfigKey key) { return GameData::ConfigHelper::TryGetValue(key); };
   links.isTargetB = [](const std::string& key) { return OvRemoteProp::IsTargetB(key); };
+  StageRules::Use(std::make_shared<HudStageRules>());
+  UserDataSystem& userData = GameServices::UDS();
+  userData.ConnectInappPurchase(&GameServices::SHS());
+  userData.ShowRewardAd = ShowRewardAd;
   RecordLoadedLinks& loaded = eng::Engine::Get().Service<RecordLoadedLinks>();
   loaded.boosters.Dispose();
   loaded.onboarding.Dispose();
   loaded.starRewards.Dispose();
-  UserDataSystem& userData = GameServices::UDS();
   loaded.boosters = userData.RecordLoaded.Subscribe(OnRecordLoadedBoosters);
   loaded.onboarding =
       userData.RecordLoaded.Subscribe([](bool) { LegacyOnboardingRepair::CheckAndCompleteIncompleteOnboarding(); });
@@ -81,4 +111,12 @@ void GameLinks::Connect() {
     AtlasManager* atlases = AtlasManager::GetInstance();
     return atlases ? atlases->GetItemSprite(type, customData) : nullptr;
   };
+}
+
+void GameLinks::ConnectPopupLayer() {
+  PopupManager* layer = PopupManager::Instance();
+  // Reward popups fly their rows through the flying-icon service.
+  layer->SetItemParticleSpawner(UIParticleManager::Instance());
+  // What the player-data service and the shop open goes through the popup layer.
+  PopupHooks::Connect(std::make_shared<PopupLayerPresenter>());
 }

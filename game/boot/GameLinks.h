@@ -1,11 +1,22 @@
 #pragma once
-// Connects the lower layers' outlets to the layers above them in the running engine: the
-// balancing formulas' player values (star bonuses, boosters, onboarding), the features' rules
-// that the player data uses (boosters, star track), the features told of every load of the
-// record (the free-booster system, then the legacy onboarding repair) and the item sprites of
-// the shared item display. Run by the game root when it wakes up; a second run replaces the
-// connections with equal ones.
+// The one place where the game's pluggable connections are made: every outlet through which a
+// lower layer reaches a higher one is connected here, in the running engine, and nowhere else.
+// Connect (run by the game root when it wakes up; a second run replaces the connections with
+// equal ones) connects
+//   - CoreLinks: the analytics facade, the features' rules that the player data uses (boosters,
+//     star track), the table rows, the configuration texts, the remote configuration's test
+//     groups and the item sprites;
+//   - the balancing formulas' player values (star bonuses, boosters, onboarding);
+//   - the stage's progression rules (the HUD's star bonuses and boosters);
+//   - the player-data service's store purchase (the shop) and rewarded ads (the ad service);
+//   - the features told of every load of the record (the free-booster system, the legacy
+//     onboarding repair, the star rewards).
+// ConnectPopupLayer (run by the splash once the popup layer is initialised) connects the popup
+// presenter of the player data and the shop, and the reward popups' flying icons.
+// The player-data service itself is registered by its owner (GameServices) while it lives. A new
+// outlet is connected here too, and checked by GameLinksTest.
 class GameLinks {
  public:
   static void Connect();
+  static void ConnectPopupLayer();
 };

@@ -21,16 +21,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/boot/EtcManager.h"
+#include "game/boot/GameLinks.h"
 #include "game/boot/GameRoot.h"
-#include "game/boot/PopupLayerPresenter.h"
 #include "game/boot/RootScene.h"
 #include "game/core/Const.h"
 #include "game/core/LocalPreferences.h"
-#include "game/core/PopupHooks.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/TableLoader.h"
-#include "game/drops/UIParticleManager.h"
 #include "game/raids/BotHelper.h"
 #include "game/services/AdManager.h"
 #include "game/ui/AtlasManager.h"
@@ -139,6 +137,7 @@ void SplashScene::Build(eng::Scene&) {
   sliderRect.SetSizeDelta({800.f, 48.f});
   sliderRect.SetAnchoredPosition({0.f, -700.f});
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &sliderRect);
+  fill.Stretch();  // the slider moves its right anchor; the bar's height and left edge stay
   fill.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.3f, 0.75f, 0.3f, 1.f));
   auto& slider = sliderRect.GetGameObject().AddComponent<eng::Slider>();
   slider.SetFillRect(&fill);
@@ -298,10 +297,7 @@ eng::Task<void> SplashScene::InitializeManagers(float s, float e) {
   targetProgress = s;
   PopupManager* layer = PopupManager::Instance();
   co_await layer->Init();
-  // Reward popups fly their rows through the flying-icon service.
-  layer->SetItemParticleSpawner(UIParticleManager::Instance());
-  // What the player-data service and the shop open goes through the popup layer.
-  PopupHooks::Connect(std::make_shared<PopupLayerPresenter>());
+  GameLinks::ConnectPopupLayer();
   targetProgress = s + 0.33f * d;
   co_await AtlasManager::Instance()->Init();
   targetProgress = s + 0.66f * d;

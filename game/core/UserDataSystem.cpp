@@ -1,3 +1,7 @@
+// Sections:
+//   Persistence; Records and counters; Stage and star queries; Store purchase dispatch; Items;
+//   Other.
+
 #include "game/core/UserDataSystem.h"
 
 #include "engine/config/Device.h"
@@ -164,13 +168,9 @@ StoredRead ReadRecordFrom(eng::SaveFile& file) {
 
 }  // namespace
 
-UserDataSystem::UserDataSystem() : writeGate_(std::make_shared<WriteGate>()) {
-  if (eng::Engine::TryGet()) CoreLinks::Get().userData = this;
-}
+UserDataSystem::UserDataSystem() : writeGate_(std::make_shared<WriteGate>()) {}
 
-UserDataSystem::~UserDataSystem() {
-  if (CoreLinks* links = CoreLinks::TryGet(); links && links->userData == this) links->userData = nullptr;
-}
+UserDataSystem::~UserDataSystem() = default;
 
 UserDataSystem& UserDataSystem::Current() {
   UserDataSystem* current = TryCurrent();

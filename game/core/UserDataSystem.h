@@ -49,11 +49,12 @@ class UserDataSystem {
   static constexpr int RANDOM_SEED_COUNT = 30;
   static constexpr float GAME_SPEED_UP = 1.35f;
 
-  // Shows a rewarded ad for a purpose and reports whether it paid. Connected by the ad service
-  // (AdManager::ShowRewardAd); unset, every ad fails.
+  // Shows a rewarded ad for a purpose and reports whether it paid. Connected by GameLinks to the
+  // ad service (AdManager::ShowRewardAd); unset, every ad fails.
   std::function<void(E_AdReward, E_ResetType, std::function<void(bool)>)> ShowRewardAd;
 
-  // While it lives, the service is the running engine's player-data service (CoreLinks::userData).
+  // Its owner (GameServices) registers it as the running engine's player-data service
+  // (CoreLinks::userData) while it lives.
   UserDataSystem();
   ~UserDataSystem();
   UserDataSystem(const UserDataSystem&) = delete;
@@ -65,6 +66,7 @@ class UserDataSystem {
 
   // The store purchase of real-money products (the shop dispatch); unset, such a purchase fails.
   void ConnectInappPurchase(IInappPurchase* store) { inappPurchase_ = store; }
+  IInappPurchase* InappPurchase() const { return inappPurchase_; }
 
   // The game root has run its start-up (set by GameRoot::Init); saving waits for it.
   bool IsRootReady() const { return rootReady_; }

@@ -98,6 +98,8 @@ void Balancing::Connect(std::shared_ptr<IBalancingPlayer> player) {
   eng::Engine::Get().Service<PlayerLink>().player = player ? std::move(player) : std::make_shared<RecordOnlyPlayer>();
 }
 
+bool Balancing::IsConnected() { return dynamic_cast<RecordOnlyPlayer*>(&Player()) == nullptr; }
+
 int Balancing::GetCurrentStageFloorCount() {
   const int start = FloorRule(ConfigKey::Balance_Stage_Start_Floor_Count, false, 10);
   const int increment = FloorRule(ConfigKey::Balance_Stage_Floor_Increment, true, 5);

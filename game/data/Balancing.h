@@ -23,6 +23,8 @@ class Balancing {
   // player-data service's and so is its onboarding progress, no star bonus is reached and no
   // booster runs.
   static void Connect(std::shared_ptr<IBalancingPlayer> player);
+  // Whether player values other than the record-only default are connected.
+  static bool IsConnected();
 
   // Floors (blocks) of the current stage: start + increment x (stage - 1), at most the maximum.
   static int GetCurrentStageFloorCount();

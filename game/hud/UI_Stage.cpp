@@ -1,3 +1,7 @@
+// Sections:
+//   Flight targets and accessors; Life; Milestones; Event buttons; Queued popups; Boosters;
+//   Raids and the rank race; Building.
+
 #include "game/hud/UI_Stage.h"
 
 #include "engine/anim/AnimationClip.h"
@@ -31,7 +35,6 @@
 #include "game/hud/BoostGoldRushPopup.h"
 #include "game/hud/BoosterEvents.h"
 #include "game/hud/BoosterHelper.h"
-#include "game/hud/HudStageRules.h"
 #include "game/hud/ShieldContainer.h"
 #include "game/hud/StageClearView.h"
 #include "game/hud/StarBonusHelper.h"
@@ -42,7 +45,6 @@
 #include "game/stage/RollDiceButton.h"
 #include "game/stage/RollDiceMultButton.h"
 #include "game/stage/StageManager.h"
-#include "game/stage/StageRules.h"
 #include "game/stage/StageScene.h"
 #include "game/tutorial/OnboardingSequence.h"
 #include "game/tutorial/Tutorial.h"
@@ -166,7 +168,6 @@ eng::Task<void> UI_Stage::HandleDiceRoll() {
 // ---- Life
 
 void UI_Stage::Awake() {
-  StageRules::Use(std::make_shared<HudStageRules>());
   WireRollButton();
 }
 

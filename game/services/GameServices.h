@@ -2,8 +2,8 @@
 // The game's root services, one set per engine (made on first use, destroyed with the engine):
 // the player data, the shop dispatch, the analytics facade and the sign-in facade. Every layer
 // above core reaches them through the static shortcuts here; the composition root (GameRoot)
-// runs their start-up. Made, they connect the shared code's links (CoreLinks): the player-data
-// service, its store purchase and the analytics facade.
+// runs their start-up. Made, they register the player-data service with the shared code's links
+// (CoreLinks::userData) and clear it when they go; GameLinks connects the rest.
 #include <memory>
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/boot/GameLinks.h"
 #include "game/boot/GameRoot.h"
 #include "game/core/Const.h"
 #include "game/core/UserDataSystem.h"
@@ -23,7 +24,7 @@ class SendLogTest : public testing_support::EngineTest {
   SendLogTest() {
     Engine().Service<sdk::CloudAnalytics>().Use(cloud);
     Engine().Service<sdk::Attribution>().Use(attribution);
-    GameServices::Get();  // the game's services run, as in the game from its first frame
+    GameLinks::Connect();  // the game's services run and are wired, as in the game from its first frame
     previousSink_ = eng::Log::SetSink([this](eng::LogLevel level, std::string_view line) {
       if (level == eng::LogLevel::Error) errors.emplace_back(line);
     });
