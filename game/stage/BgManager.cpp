@@ -135,7 +135,12 @@ void BgManager::UpdateShadowPosition() {
     return;
   }
   if (std::fabs(y) > SHADOW_LIMIT) {
-    eng::Log::Warning("[BgManager] topGroundY value too large: {0}. Clamping to valid range.", y);
+    const UserDataSystem* userData = UserDataSystem::TryCurrent();
+    const int stage = userData && userData->userData ? userData->GetUD().StageRecord.Stage : 0;
+    if (stage != clampWarnedStage) {
+      eng::Log::Warning("[BgManager] topGroundY value too large: {0}. Clamping to valid range.", y);
+      clampWarnedStage = stage;
+    }
     y = std::clamp(y, -SHADOW_LIMIT, SHADOW_LIMIT);
   }
   eng::Transform& t = s->GetTransform();

@@ -57,4 +57,7 @@ class BgManager : public SceneSingleton<BgManager>, public IStageBackgrounds {
   // The key whose template the manager holds (empty when none).
   std::string backgroundHandle;
   bool isInitialized = false;
+  // The stage whose shadow clamp was warned of: once the column is gone the shadow is clamped
+  // every frame, and one warning a stage says it.
+  int clampWarnedStage = -1;
 };

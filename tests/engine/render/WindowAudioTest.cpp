@@ -6,6 +6,7 @@
 #include "engine/render/WindowHost.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestWindow.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ class WindowAudioTest : public testing_support::EngineTest {
     options.height = 64;
     options.vsync = false;
     options.hidden = true;
-    host = eng::WindowHost::TryOpen(Engine(), options);
+    host = testing_support::OpenTestWindow(Engine(), options);
     ASSERT_NE(host, nullptr);
     ASSERT_TRUE(host->HasSound());
   }

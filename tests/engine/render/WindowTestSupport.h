@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class WindowTest : public testing_support::EngineTest {
     options.sound = false;
     options.vsync = false;
     options.pauseOnFocusLoss = false;
-    host = eng::WindowHost::TryOpen(Engine(), options);
+    host = testing_support::OpenTestWindow(Engine(), options);
     ASSERT_NE(host, nullptr) << "no window: run these tests with a display (xvfb-run -a)";
   }
   void TearDown() override { host.reset(); }

@@ -67,10 +67,13 @@ TEST_F(BgManagerTest, TheShadowFollowsTheTopOfTheGroundAndIsClampedWithoutAnyGro
   eng::GameObject& shadow = *bg.shadow;
   Frames(1);
   EXPECT_EQ(shadow.GetTransform().Position().y, -10000.f) << "no block: the lowest float, clamped";
-  EXPECT_GE(logs.Count("[BgManager] topGroundY value too large: -3.4028235e+38. Clamping to valid range."), 1);
-  const int warnings = logs.Count("topGroundY value too large");
-  Frames(2);
-  EXPECT_EQ(logs.Count("topGroundY value too large"), warnings + 2) << "every frame";
+  EXPECT_EQ(logs.Count("[BgManager] topGroundY value too large: -3.4028235e+38. Clamping to valid range."), 1);
+  Frames(30);
+  EXPECT_EQ(logs.Count("topGroundY value too large"), 1) << "once a stage, not every frame";
+  EXPECT_EQ(shadow.GetTransform().Position().y, -10000.f);
+  record->StageRecord.Stage += 1;
+  Frames(3);
+  EXPECT_EQ(logs.Count("topGroundY value too large"), 2) << "again in the next stage";
 
   InitGround();
   Frames(1);

@@ -29,6 +29,7 @@
 #include "sdk/social/Social.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 #include "tests/support/LoopbackDateServer.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ class RewardFlightWindowTest : public player_test::PlayerDataTest {
     options.sound = false;
     options.vsync = false;
     options.pauseOnFocusLoss = false;
-    host = eng::WindowHost::TryOpen(Engine(), options);
+    host = testing_support::OpenTestWindow(Engine(), options);
     ASSERT_NE(host, nullptr) << "no window: run these tests with a display (xvfb-run -a)";
   }
   void TearDown() override {
