@@ -1,3 +1,7 @@
+// Sections:
+//   Pickups; Automatic collection; The two passes; Coin collection cycles; The collection text;
+//   Event items; Collect effects; HUD targets.
+
 #include "game/drops/DropManager.h"
 
 #include "engine/anim/ParticleSystem.h"
@@ -699,6 +703,52 @@ std::vector<std::pair<eng::Ref<eng::GameObject>, eng::Ref<eng::GameObject>>> Dro
     copies.emplace_back(eng::Ref<eng::GameObject>(copy), eng::Ref<eng::GameObject>(target));
   }
   return copies;
+}
+
+IDroppable* DropManager::CreateCloneDroppable(IDroppable& original, eng::Vector3 centerPosition, float scaleMultiplier,
+                                              const std::map<const IDroppable*, eng::Vector3>& originalScales) {
+  eng::GameObject& source = original.SceneObject();
+  const bool wasInactive = !source.ActiveSelf();
+  if (wasInactive) source.SetActive(true);
+  eng::GameObject& copy = eng::GameObject::Instantiate(source, centerPosition, eng::Quaternion(1.f, 0.f, 0.f, 0.f));
+  if (wasInactive) source.SetActive(false);
+  IDroppable* cloneDrop = nullptr;
+  for (const auto& component : copy.Components())
+    if ((cloneDrop = dynamic_cast<IDroppable*>(component.get()))) break;
+  if (cloneDrop) InitializeCloneDroppable(copy, *cloneDrop, original, centerPosition, scaleMultiplier, originalScales);
+  return cloneDrop;
+}
+
+void DropManager::InitializeCloneDroppable(eng::GameObject& cloneObj, IDroppable& cloneDrop, IDroppable& original,
+                                           eng::Vector3 centerPosition, float scaleMultiplier,
+                                           const std::map<const IDroppable*, eng::Vector3>& originalScales) {
+  eng::GameObject* target = nullptr;
+  if (auto* base = dynamic_cast<BaseDroppable*>(&original)) target = base->GetMoveTarget();
+  cloneObj.SetActive(false);
+  if (auto* base = dynamic_cast<BaseDroppable*>(&cloneDrop))
+    base->InitializeForClone();
+  else
+    InitializeRigidbodyForClone(cloneObj);
+  eng::Transform& t = cloneObj.GetTransform();
+  eng::Tweens::KillAll(t, false);
+  cloneDrop.SetValue(LargeNumber::Zero());
+  cloneDrop.SetMoveTarget(target);
+  ComponentExtensions::SetLayerRecursively(cloneObj, ParticleLayer());
+  const auto scale = originalScales.find(&original);
+  t.SetLocalScale((scale != originalScales.end() ? scale->second : eng::Vector3(1.f)) * scaleMultiplier);
+  t.SetPosition(centerPosition);
+  t.SetRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
+  InitializeRigidbodyForClone(cloneObj);
+  cloneObj.SetActive(true);
+}
+
+void DropManager::InitializeRigidbodyForClone(eng::GameObject& cloneObj) {
+  if (auto* body = cloneObj.GetComponent<eng::Rigidbody>()) {
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    body->SetVelocity(eng::Vector3(0.f));
+    body->SetAngularVelocity(eng::Vector3(0.f));
+  }
 }
 
 eng::Task<void> DropManager::CollectOriginalsWithVisualEffect(

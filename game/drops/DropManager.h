@@ -110,6 +110,19 @@ class DropManager : public SceneSingleton<DropManager>, public IDropCollector {
   eng::Vector2 GetDrillAnchoredPosition();
   eng::Vector3 GetScreenCenterWorldPosition();
 
+  // ---- Full pickup copies (the gathering flights use picture-only copies; this one is a pickup)
+  // A copy of `original` at `centerPosition`, ready to fly: worth zero, flying to the original's
+  // move target, on the overlay layer, scaled to its scale in `originalScales` (else 1) x
+  // `scaleMultiplier`, its body frozen, active. An inactive original is activated for the copy
+  // and deactivated again. None when the copy has no pickup component.
+  IDroppable* CreateCloneDroppable(IDroppable& original, eng::Vector3 centerPosition, float scaleMultiplier,
+                                   const std::map<const IDroppable*, eng::Vector3>& originalScales);
+  void InitializeCloneDroppable(eng::GameObject& cloneObj, IDroppable& cloneDrop, IDroppable& original,
+                                eng::Vector3 centerPosition, float scaleMultiplier,
+                                const std::map<const IDroppable*, eng::Vector3>& originalScales);
+  // The copy's rigid body (when it has one) kinematic, without gravity and at rest.
+  static void InitializeRigidbodyForClone(eng::GameObject& cloneObj);
+
   // ---- State (open for checks)
   bool IsCollectingCoins() const { return isCollectingCoins; }
   bool IsCollectingEventItems() const { return isCollectingEventItems; }

@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
 namespace pickup_test {
 namespace {
 
@@ -268,6 +270,42 @@ TEST_F(DropManagerTest, EventItemsFarBelowAreGrantedAtOnceAndNothingSwells) {
   EXPECT_EQ(&reused, &a);
   dynamic_cast<DroppedEventCoin&>(reused).CollectImmediately();
   EXPECT_EQ(Count(E_ItemType::Event_TurkeyMayhem), 9);
+}
+
+// A full copy of a pooled (inactive) pickup: the original is activated only for the copy; the
+// copy is worth zero, flies to the original's target, stands at the centre at the recorded scale
+// x the multiplier on the overlay layer, and its body rests, kinematic and without gravity.
+TEST_F(DropManagerTest, AFullCopyOfAnIdlePickupIsAFrozenPickupAtTheCentre) {
+  eng::GameObject& target = eventHud->GetGameObject();
+  IDroppable& original = DropAt(DropPrefabs::COIN_KEY, {2.f, 3.f, 0.f}, 7, &target);
+  Advance(0.1);  // thrown: the body moves
+  original.SceneObject().SetActive(false);
+  const eng::Vector3 centre{0.f, 5.f, 1.f};
+  const std::map<const IDroppable*, eng::Vector3> scales{{&original, {2.f, 2.f, 2.f}}};
+  IDroppable* copy = drops->CreateCloneDroppable(original, centre, 1.5f, scales);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, &original);
+  EXPECT_FALSE(original.SceneObject().ActiveSelf()) << "deactivated again";
+  EXPECT_DOUBLE_EQ(original.GetValue().ToDouble(), 7.0);
+  eng::GameObject& clone = copy->SceneObject();
+  EXPECT_TRUE(clone.ActiveSelf());
+  EXPECT_DOUBLE_EQ(copy->GetValue().ToDouble(), 0.0);
+  EXPECT_EQ(Base(*copy).GetMoveTarget(), &target);
+  EXPECT_EQ(clone.Layer(), eng::Layers::Register(UIParticleManager::PARTICLE_LAYER));
+  EXPECT_EQ(clone.GetTransform().LocalScale(), eng::Vector3(3.f));
+  EXPECT_EQ(clone.GetTransform().Position(), centre);
+  auto* body = clone.GetComponent<eng::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->IsKinematic());
+  EXPECT_FALSE(body->UseGravity());
+  EXPECT_EQ(body->Velocity(), eng::Vector3(0.f));
+  Advance(0.5);
+  EXPECT_EQ(clone.GetTransform().Position(), centre) << "it stays where it was put";
+
+  // Without a recorded scale the copy is the multiplier's size.
+  IDroppable* plain = drops->CreateCloneDroppable(original, centre, 0.5f, {});
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->SceneObject().GetTransform().LocalScale(), eng::Vector3(0.5f));
 }
 
 }  // namespace
