@@ -1,7 +1,7 @@
 #pragma once
 // Base of the scene managers: the instance registers itself when it wakes up, is never
 // created on demand and goes away with its scene; a second one of the same type destroys its
-// own object when it wakes up.
+// own object when it wakes up (the slot: SingletonSlot).
 //
 // As with Singleton<T>, Awake and OnDestroy are the base's own (final): a manager with work of
 // its own overrides OnSingletonAwake (after the base step, in the instance that took the slot)
@@ -11,42 +11,31 @@
 #include "engine/core/Object.h"
 #include "game/core/ISceneSingletonCleanup.h"
 #include "game/core/SceneSingletonCleaner.h"
+#include "game/core/SingletonSlot.h"
 
 template <class T>
-class SceneSingleton : public eng::Component, public ISceneSingletonCleanup {
+class SceneSingleton : public SingletonSlot<T>, public ISceneSingletonCleanup {
+  using Slot = SingletonSlot<T>;
+
  public:
   // The instance, or none outside its scene.
-  static T* Instance() { return instance.TryGet(); }
-  static void SetInstance(T* value) { instance = value; }
+  static T* Instance() { return Slot::instance.TryGet(); }
+  static void SetInstance(T* value) { Slot::instance = value; }
 
-  void ResetInstance() override { instance.Reset(); }
+  void ResetInstance() override { Slot::instance.Reset(); }
 
  protected:
   SceneSingleton() = default;
 
   void Awake() final {
-    T* current = instance.TryGet();
-    if (current && current != static_cast<T*>(this)) {
-      eng::Destroy(GetGameObject());
-      return;
-    }
-    instance = static_cast<T*>(this);
-    isSlotHolder_ = true;
+    if (!this->TakeSlot()) return;
     SceneSingletonCleaner::RegisterSceneSingleton(this);
-    OnSingletonAwake();
+    this->OnSingletonAwake();
   }
 
   void OnDestroy() final {
-    if (isSlotHolder_) OnSingletonDestroy();
-    T* current = instance.TryGet();
-    if (!current || current == static_cast<T*>(this)) instance.Reset();
+    if (this->IsSlotHolder()) this->OnSingletonDestroy();
+    this->LeaveSlot();
     SceneSingletonCleaner::UnregisterSceneSingleton(this);
   }
-
-  virtual void OnSingletonAwake() {}
-  virtual void OnSingletonDestroy() {}
-
- private:
-  inline static eng::Ref<T> instance;
-  bool isSlotHolder_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the persistent service components: one instance per type, found by the object name
 // equal to the type name or created with it on first use, kept across scene loads; a later
-// duplicate destroys its own object when it wakes up.
+// duplicate destroys its own object when it wakes up (the slot: SingletonSlot).
 //
 // The wake-up and destruction steps are the base's own (Awake and OnDestroy are final): a
 // manager with work of its own overrides OnSingletonAwake, which runs after the base step only
@@ -13,18 +13,21 @@
 #include "engine/core/Object.h"
 #include "game/core/ISingletonCleanup.h"
 #include "game/core/SingletonCleaner.h"
+#include "game/core/SingletonSlot.h"
 #include "game/core/TypeNames.h"
 
 #include <string>
 
 template <class T>
-class Singleton : public eng::Component, public ISingletonCleanup {
+class Singleton : public SingletonSlot<T>, public ISingletonCleanup {
+  using Slot = SingletonSlot<T>;
+
  public:
   // Finds or creates the instance: the stored one; else the T component of the active scene
   // object named after T (none when that object has no T, and nothing is created); else a new
   // object of that name with a T component.
   static T* Instance() {
-    if (instance) return instance.TryGet();
+    if (Slot::instance) return Slot::instance.TryGet();
     T* found = nullptr;
     if (eng::GameObject* go = eng::GameObject::Find(SimpleTypeName<T>())) {
       found = go->GetComponent<T>();
@@ -32,23 +35,23 @@ class Singleton : public eng::Component, public ISingletonCleanup {
       eng::GameObject& created = eng::GameObject::Create(SimpleTypeName<T>());
       found = &created.AddComponent<T>();
     }
-    if (found) instance = found;
+    if (found) Slot::instance = found;
     return found;
   }
 
   // The stored instance, or none; never creates.
-  static T* GetInstance() { return instance.TryGet(); }
+  static T* GetInstance() { return Slot::instance.TryGet(); }
 
   // Destroys the stored instance component (its object stays) and clears the slot.
   static void Destroy() {
-    if (T* current = instance.TryGet()) eng::Destroy(current);
-    instance.Reset();
+    if (T* current = Slot::instance.TryGet()) eng::Destroy(current);
+    Slot::instance.Reset();
   }
 
   // Destroys the own object and clears the slot.
   void Cleanup() override {
-    eng::Destroy(GetGameObject());
-    instance.Reset();
+    eng::Destroy(this->GetGameObject());
+    Slot::instance.Reset();
   }
 
   std::string GetTypeName() const override { return SimpleTypeName<T>(); }
@@ -57,27 +60,17 @@ class Singleton : public eng::Component, public ISingletonCleanup {
   Singleton() = default;
 
   void Awake() final {
-    T* current = instance.TryGet();
-    if (current && current != static_cast<T*>(this)) {
-      eng::Destroy(GetGameObject());
-      return;
-    }
-    instance = static_cast<T*>(this);
-    isSlotHolder_ = true;
-    eng::DontDestroyOnLoad(GetGameObject());
+    if (!this->TakeSlot()) return;
+    eng::DontDestroyOnLoad(this->GetGameObject());
     SingletonCleaner::RegisterSingleton(this);
-    OnSingletonAwake();
+    this->OnSingletonAwake();
   }
 
   void OnDestroy() final {
-    if (isSlotHolder_) OnSingletonDestroy();
+    if (this->IsSlotHolder()) this->OnSingletonDestroy();
     SingletonCleaner::UnregisterSingleton(this);
-    T* current = instance.TryGet();
-    if (!current || current == static_cast<T*>(this)) instance.Reset();
+    this->LeaveSlot();
   }
-
-  virtual void OnSingletonAwake() {}
-  virtual void OnSingletonDestroy() {}
 
  private:
   friend struct SingletonCleanerTestAccess;
@@ -85,10 +78,7 @@ class Singleton : public eng::Component, public ISingletonCleanup {
   // Destroys the object of every T component, active or inactive, then clears the slot.
   static void CleanupInstance() {
     for (T* t : eng::GameObject::FindObjectsOfType<T>(true)) eng::Destroy(t->GetGameObject());
-    instance.Reset();
+    Slot::instance.Reset();
   }
   static void ResetStatics() { CleanupInstance(); }
-
-  inline static eng::Ref<T> instance;
-  bool isSlotHolder_ = false;
 };
