@@ -1,3 +1,7 @@
+// Sections:
+//   Registration; Worlds; Settings; Sync; Bodies; Colliders with their own object;
+//   Contact callbacks.
+
 #include "engine/physics/PhysicsService.h"
 
 #include "engine/core/Engine.h"

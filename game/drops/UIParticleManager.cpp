@@ -1,3 +1,9 @@
+// Sections:
+//   Set-up; Templates and pools (UIParticlePools); Arrival effects; Conversions;
+//   Starts and targets; Flights in two dimensions: the sixteen entries;
+//   Flights in two dimensions: body, burst and one icon; Flights in three dimensions;
+//   Overlay camera; Item queue.
+
 #include "game/drops/UIParticleManager.h"
 
 #include "engine/anim/ParticleSystem.h"
@@ -21,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
+#include "game/drops/UIParticlePools.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupManager.h"
 
@@ -33,8 +40,6 @@
 #include <utility>
 
 namespace {
-
-constexpr const char* kTemplateHolderName = "UIParticleTemplates";
 
 // Runs a flight's end callback; a failing callback is logged and ends nothing else.
 void RunCallback(const UIParticleManager::Callback& endCb, const char* prefix) {
@@ -97,27 +102,6 @@ eng::RectTransform* RectOf(eng::GameObject& go) { return dynamic_cast<eng::RectT
 eng::RectTransform& RectOrAdd(eng::GameObject& go) {
   if (eng::RectTransform* rect = RectOf(go)) return *rect;
   return go.AddComponent<eng::RectTransform>();
-}
-
-void CentreRect(eng::RectTransform& rect) {
-  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect.SetPivot({0.5f, 0.5f});
-  rect.SetAnchoredPosition({0.f, 0.f});
-  rect.SetLocalRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
-}
-
-void PruneDead(UIParticleManager::Pool& pool) {
-  std::erase_if(pool, [](const eng::Ref<eng::GameObject>& ref) { return !ref; });
-}
-
-// Forgets destroyed instances and makes the idle ones the pool lacks for `count`; true when any
-// were made (the caller then lets a frame pass, as after every growth).
-template <class Make>
-bool TopUp(UIParticleManager::Pool& pool, int count, Make make) {
-  PruneDead(pool);
-  const int missing = count - static_cast<int>(pool.size());
-  for (int i = 0; i < missing; ++i) make();
-  return missing > 0;
 }
 
 }  // namespace
@@ -221,183 +205,58 @@ void UIParticleManager::OnSingletonDestroy() {
   sceneLoadedId_ = 0;
 }
 
-// ---- Templates and pools -------------------------------------------------------------------
+// ---- Templates and pools (UIParticlePools) -----------------------------------------------------
 
-eng::Transform& UIParticleManager::TemplateHolder() {
-  if (!templateHolder_) {
-    eng::GameObject& holder = eng::GameObject::Create(kTemplateHolderName);
-    eng::DontDestroyOnLoad(holder);
-    holder.SetActive(false);
-    templateHolder_ = &holder;
-  }
-  return templateHolder_->GetTransform();
-}
-
-eng::Task<void> UIParticleManager::LoadTemplateAsync(std::string key, bool recordScale) {
-  if (loadedPrefabs.count(key) && loadedPrefabs[key]) co_return;
-  eng::Task<void> load = LoadTemplateOnce(key);
-  co_await load;
-  if (!recordScale) co_return;
-  if (eng::GameObject* loaded = loadedPrefabs[key].TryGet()) originalScales[key] = loaded->GetTransform().LocalScale();
-}
-
-eng::Task<void> UIParticleManager::LoadTemplateOnce(std::string key) {
-  auto running = templateLoads_.find(key);
-  if (running == templateLoads_.end()) {
-    eng::Task<void> load = LoadTemplateBody(key);
-    if (load.IsCompleted()) {
-      load.Result();
-      co_return;
-    }
-    running = templateLoads_.emplace(key, load).first;
-  }
-  eng::Task<void> load = running->second;
-  co_await load;
-}
-
-eng::Task<void> UIParticleManager::LoadTemplateBody(std::string key) {
-  try {
-    eng::Task<std::shared_ptr<const eng::PrefabAsset>> asset =
-        eng::Engine::Get().Service<eng::Assets>().LoadAssetAsync<eng::PrefabAsset>(key);
-    std::shared_ptr<const eng::PrefabAsset> prefab = co_await asset;
-    eng::GameObject& loaded = prefab->Instantiate(&TemplateHolder());
-    loaded.SetName(key);
-    loadedPrefabs[key] = &loaded;
-  } catch (...) {
-    templateLoads_.erase(key);
-    throw;
-  }
-  templateLoads_.erase(key);
-}
-
-eng::GameObject* UIParticleManager::TakeIdle(Pool& pool) {
-  while (!pool.empty()) {
-    eng::Ref<eng::GameObject> next = pool.front();
-    pool.pop_front();
-    if (eng::GameObject* go = next.TryGet()) return go;
-  }
-  return nullptr;
-}
-
-int UIParticleManager::IdleIn(const std::map<std::string, Pool>& pools, const std::string& key) {
-  auto it = pools.find(key);
-  if (it == pools.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const auto& r) { return bool(r); }));
-}
-
-int UIParticleManager::IdleSpriteIconCount(const eng::SpritePtr& sprite) const {
-  auto it = iconSpritePool.find(sprite);
-  if (it == iconSpritePool.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const auto& r) { return bool(r); }));
-}
-
-std::optional<eng::Vector3> UIParticleManager::OriginalScale(const std::string& key) const {
-  auto it = originalScales.find(key);
-  if (it == originalScales.end()) return std::nullopt;
-  return it->second;
-}
-
-std::optional<eng::Vector3> UIParticleManager::SpriteSize(const eng::SpritePtr& sprite) const {
-  auto it = spriteSizes.find(sprite);
-  if (it == spriteSizes.end()) return std::nullopt;
-  return it->second;
+UIParticlePools& UIParticleManager::Pools() {
+  if (!pools_) pools_ = &GetGameObject().GetOrAddComponent<UIParticlePools>();
+  pools_->SetContainers({particleContainer, effectContainer, particle3DContainer, effect3DContainer});
+  return *pools_;
 }
 
 eng::Task<void> UIParticleManager::LoadIconsAsync(std::string key, int count) {
-  eng::Task<void> loaded = LoadTemplateAsync(key, true);
-  co_await loaded;
-  Pool& pool = iconPool[key];
-  const bool grew = TopUp(pool, count, [&] { CreateIconInstance(key); });
-  if (grew) co_await eng::NextFrame();
+  return Pools().LoadIconsAsync(std::move(key), count);
 }
-
 eng::Task<void> UIParticleManager::CreateIconInstance(std::string key) {
-  eng::GameObject* source = loadedPrefabs.count(key) ? loadedPrefabs[key].TryGet() : nullptr;
-  if (!source) throw std::logic_error("UIParticleManager: no template is loaded for the icon '" + key + "'");
-  eng::GameObject& icon = eng::GameObject::Instantiate(*source, &particleContainer->GetTransform());
-  eng::RectTransform& rect = RectOrAdd(icon);
-  CentreRect(rect);
-  if (auto scale = OriginalScale(key)) rect.SetLocalScale(*scale);
-  icon.GetOrAddComponent<eng::CanvasGroup>().SetAlpha(0.f);
-  icon.SetActive(false);
-  iconPool[key].emplace_back(&icon);
-  return eng::CompletedTask();
+  return Pools().CreateIconInstance(std::move(key));
 }
-
 eng::Task<void> UIParticleManager::LoadIconsFromSpriteAsync(eng::SpritePtr sprite, int count) {
-  if (!sprite) {
-    eng::Log::Error("UIParticleManager: Cannot load icons from null sprite!");
-    co_return;
-  }
-  if (!iconSpritePool.count(sprite)) {
-    iconSpritePool[sprite];
-    const float s = 100.f / std::max(sprite->size.x, sprite->size.y);
-    spriteSizes[sprite] = eng::Vector3(s, s, s);
-  }
-  Pool& pool = iconSpritePool[sprite];
-  const bool grew = TopUp(pool, count, [&] { CreateIconInstanceFromSprite(sprite); });
-  if (grew) co_await eng::NextFrame();
+  return Pools().LoadIconsFromSpriteAsync(std::move(sprite), count);
 }
-
 void UIParticleManager::CreateIconInstanceFromSprite(const eng::SpritePtr& sprite) {
-  if (!sprite) {
-    eng::Log::Error("UIParticleManager: Cannot create icon instance from null sprite!");
-    return;
-  }
-  eng::RectTransform& rect =
-      eng::RectTransform::Create("SpriteIcon_" + sprite->name, &particleContainer->GetTransform());
-  CentreRect(rect);
-  rect.SetSizeDelta(sprite->size);
-  if (auto size = SpriteSize(sprite)) rect.SetLocalScale(*size);
-  eng::GameObject& icon = rect.GetGameObject();
-  auto& image = icon.AddComponent<eng::Image>();
-  image.SetSprite(sprite);
-  image.SetRaycastTarget(false);
-  icon.AddComponent<eng::CanvasGroup>().SetAlpha(0.f);
-  icon.SetActive(false);
-  iconSpritePool[sprite].emplace_back(&icon);
+  Pools().CreateIconInstanceFromSprite(sprite);
 }
-
 eng::Task<void> UIParticleManager::LoadEffectsAsync(std::string key, int count) {
-  if (key.empty()) co_return;
-  eng::Task<void> loaded = LoadTemplateAsync(key, false);
-  co_await loaded;
-  Pool& pool = effectPool[key];
-  const bool grew = TopUp(pool, count, [&] { CreateEffectInstance(key); });
-  if (grew) co_await eng::NextFrame();
+  return Pools().LoadEffectsAsync(std::move(key), count);
 }
-
 eng::Task<void> UIParticleManager::CreateEffectInstance(std::string key) {
-  eng::GameObject* source = loadedPrefabs.count(key) ? loadedPrefabs[key].TryGet() : nullptr;
-  if (!source) throw std::logic_error("UIParticleManager: no template is loaded for the effect '" + key + "'");
-  eng::GameObject& effect = eng::GameObject::Instantiate(*source, &effectContainer->GetTransform());
-  CentreRect(RectOrAdd(effect));
-  for (eng::ParticleSystem* system : effect.GetComponentsInChildren<eng::ParticleSystem>(true))
-    system->SetRendererSortingOrder(EFFECT_SORTING_ORDER_2D);
-  effect.SetActive(false);
-  effectPool[key].emplace_back(&effect);
-  return eng::CompletedTask();
+  return Pools().CreateEffectInstance(std::move(key));
 }
-
 void UIParticleManager::ReturnToPool(eng::GameObject& icon, eng::RectTransform& iconRect, const std::string& key) {
-  eng::Tweens::KillAll(iconRect);
-  iconRect.SetLocalScale(OriginalScale(key).value_or(eng::Vector3(1.f)));
-  iconRect.SetAnchoredPosition({0.f, 0.f});
-  iconRect.SetLocalRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
-  if (auto* group = icon.GetComponent<eng::CanvasGroup>()) group->SetAlpha(0.f);
-  icon.SetActive(false);
-  if (auto pool = iconPool.find(key); pool != iconPool.end()) pool->second.emplace_back(&icon);
+  Pools().ReturnIcon(icon, iconRect, key);
 }
-
 void UIParticleManager::ReturnToSpritePool(eng::GameObject& icon, eng::RectTransform& iconRect,
                                            const eng::SpritePtr& sprite) {
-  eng::Tweens::KillAll(iconRect);
-  iconRect.SetLocalScale(SpriteSize(sprite).value_or(eng::Vector3(1.f)));
-  iconRect.SetAnchoredPosition({0.f, 0.f});
-  iconRect.SetLocalRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
-  if (auto* group = icon.GetComponent<eng::CanvasGroup>()) group->SetAlpha(0.f);
-  icon.SetActive(false);
-  if (auto pool = iconSpritePool.find(sprite); pool != iconSpritePool.end()) pool->second.emplace_back(&icon);
+  Pools().ReturnSpriteIcon(icon, iconRect, sprite);
+}
+int UIParticleManager::IdleIconCount(const std::string& key) const { return pools_ ? pools_->IdleIconCount(key) : 0; }
+int UIParticleManager::IdleSpriteIconCount(const eng::SpritePtr& sprite) const {
+  return pools_ ? pools_->IdleSpriteIconCount(sprite) : 0;
+}
+int UIParticleManager::IdleEffectCount(const std::string& key) const {
+  return pools_ ? pools_->IdleEffectCount(key) : 0;
+}
+int UIParticleManager::IdleIcon3DCount(const std::string& key) const {
+  return pools_ ? pools_->IdleIcon3DCount(key) : 0;
+}
+int UIParticleManager::IdleEffect3DCount(const std::string& key) const {
+  return pools_ ? pools_->IdleEffect3DCount(key) : 0;
+}
+bool UIParticleManager::HasTemplate(const std::string& key) const { return pools_ && pools_->HasTemplate(key); }
+std::optional<eng::Vector3> UIParticleManager::OriginalScale(const std::string& key) const {
+  return pools_ ? pools_->OriginalScale(key) : std::nullopt;
+}
+std::optional<eng::Vector3> UIParticleManager::SpriteSize(const eng::SpritePtr& sprite) const {
+  return pools_ ? pools_->SpriteSize(sprite) : std::nullopt;
 }
 
 void UIParticleManager::ReturnEffectToPoolAsync(eng::GameObject& effect, std::string key, float delay) {
@@ -413,39 +272,30 @@ eng::Task<void> UIParticleManager::ReturnEffectLater(eng::Ref<eng::GameObject> e
   co_await eng::Delay(delay);
   eng::GameObject* go = effect.TryGet();
   if (!go) co_return;
-  go->SetActive(false);
-  auto& pools = in3D ? effect3DPool : effectPool;
-  if (auto pool = pools.find(key); pool != pools.end()) pool->second.emplace_back(go);
+  Pools().ReturnEffect(*go, key, in3D);
 }
 
 // ---- Arrival effects -----------------------------------------------------------------------
 
 void UIParticleManager::PlayEffect(const std::string& effectPrefabName, eng::Vector2 position) {
-  PlayEffectFrom(effectPool, effectPrefabName, false,
+  PlayEffectFrom(effectPrefabName, false,
                  [position](eng::GameObject& fx) { RectOrAdd(fx).SetAnchoredPosition(position); });
 }
 
 void UIParticleManager::PlayEffect(const std::string& effectPrefabName, eng::Vector3 worldPosition) {
-  PlayEffectFrom(effect3DPool, effectPrefabName, true,
+  PlayEffectFrom(effectPrefabName, true,
                  [worldPosition](eng::GameObject& fx) { fx.GetTransform().SetPosition(worldPosition); });
 }
 
-bool UIParticleManager::PlayEffectFrom(std::map<std::string, Pool>& pools, const std::string& key, bool in3D,
+bool UIParticleManager::PlayEffectFrom(const std::string& key, bool in3D,
                                        const std::function<void(eng::GameObject&)>& place) {
   if (key.empty()) return false;
-  Pool& pool = pools[key];
-  PruneDead(pool);
-  if (pool.empty()) {
-    if (!loadedPrefabs.count(key) || !loadedPrefabs[key]) return false;
-    if (in3D)
-      CreateEffect3DInstance(key);
-    else
-      CreateEffectInstance(key);
-  }
+  UIParticlePools& pools = Pools();
+  if (!pools.ReadyEffect(key, in3D)) return false;
   const double now = eng::Time::Scaled();
   if (now - lastEffectPlayTime < EffectPlayInterval) return false;
   lastEffectPlayTime = now;
-  eng::GameObject* effect = TakeIdle(pool);
+  eng::GameObject* effect = pools.TakeEffect(key, in3D);
   if (!effect) return false;
   place(*effect);
   effect->SetActive(true);
@@ -727,19 +577,14 @@ eng::Task<void> UIParticleManager::Spawn2D(int count, Icon icon, std::string eff
   if (early) {
     // The awaitable forms pass this on; the callback forms end here, their callback run once.
     if (!withCallback) std::rethrow_exception(early);
-    eng::Log::Error("{}{}", icon.bySprite ? "UIParticleManager Sprite Error: " : "UIParticleManager Error: ",
-                    eng::DescribeException(early));
+    eng::LogFailure(icon.bySprite ? "UIParticleManager Sprite Error: " : "UIParticleManager Error: ", early);
     RunCallback(endCb, icon.bySprite ? "UIParticleManager Sprite Error: " : "UIParticleManager Error: ");
     co_return;
   }
-  if (!icon.bySprite) {
+  if (!icon.bySprite || withCallback) {
     eng::Task<void> flight =
-        SpawnParticleInternal(count, std::move(icon.key), std::move(effect), fromPos, std::move(getToPos),
-                              enableRotation, withCallback ? std::move(endCb) : Callback{});
-    co_await flight;
-  } else if (withCallback) {
-    eng::Task<void> flight = SpawnParticleFromSpriteInternal(count, std::move(icon.sprite), std::move(effect), fromPos,
-                                                             std::move(getToPos), enableRotation, std::move(endCb));
+        SpawnParticleInternal(count, std::move(icon), std::move(effect), fromPos, std::move(getToPos), enableRotation,
+                              withCallback ? std::move(endCb) : Callback{});
     co_await flight;
   } else {
     // The awaitable sprite forms pass every failure to their caller.
@@ -752,41 +597,27 @@ eng::Task<void> UIParticleManager::Spawn2D(int count, Icon icon, std::string eff
   }
 }
 
-eng::Task<void> UIParticleManager::SpawnParticleInternal(int count, std::string iconPrefabName,
-                                                         std::string effectPrefabName, eng::Vector2 fromPos,
-                                                         CanvasTarget getToPos, bool enableRotation, Callback endCb) {
-  std::exception_ptr error;
+// The 2D flight of the callback forms (and of the awaitable forms by key): loads the icons and
+// effects, flies the burst, logs a failure and runs the end callback once.
+eng::Task<void> UIParticleManager::SpawnParticleInternal(int count, Icon icon, std::string effectPrefabName,
+                                                         eng::Vector2 fromPos, CanvasTarget getToPos,
+                                                         bool enableRotation, Callback endCb) {
+  const char* prefix = icon.bySprite ? "UIParticleManager Sprite Error: " : "UIParticleManager Error: ";
   try {
-    eng::Task<void> ready =
-        AwaitBoth(LoadIconsAsync(iconPrefabName, count), LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
+    eng::Task<void> ready = icon.bySprite ? AwaitBoth(LoadIconsFromSpriteAsync(icon.sprite, count),
+                                                      LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)))
+                                          : AwaitBoth(LoadIconsAsync(icon.key, count),
+                                                      LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
     co_await ready;
-    eng::Task<void> burst =
-        AnimateParticles(count, iconPrefabName, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
+    eng::Task<void> burst = icon.bySprite ? AnimateParticlesFromSprite(count, icon.sprite, effectPrefabName, fromPos,
+                                                                       std::move(getToPos), enableRotation)
+                                          : AnimateParticles(count, icon.key, effectPrefabName, fromPos,
+                                                             std::move(getToPos), enableRotation);
     co_await burst;
   } catch (...) {
-    error = std::current_exception();
+    eng::LogFailure(prefix);
   }
-  if (error) eng::Log::Error("UIParticleManager Error: {}", eng::DescribeException(error));
-  RunCallback(endCb, "UIParticleManager Error: ");
-}
-
-eng::Task<void> UIParticleManager::SpawnParticleFromSpriteInternal(int count, eng::SpritePtr iconSprite,
-                                                                   std::string effectPrefabName, eng::Vector2 fromPos,
-                                                                   CanvasTarget getToPos, bool enableRotation,
-                                                                   Callback endCb) {
-  std::exception_ptr error;
-  try {
-    eng::Task<void> ready = AwaitBoth(LoadIconsFromSpriteAsync(iconSprite, count),
-                                      LoadEffectsAsync(effectPrefabName, std::max(1, count / 2)));
-    co_await ready;
-    eng::Task<void> burst =
-        AnimateParticlesFromSprite(count, iconSprite, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
-    co_await burst;
-  } catch (...) {
-    error = std::current_exception();
-  }
-  if (error) eng::Log::Error("UIParticleManager Sprite Error: {}", eng::DescribeException(error));
-  RunCallback(endCb, "UIParticleManager Sprite Error: ");
+  RunCallback(endCb, prefix);
 }
 
 eng::Task<void> UIParticleManager::AnimateParticles(int count, std::string iconPrefabName, std::string effectPrefabName,
@@ -814,7 +645,7 @@ eng::Task<void> UIParticleManager::AnimateBurst(int count, Icon icon, std::strin
     size = 50.f;
   } else {
     rest = OriginalScale(icon.key).value_or(eng::Vector3(1.f));
-    eng::GameObject* source = loadedPrefabs.count(icon.key) ? loadedPrefabs[icon.key].TryGet() : nullptr;
+    eng::GameObject* source = Pools().Template(icon.key);
     if (eng::RectTransform* rect = source ? RectOf(*source) : nullptr) {
       const eng::Rect r = rect->GetRect();
       size = std::max(rest.x, rest.y) * std::max(r.width, r.height);
@@ -827,13 +658,7 @@ eng::Task<void> UIParticleManager::AnimateBurst(int count, Icon icon, std::strin
     const float u = eng::Random::Value();
     const float r = radius * std::sqrt(u);
     const eng::Vector2 burst = fromPos + eng::Vector2(std::cos(angle) * 1.4f * r, std::sin(angle) * r);
-    Pool* pool = nullptr;
-    if (icon.bySprite) {
-      if (auto it = iconSpritePool.find(icon.sprite); it != iconSpritePool.end()) pool = &it->second;
-    } else if (auto it = iconPool.find(icon.key); it != iconPool.end()) {
-      pool = &it->second;
-    }
-    eng::GameObject* taken = pool ? TakeIdle(*pool) : nullptr;
+    eng::GameObject* taken = icon.bySprite ? Pools().TakeSpriteIcon(icon.sprite) : Pools().TakeIcon(icon.key);
     if (!taken) {
       if (icon.bySprite)
         eng::Log::Warning("Sprite icon pool is empty for " + icon.sprite->name);
@@ -902,6 +727,7 @@ eng::Task<void> UIParticleManager::AnimateSingleParticle(eng::Ref<eng::GameObjec
     error = std::current_exception();
   }
   if (!error) co_return;
+  // A lost icon or target ends its tween as a cancellation, but the flight failed: an error line.
   eng::Log::Error(
       "{}{}", iconSource.bySprite ? "Sprite Animation Error: " : "Animation Error: ", eng::DescribeException(error));
   eng::GameObject* go = icon.TryGet();
@@ -1007,7 +833,7 @@ eng::Task<void> UIParticleManager::Spawn3D(int count, std::string icon, std::str
   if (early) {
     // The awaitable forms pass this on; the callback forms end here, their callback run once.
     if (!withCallback) std::rethrow_exception(early);
-    eng::Log::Error("UIParticleManager 3D Error: {}", eng::DescribeException(early));
+    eng::LogFailure("UIParticleManager 3D Error: ", early);
     RunCallback(endCb, "UIParticleManager 3D Error: ");
     co_return;
   }
@@ -1022,8 +848,8 @@ eng::Task<void> UIParticleManager::SpawnParticle3DInternal(int count, std::strin
                                                            WorldTarget getToPos, bool enableRotation, Callback endCb) {
   std::exception_ptr error;
   try {
-    eng::Task<void> ready = AwaitBoth(LoadIcons3DAsync(iconPrefabName, count),
-                                      LoadEffects3DAsync(effectPrefabName, std::max(1, count / 2)));
+    eng::Task<void> ready = AwaitBoth(Pools().LoadIcons3DAsync(iconPrefabName, count),
+                                      Pools().LoadEffects3DAsync(effectPrefabName, std::max(1, count / 2)));
     co_await ready;
     eng::Task<void> burst =
         AnimateParticles3D(count, iconPrefabName, effectPrefabName, fromPos, std::move(getToPos), enableRotation);
@@ -1031,51 +857,8 @@ eng::Task<void> UIParticleManager::SpawnParticle3DInternal(int count, std::strin
   } catch (...) {
     error = std::current_exception();
   }
-  if (error) eng::Log::Error("UIParticleManager 3D Error: {}", eng::DescribeException(error));
+  if (error) eng::LogFailure("UIParticleManager 3D Error: ", error);
   RunCallback(endCb, "UIParticleManager 3D Error: ");
-}
-
-eng::Task<void> UIParticleManager::LoadIcons3DAsync(std::string key, int count) {
-  eng::Task<void> loaded = LoadTemplateAsync(key, true);
-  co_await loaded;
-  Pool& pool = icon3DPool[key];
-  const bool grew = TopUp(pool, count, [&] { CreateIcon3DInstance(key); });
-  if (grew) co_await eng::NextFrame();
-}
-
-void UIParticleManager::CreateIcon3DInstance(const std::string& key) {
-  eng::GameObject* source = loadedPrefabs.count(key) ? loadedPrefabs[key].TryGet() : nullptr;
-  if (!source) throw std::logic_error("UIParticleManager: no template is loaded for the 3D icon '" + key + "'");
-  eng::GameObject& icon = eng::GameObject::Instantiate(*source, &particle3DContainer->GetTransform());
-  eng::Transform& t = icon.GetTransform();
-  t.SetLocalPosition(eng::Vector3(0.f));
-  t.SetLocalRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
-  if (auto scale = OriginalScale(key)) t.SetLocalScale(*scale);
-  icon.SetLayerRecursively(ParticleLayer());
-  icon.SetActive(false);
-  icon3DPool[key].emplace_back(&icon);
-}
-
-eng::Task<void> UIParticleManager::LoadEffects3DAsync(std::string key, int count) {
-  if (key.empty()) co_return;
-  eng::Task<void> loaded = LoadTemplateAsync(key, false);
-  co_await loaded;
-  Pool& pool = effect3DPool[key];
-  const bool grew = TopUp(pool, count, [&] { CreateEffect3DInstance(key); });
-  if (grew) co_await eng::NextFrame();
-}
-
-void UIParticleManager::CreateEffect3DInstance(const std::string& key) {
-  eng::GameObject* source = loadedPrefabs.count(key) ? loadedPrefabs[key].TryGet() : nullptr;
-  if (!source) throw std::logic_error("UIParticleManager: no template is loaded for the 3D effect '" + key + "'");
-  eng::GameObject& effect = eng::GameObject::Instantiate(*source, &effect3DContainer->GetTransform());
-  effect.GetTransform().SetLocalPosition(eng::Vector3(0.f));
-  effect.GetTransform().SetLocalRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
-  effect.SetLayerRecursively(ParticleLayer());
-  for (eng::ParticleSystem* system : effect.GetComponentsInChildren<eng::ParticleSystem>(true))
-    system->SetRendererSortingOrder(EFFECT_SORTING_ORDER_3D);
-  effect.SetActive(false);
-  effect3DPool[key].emplace_back(&effect);
 }
 
 eng::Task<void> UIParticleManager::AnimateParticles3D(int count, std::string iconPrefabName,
@@ -1083,8 +866,7 @@ eng::Task<void> UIParticleManager::AnimateParticles3D(int count, std::string ico
                                                       WorldTarget getToPos, bool enableRotation) {
   const eng::Vector3 scale = OriginalScale(iconPrefabName).value_or(eng::Vector3(1.f));
   float size = 1.f;
-  if (eng::GameObject* source =
-          loadedPrefabs.count(iconPrefabName) ? loadedPrefabs[iconPrefabName].TryGet() : nullptr) {
+  if (eng::GameObject* source = Pools().Template(iconPrefabName)) {
     size = MaxComponent(scale);
     for (eng::MeshFilter* filter : source->GetComponentsInChildren<eng::MeshFilter>(true)) {
       if (!filter->GetMesh()) continue;
@@ -1097,8 +879,7 @@ eng::Task<void> UIParticleManager::AnimateParticles3D(int count, std::string ico
   for (int i = 0; i < count; ++i) {
     const float r = eng::Random::Value();
     const eng::Vector3 u = OnUnitSphere();
-    auto pool = icon3DPool.find(iconPrefabName);
-    eng::GameObject* icon = pool != icon3DPool.end() ? TakeIdle(pool->second) : nullptr;
+    eng::GameObject* icon = Pools().TakeIcon3D(iconPrefabName);
     if (!icon) {
       eng::Log::Warning("3D Icon pool is empty for " + iconPrefabName);
       continue;
@@ -1164,6 +945,7 @@ eng::Task<void> UIParticleManager::AnimateSingle3DParticle(eng::Ref<eng::GameObj
     error = std::current_exception();
   }
   if (!error) co_return;
+  // A lost icon ends its tween as a cancellation, but the flight failed: an error line.
   eng::Log::Error("3D Animation Error: {}", eng::DescribeException(error));
   eng::GameObject* go = icon.TryGet();
   eng::Transform* t = iconTransform.TryGet();
@@ -1174,12 +956,7 @@ eng::Task<void> UIParticleManager::AnimateSingle3DParticle(eng::Ref<eng::GameObj
 }
 
 void UIParticleManager::ReturnTo3DPool(eng::GameObject& icon, eng::Transform& iconTransform, const std::string& key) {
-  eng::Tweens::KillAll(iconTransform);
-  iconTransform.SetLocalScale(OriginalScale(key).value_or(eng::Vector3(1.f)));
-  iconTransform.SetLocalPosition(eng::Vector3(0.f));
-  iconTransform.SetLocalRotation(eng::Quaternion(1.f, 0.f, 0.f, 0.f));
-  icon.SetActive(false);
-  if (auto pool = icon3DPool.find(key); pool != icon3DPool.end()) pool->second.emplace_back(&icon);
+  Pools().ReturnIcon3D(icon, iconTransform, key);
   Disable3DParticleCameraIfPossible();
 }
 
@@ -1263,7 +1040,7 @@ eng::Task<void> UIParticleManager::RunItemJob(eng::CompletionSource<void> done, 
     error = std::current_exception();
   }
   if (error) {
-    eng::Log::Error("UIParticleManager Queue Error: {}", eng::DescribeException(error));
+    eng::LogFailure("UIParticleManager Queue Error: ", error);
     done.TrySetException(error);
   } else {
     done.TrySetResult();
@@ -1337,7 +1114,7 @@ eng::Task<void> UIParticleManager::SpawnItemParticleInternal(E_ItemType itemType
     }
     if (failed) {
       SpawnParticleAsync(count, sprite, ITEM_EFFECT_2D, GetCanvasCenterBottomWorldPosition(), false).Forget();
-      eng::Log::Error("UIParticleManager Error: {}", eng::DescribeException(failed));
+      eng::LogFailure("UIParticleManager Error: ", failed);
     }
   } else if (itemType == E_ItemType::Dice) {
     const eng::Vector3 to = GetCanvasCenterBottomWorldPosition();

@@ -7,7 +7,8 @@
 // "EffectContainer" (effects, drawn above the icons), and for icons drawn in three dimensions
 // "Particle3DContainer" with the overlay camera "UIParticle3D_Camera" (it draws only the layer
 // "CurrencyParticle") and "Effect3DContainer". Icons and effects are pooled per asset key (and
-// per sprite); pools grow by what a request lacks and never shrink; templates are loaded once.
+// per sprite) by the UIParticlePools component beside it; pools grow by what a request lacks and
+// never shrink; templates are loaded once.
 //
 // Positions: a world point is in the stage's world space; a screen point is in pixels from the
 // bottom left; a canvas point is in units of the 750 x 1334 reference resolution with (0, 0) at
@@ -47,6 +48,8 @@ class Transform;
 enum class LoadSceneMode;
 }  // namespace eng
 
+class UIParticlePools;
+
 class UIParticleManager : public Singleton<UIParticleManager>, public IItemParticleSpawner {
  public:
   using Callback = std::function<void()>;
@@ -54,7 +57,6 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   using CanvasTarget = std::function<eng::Vector2()>;
   using WorldTarget = std::function<eng::Vector3()>;
   using Job = std::function<eng::Task<void>()>;
-  using Pool = std::deque<eng::Ref<eng::GameObject>>;
 
   static constexpr const char* CANVAS_NAME = "UIParticleSystem_Canvas";
   static constexpr const char* PARTICLE_CONTAINER_NAME = "ParticleContainer";
@@ -163,7 +165,7 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   // The event key of an event item: its member name with every "_<digits>" removed.
   static std::string EventKeyOf(E_ItemType itemType);
 
-  // ---- Pools (used by the flights; open for the pickups and for checks)
+  // ---- Pools (the UIParticlePools component beside the service; open for the pickups and checks)
   eng::Task<void> LoadIconsAsync(std::string key, int count);
   eng::Task<void> CreateIconInstance(std::string key);
   eng::Task<void> LoadIconsFromSpriteAsync(eng::SpritePtr sprite, int count);
@@ -178,12 +180,12 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   void PlayEffect(const std::string& effectPrefabName, eng::Vector3 worldPosition);
 
   // Idle instances (0 for a key or sprite without a queue).
-  int IdleIconCount(const std::string& key) const { return IdleIn(iconPool, key); }
+  int IdleIconCount(const std::string& key) const;
   int IdleSpriteIconCount(const eng::SpritePtr& sprite) const;
-  int IdleEffectCount(const std::string& key) const { return IdleIn(effectPool, key); }
-  int IdleIcon3DCount(const std::string& key) const { return IdleIn(icon3DPool, key); }
-  int IdleEffect3DCount(const std::string& key) const { return IdleIn(effect3DPool, key); }
-  bool HasTemplate(const std::string& key) const { return loadedPrefabs.count(key) != 0; }
+  int IdleEffectCount(const std::string& key) const;
+  int IdleIcon3DCount(const std::string& key) const;
+  int IdleEffect3DCount(const std::string& key) const;
+  bool HasTemplate(const std::string& key) const;
   std::optional<eng::Vector3> OriginalScale(const std::string& key) const;
   std::optional<eng::Vector3> SpriteSize(const eng::SpritePtr& sprite) const;
 
@@ -236,12 +238,8 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   WorldTarget WorldTargetOf(const Place& place);
 
   // 2D flight body, burst and single icon.
-  eng::Task<void> SpawnParticleInternal(int count, std::string iconPrefabName, std::string effectPrefabName,
-                                        eng::Vector2 fromPos, CanvasTarget getToPos, bool enableRotation,
-                                        Callback endCb);
-  eng::Task<void> SpawnParticleFromSpriteInternal(int count, eng::SpritePtr iconSprite, std::string effectPrefabName,
-                                                  eng::Vector2 fromPos, CanvasTarget getToPos, bool enableRotation,
-                                                  Callback endCb);
+  eng::Task<void> SpawnParticleInternal(int count, Icon icon, std::string effectPrefabName, eng::Vector2 fromPos,
+                                        CanvasTarget getToPos, bool enableRotation, Callback endCb);
   eng::Task<void> AnimateParticles(int count, std::string iconPrefabName, std::string effectPrefabName,
                                    eng::Vector2 fromPos, CanvasTarget getToPos, bool enableRotation);
   eng::Task<void> AnimateParticlesFromSprite(int count, eng::SpritePtr iconSprite, std::string effectPrefabName,
@@ -257,10 +255,6 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   eng::Task<void> SpawnParticle3DInternal(int count, std::string iconPrefabName, std::string effectPrefabName,
                                           eng::Vector3 fromPos, WorldTarget getToPos, bool enableRotation,
                                           Callback endCb);
-  eng::Task<void> LoadIcons3DAsync(std::string key, int count);
-  void CreateIcon3DInstance(const std::string& key);
-  eng::Task<void> LoadEffects3DAsync(std::string key, int count);
-  void CreateEffect3DInstance(const std::string& key);
   eng::Task<void> AnimateParticles3D(int count, std::string iconPrefabName, std::string effectPrefabName,
                                      eng::Vector3 fromPos, WorldTarget getToPos, bool enableRotation);
   eng::Task<void> AnimateSingle3DParticle(eng::Ref<eng::GameObject> icon, eng::Ref<eng::Transform> iconTransform,
@@ -286,14 +280,9 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
 
   // Shared helpers.
   eng::Task<void> BuildSystemAsync();
-  eng::Task<void> LoadTemplateAsync(std::string key, bool recordScale);
-  eng::Task<void> LoadTemplateOnce(std::string key);
-  eng::Task<void> LoadTemplateBody(std::string key);
-  bool PlayEffectFrom(std::map<std::string, Pool>& pool, const std::string& key, bool in3D,
-                      const std::function<void(eng::GameObject&)>& place);
-  static eng::GameObject* TakeIdle(Pool& pool);
-  static int IdleIn(const std::map<std::string, Pool>& pools, const std::string& key);
-  eng::Transform& TemplateHolder();
+  // The pools, made on first use (with the containers as they stand).
+  UIParticlePools& Pools();
+  bool PlayEffectFrom(const std::string& key, bool in3D, const std::function<void(eng::GameObject&)>& place);
   eng::Vector2 ScreenToCanvas(eng::Vector2 screen);
   void OnSceneLoaded(eng::Scene& scene, eng::LoadSceneMode mode);
   int ParticleLayer();
@@ -304,14 +293,7 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   eng::Ref<eng::GameObject> effectContainer;
   eng::Ref<eng::GameObject> particle3DContainer;
   eng::Ref<eng::GameObject> effect3DContainer;
-  std::map<std::string, Pool> iconPool;
-  std::map<std::string, Pool> effectPool;
-  std::map<std::string, Pool> icon3DPool;
-  std::map<std::string, Pool> effect3DPool;
-  std::map<std::string, eng::Ref<eng::GameObject>> loadedPrefabs;
-  std::map<std::string, eng::Vector3> originalScales;
-  std::map<eng::SpritePtr, Pool> iconSpritePool;
-  std::map<eng::SpritePtr, eng::Vector3> spriteSizes;
+  eng::Ref<UIParticlePools> pools_;
   bool isInitialized = false;
   int active3DParticleCount = 0;
   double lastEffectPlayTime = -1.0;  // seconds of scaled game time
@@ -321,9 +303,5 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
 
   // The running set-up, joined by callers that arrive while it runs.
   std::optional<eng::Task<void>> initializing_;
-  // Template loads in flight, joined by a second request for the same key.
-  std::map<std::string, eng::Task<void>> templateLoads_;
-  // Inactive, kept-across-loads parent of the loaded templates.
-  eng::Ref<eng::GameObject> templateHolder_;
   int sceneLoadedId_ = 0;
 };

@@ -1,3 +1,7 @@
+// Sections:
+//   Building; Set-up and clean-up; Event symbols; Showing and running; While the reels turn;
+//   The end of the spin; Raids; Hiding; The outcome.
+
 #include "game/slot/SlotManager.h"
 
 #include "engine/assets/Assets.h"

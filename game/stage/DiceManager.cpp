@@ -1,3 +1,6 @@
+// Sections:
+//   Set-up; Choice of the event; The throw; Shows; Fade, parking and look; Haptics.
+
 #include "game/stage/DiceManager.h"
 
 #include "engine/anim/Animator.h"

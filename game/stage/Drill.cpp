@@ -1,3 +1,7 @@
+// Sections:
+//   Life; Queries; State; Jumps; The hit; Quick break; Victory; Part spin; Idle and tip animations;
+//   Thruster; Part rotations after a model change; Debris.
+
 #include "game/stage/Drill.h"
 
 #include "engine/camera/Camera.h"

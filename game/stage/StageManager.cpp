@@ -1,3 +1,6 @@
+// Sections:
+//   Parts of the scene; State; The roll loop; Stage start; Stage clear.
+
 #include "game/stage/StageManager.h"
 
 #include "engine/camera/Camera.h"

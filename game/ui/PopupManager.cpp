@@ -1,3 +1,8 @@
+// Sections:
+//   The layer's assets; Initialisation; Opening; Closing; Questions; Spinner and camera;
+//   Front-ends: alerts, lack item, update; Front-ends: reward popups; Front-ends: dialogues;
+//   Curtain.
+
 #include "game/ui/PopupManager.h"
 
 #include "engine/assets/Assets.h"

@@ -1,3 +1,6 @@
+// Sections:
+//   Set-up and frames; Routines; Reel rotation; Symbol mapping.
+
 #include "game/slot/kestrom/SlotController.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,7 @@
+// Sections:
+//   Helpers; Building; Per frame; Window; Turning; Stop arithmetic; Spins; Strip and icon edits;
+//   Editor and log operations.
+
 #include "game/slot/kestrom/SlotGroupBehavior.h"
 
 #include "engine/core/Engine.h"
