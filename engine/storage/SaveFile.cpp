@@ -161,6 +161,13 @@ fs::path SaveFile::SetAside() {
 
 Bytes SaveFile::SerializeCache() { return Encode(Content()); }
 
+json SaveFile::ContentWithout(const std::string& key) {
+  json copy = json::object();
+  for (const auto& [name, value] : Content().items())
+    if (name != key) copy[name] = value;
+  return copy;
+}
+
 void SaveFile::WriteFile(const SaveFileSettings& settings, ByteView bytes) {
   std::lock_guard lock(PathMutex(settings.path));
   AtomicFile::WriteAtomic(settings.path, bytes);
@@ -215,17 +222,26 @@ json SaveFile::Decode(ByteView bytes, const std::string& source) const {
   return content;
 }
 
-Bytes SaveFile::Encode(const json& content) const {
+Bytes SaveFile::Encode(const SaveFileSettings& settings, const json& content) {
   Bytes text = ToBytes(content.dump());
-  if (!settings_.encrypt) return text;
-  return Crypto::Encrypt(text, RequirePassword());
+  if (!settings.encrypt) return text;
+  return Crypto::Encrypt(text, RequirePassword(settings));
 }
 
-const std::string& SaveFile::RequirePassword() const {
-  if (settings_.password.empty()) {
-    throw StorageError(fmt::format("no encryption password is configured for {}", settings_.path.string()));
+Bytes SaveFile::Serialize(const SaveFileSettings& settings, const json& content) {
+  if (!content.is_object()) throw StorageError("cannot save: the content of a save file is a JSON object");
+  for (const auto& [key, value] : content.items()) {
+    if (!IsValidUtf8(key)) throw StorageError("cannot save: the key is not valid UTF-8");
+    RequireStorable(key, value);
   }
-  return settings_.password;
+  return Encode(settings, content);
+}
+
+const std::string& SaveFile::RequirePassword(const SaveFileSettings& settings) {
+  if (settings.password.empty()) {
+    throw StorageError(fmt::format("no encryption password is configured for {}", settings.path.string()));
+  }
+  return settings.password;
 }
 
 }  // namespace eng

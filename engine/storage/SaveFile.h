@@ -13,9 +13,9 @@
 // aside (SetAside), deletes it (DeleteFile) or replaces it (SaveRaw).
 //
 // An instance is used from the main thread, and keeps its own cache: use one instance per file.
-// Only the write of an autosave may run elsewhere: take SerializeCache() on the main thread
-// and pass the bytes to the static WriteFile on a worker. Writes to one path are serialised
-// across threads and instances.
+// Only the work of a file write may run elsewhere: take SerializeCache() on the main thread, or a
+// copy of the content for the static Serialize, and pass the bytes to the static WriteFile on a
+// worker. Writes to one path are serialised across threads and instances.
 #include "engine/storage/Bytes.h"
 #include "engine/storage/SaveFileSettings.h"
 #include "engine/storage/StorageError.h"
@@ -95,9 +95,14 @@ class SaveFile {
 
   // The cache as the file's bytes (encrypted when configured), for WriteFile.
   Bytes SerializeCache();
+  // A copy of the content without key, for Serialize with that key's value taken elsewhere.
+  nlohmann::json ContentWithout(const std::string& key);
   // Writes bytes as the whole file at settings.path, atomically. Thread-safe; touches no
   // instance.
   static void WriteFile(const SaveFileSettings& settings, ByteView bytes);
+  // The bytes of a file holding content (a JSON object, every key checked as Save checks its
+  // value; StorageError naming the key otherwise), for WriteFile. Thread-safe; touches no instance.
+  static Bytes Serialize(const SaveFileSettings& settings, const nlohmann::json& content);
 
  private:
   template <class T>
@@ -116,8 +121,10 @@ class SaveFile {
   nlohmann::json ReadFileContent() const;
   std::optional<nlohmann::json> Find(const std::string& key);
   nlohmann::json Decode(ByteView bytes, const std::string& source) const;
-  Bytes Encode(const nlohmann::json& content) const;
-  const std::string& RequirePassword() const;
+  Bytes Encode(const nlohmann::json& content) const { return Encode(settings_, content); }
+  static Bytes Encode(const SaveFileSettings& settings, const nlohmann::json& content);
+  const std::string& RequirePassword() const { return RequirePassword(settings_); }
+  static const std::string& RequirePassword(const SaveFileSettings& settings);
 
   SaveFileSettings settings_;
   nlohmann::json cache_ = nlohmann::json::object();

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -44,10 +45,14 @@
 #include <vector>
 
 // Serialises the file writes of one service and skips a write of an older copy than the one
-// already written (an autosave's copy that reaches the worker after a later synchronous save).
+// already written (a copy that reaches the worker after a later save's). Counts the writes sent
+// to the workers, so that the main thread can wait until they are done.
 struct UserDataSystem::WriteGate {
   std::mutex mutex;
   std::uint64_t written = 0;
+  std::mutex countMutex;
+  std::condition_variable idle;
+  int inFlight = 0;
 
   void Write(const eng::SaveFileSettings& settings, const eng::Bytes& bytes, std::uint64_t sequence) {
     std::lock_guard lock(mutex);
@@ -55,11 +60,36 @@ struct UserDataSystem::WriteGate {
     eng::SaveFile::WriteFile(settings, bytes);
     written = sequence;
   }
+  void Sent() {
+    std::lock_guard lock(countMutex);
+    ++inFlight;
+  }
+  void Done() {
+    std::lock_guard lock(countMutex);
+    if (--inFlight == 0) idle.notify_all();
+  }
+  void WaitUntilDone() {
+    std::unique_lock lock(countMutex);
+    idle.wait(lock, [this] { return inFlight == 0; });
+  }
 };
 
 namespace {
 
 constexpr const char* kSavedToFile = "[UserDataSystem] 데이터 저장 완료 - 캐시를 파일에 저장함";
+
+// A save's file write sent to a worker: logged when done; a failure leaves the file with its last
+// good content and is logged.
+eng::Task<void> WriteOnWorker(std::function<void()> write) {
+  try {
+    co_await eng::RunOnWorker(std::move(write));
+    eng::Log::Info(kSavedToFile);
+  } catch (const eng::OperationCanceled&) {
+    // The engine stopped first; the write itself still ran to its end on the worker.
+  } catch (const std::exception& e) {
+    eng::Log::Error("[UserDataSystem] Writing the save file failed; it keeps its last good content: {}", e.what());
+  }
+}
 
 IEventService* Events() { return IEventService::Current(); }
 
@@ -203,21 +233,63 @@ eng::SaveFileSettings UserDataSystem::FileSettings() {
 }
 
 eng::SaveFile& UserDataSystem::GetSaveFile() {
+  WaitForFileWrites();
+  if (cacheRecord_) {
+    File().Save(Const::USER_DATA_SAVE_KEY, *cacheRecord_);
+    cacheRecord_.reset();
+  }
+  return File();
+}
+
+void UserDataSystem::WaitForFileWrites() { writeGate_->WaitUntilDone(); }
+
+eng::SaveFile& UserDataSystem::File() {
   if (!saveFile_) saveFile_ = std::make_unique<eng::SaveFile>(FileSettings());
   return *saveFile_;
 }
 
 void UserDataSystem::WriteCacheToFile() {
-  eng::SaveFile& file = GetSaveFile();
+  eng::SaveFile& file = File();
   writeGate_->Write(file.Settings(), file.SerializeCache(), ++writeSequence_);
 }
 
+bool UserDataSystem::CacheOnly() { return File().Settings().location == eng::SaveFileSettings::Location::Cache; }
+
+std::function<void()> UserDataSystem::CopyForFileWrite() {
+  eng::SaveFile& file = File();
+  auto record = std::make_shared<const UserData>(*userData);
+  cacheRecord_ = record;
+  writeGate_->Sent();
+  return [gate = writeGate_, settings = file.Settings(), content = file.ContentWithout(Const::USER_DATA_SAVE_KEY),
+          record = std::move(record), sequence = ++writeSequence_]() mutable {
+    struct Done {
+      WriteGate& gate;
+      ~Done() { gate.Done(); }
+    } done{*gate};
+    content[Const::USER_DATA_SAVE_KEY] = nlohmann::json(*record);
+    gate->Write(settings, eng::SaveFile::Serialize(settings, content), sequence);
+  };
+}
+
 void UserDataSystem::WriteRecord(bool withFile) {
-  eng::SaveFile& file = GetSaveFile();
-  file.Save(Const::USER_DATA_SAVE_KEY, *userData);
+  if (!CacheOnly()) {
+    File().Save(Const::USER_DATA_SAVE_KEY, *userData);
+    cacheRecord_.reset();
+  }
   if (!withFile) {
+    if (CacheOnly()) cacheRecord_ = std::make_shared<const UserData>(*userData);
     eng::Log::Info("[UserDataSystem] 데이터 저장 완료 - 캐시에만 저장 (파일 저장 안 함)");
-  } else if (file.Settings().location == eng::SaveFileSettings::Location::Cache) {
+  } else if (CacheOnly()) {
+    WriteOnWorker(CopyForFileWrite()).Forget();
+  } else {
+    eng::Log::Info("[UserDataSystem] 데이터 저장 완료 - Location: File");
+  }
+}
+
+void UserDataSystem::WriteRecordNow() {
+  File().Save(Const::USER_DATA_SAVE_KEY, *userData);
+  cacheRecord_.reset();
+  if (CacheOnly()) {
     WriteCacheToFile();
     eng::Log::Info(kSavedToFile);
   } else {
@@ -243,7 +315,7 @@ void UserDataSystem::Save(bool withFile) {
 bool UserDataSystem::SaveNow() {
   if (!saveEnable || !userData || !RootReady()) return false;
   keptSave_ = keptWithFile_ = false;
-  WriteRecord(true);
+  WriteRecordNow();
   CheckWaitForSave();
   return true;
 }
@@ -255,16 +327,16 @@ eng::Task<bool> UserDataSystem::SaveWithFileAsync() {
     co_return false;
   }
   keptSave_ = keptWithFile_ = false;
-  eng::SaveFile& file = GetSaveFile();
-  file.Save(Const::USER_DATA_SAVE_KEY, *userData);
-  CheckWaitForSave();
-  if (file.Settings().location != eng::SaveFileSettings::Location::Cache) {
+  if (!CacheOnly()) {
+    File().Save(Const::USER_DATA_SAVE_KEY, *userData);
+    cacheRecord_.reset();
+    CheckWaitForSave();
     eng::Log::Info("[UserDataSystem] 데이터 저장 완료 - Location: File");
     co_return true;
   }
-  // The copy is taken here, on the main thread; only the write runs on the worker.
-  auto write = [gate = writeGate_, settings = file.Settings(), bytes = file.SerializeCache(),
-                sequence = ++writeSequence_] { gate->Write(settings, bytes, sequence); };
+  // The copy is taken here, on the main thread; serialisation and the write run on the worker.
+  std::function<void()> write = CopyForFileWrite();
+  CheckWaitForSave();
   co_await eng::RunOnWorker(std::move(write));
   eng::Log::Info(kSavedToFile);
   co_return true;
@@ -297,7 +369,10 @@ void UserDataSystem::OnNextFrame() {
 }
 
 bool UserDataSystem::ReadStoredRecord(std::unique_ptr<UserData>& stored) {
-  eng::SaveFile& file = GetSaveFile();
+  // The file as this service last wrote it: no write left in flight, no copy waiting for the cache.
+  WaitForFileWrites();
+  cacheRecord_.reset();
+  eng::SaveFile& file = File();
   StoredRead main = ReadRecordFrom(file);
   if (main.state == StoredState::Record) {
     stored = std::move(main.record);
@@ -369,7 +444,7 @@ void UserDataSystem::CreateNewPlayer() {
   AddItem(E_ItemType::Dice, MaxDiceCount());
   AddItem(E_ItemType::Coin_A, 500);
   ActivateBooster(E_BoostType::Boost_GoldRush, 720);
-  WriteRecord(true);
+  WriteRecordNow();
   isNewUser_ = true;
   Const::SendLog("install", {}, false);
   Const::SendLog("launch", {OvParameter("stage", 0)}, false);
@@ -423,7 +498,7 @@ void UserDataSystem::GrantOwedClearRewards() {
     eng::Log::Info("[UserDataSystem] Granted owed clear reward {} of Stage {}", index, owedStage);
   }
   stage.OwedClearRewardStage = 0;
-  WriteRecord(true);
+  WriteRecordNow();
 }
 
 void UserDataSystem::InitializeReactiveInventory() {

@@ -13,6 +13,11 @@
 // while there is no record and while saving is disabled (AutoSaveEnable(false)). File writes
 // never overlap and never go back in time: a write of an older copy that finds a newer one
 // written is skipped.
+//
+// The main thread takes only a copy of the record: with the "cache" location a save with the file
+// serialises, encrypts and writes it on a worker (logged when written; a failure is logged and
+// leaves the file as it was), and a save without the file keeps the copy for the cache. The pause
+// and quit save (SaveNow) and the writes at load (a new player, owed rewards) write at once.
 #include "engine/core/Task.h"
 #include "engine/reactive/Subject.h"
 #include "engine/time/TimeSpan.h"
@@ -124,8 +129,11 @@ class UserDataSystem {
   // The live record; std::logic_error when none has been loaded yet.
   UserData& GetUD();
   const UserData& GetUD() const;
-  // The save file (opened on first use from the settings "save.*" and the data folder).
+  // The save file (opened on first use from the settings "save.*" and the data folder), its cache
+  // holding the last saved record and the file every write sent so far.
   eng::SaveFile& GetSaveFile();
+  // Waits until the file writes sent to the workers are done.
+  void WaitForFileWrites();
 
   // ---- Records and counters
   void AddPurchaseRecord(const std::string& sku);
@@ -207,8 +215,14 @@ class UserDataSystem {
   void KeepRequest(bool withFile);
   void ScheduleNextFrame();
   void OnNextFrame();
-  // Writes the record into the save file and, with withFile, to storage.
+  // Writes the record into the save file and, with withFile, to storage (on a worker).
   void WriteRecord(bool withFile);
+  // The same with the file, written before it returns.
+  void WriteRecordNow();
+  eng::SaveFile& File();
+  bool CacheOnly();
+  // A copy of the record for the cache and the worker's write of it.
+  std::function<void()> CopyForFileWrite();
   void WriteCacheToFile();
   bool ReadStoredRecord(std::unique_ptr<UserData>& stored);
   void CreateNewPlayer();
@@ -220,6 +234,8 @@ class UserDataSystem {
   bool rootReady_ = false;
   bool isNewUser_ = false;
   std::unique_ptr<eng::SaveFile> saveFile_;
+  // The record of the last save while the save file's cache has not taken it (GetSaveFile does).
+  std::shared_ptr<const UserData> cacheRecord_;
   std::shared_ptr<WriteGate> writeGate_;
   std::uint64_t writeSequence_ = 0;
   bool keptSave_ = false;

@@ -341,6 +341,30 @@ TEST_F(SaveFileTest, SnapshotWrittenOnAWorkerIsTheStateWhenTaken) {
   EXPECT_EQ(SaveFile(Settings(Location::File, true)).Load<Record>("UserData"), kRecord);
 }
 
+// A save's serialisation off the main thread: the content a worker was given becomes the file,
+// and content a JSON file cannot keep is refused with the key named, the file left as it was.
+TEST_F(SaveFileTest, ContentSerialisedOnAWorkerIsWhatTheFileHolds) {
+  for (bool encrypt : {false, true}) {
+    const nlohmann::json content = {{"UserData", kRecord}, {"other", 3}};
+    std::thread worker([settings = Settings(Location::Cache, encrypt), content] {
+      SaveFile::WriteFile(settings, SaveFile::Serialize(settings, content));
+    });
+    worker.join();
+    SaveFile read(Settings(Location::File, encrypt));
+    EXPECT_EQ(read.Load<Record>("UserData"), kRecord);
+    EXPECT_EQ(read.Load<int>("other"), 3);
+  }
+  Record nan = kRecord;
+  nan.multiplier = std::numeric_limits<double>::quiet_NaN();
+  try {
+    SaveFile::Serialize(Settings(), {{"UserData", nan}});
+    ADD_FAILURE() << "a record with NaN was serialised";
+  } catch (const eng::StorageError& e) {
+    EXPECT_NE(std::string(e.what()).find("'UserData'"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(SaveFile::Serialize(Settings(), nlohmann::json::array()), eng::StorageError);
+}
+
 TEST_F(SaveFileTest, ConcurrentWritesToOnePathLeaveOneWholeSnapshot) {
   std::vector<Bytes> snapshots;
   for (int i = 0; i < 8; ++i) {

@@ -186,7 +186,12 @@ class PlayerDataTest : public testing_support::EngineTest {
     GameServices::Get().SetInitialized(true);
     return *UDS().userData;
   }
-  std::filesystem::path SaveFilePath() const { return DataFolder() / "SaveFile.dat"; }
+  // The save file's path, once the file writes sent to the workers are done (a save with the file
+  // writes on a worker), so that what a test reads there is what the saves so far wrote.
+  std::filesystem::path SaveFilePath() const {
+    if (UserDataSystem* uds = UserDataSystem::TryCurrent()) uds->WaitForFileWrites();
+    return DataFolder() / "SaveFile.dat";
+  }
   // The record stored in the save file now (from the file, not the service's cache).
   nlohmann::json StoredRecord() const {
     std::ifstream in(SaveFilePath());
