@@ -89,7 +89,30 @@ struct Transfer {
   HeaderMap::iterator lastHeader;
   bool haveLastHeader = false;
   std::size_t maxBodyBytes = std::numeric_limits<std::size_t>::max();
+  CURL* handle = nullptr;
+  bool followRedirects = false;
+  bool headOnly = false;
+  bool headersDone = false;  // ended after the final headers (maxBodyBytes 0)
 };
+
+// At the blank line after a response's headers: whether that response is the final one, the one
+// whose headers are kept (not an interim 1xx, not a redirect that is followed).
+bool IsFinalResponse(const Transfer& transfer) {
+  long status = 0;
+  curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return false;
+  const bool redirect = status >= 300 && status < 400 && transfer.response.Header("Location");
+  return !(redirect && transfer.followRedirects);
+}
+
+// Whether the final headers declare a body after them.
+bool DeclaresBody(const Transfer& transfer) {
+  long status = 0;
+  curl_easy_getinfo(transfer.handle, CURLINFO_RESPONSE_CODE, &status);
+  if (transfer.headOnly || status == 204 || status == 304) return false;
+  const auto length = transfer.response.Header("Content-Length");
+  return !length || *length != "0";
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
@@ -128,7 +151,16 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return raw.size();
   }
   const auto colon = raw.find(':');
-  if (colon == std::string_view::npos) return raw.size();  // the blank line that ends the block
+  if (colon == std::string_view::npos) {
+    // The blank line that ends the block. Only the headers wanted: the transfer ends here, and a
+    // body that is late or never comes is not waited for.
+    if (transfer->maxBodyBytes == 0 && TrimWhitespace(raw).empty() && IsFinalResponse(*transfer)) {
+      transfer->headersDone = true;
+      transfer->response.bodyTruncated = DeclaresBody(*transfer);
+      return 0;
+    }
+    return raw.size();
+  }
   const auto name = TrimWhitespace(raw.substr(0, colon));
   if (name.empty()) return raw.size();
   transfer->lastHeader = headers.emplace(std::string(name), std::string(TrimWhitespace(raw.substr(colon + 1))));
@@ -173,6 +205,8 @@ WebResponse WebRequest::Send(const WebRequestOptions& options) {
   Validate(options);
   Transfer transfer;
   transfer.maxBodyBytes = options.maxBodyBytes;
+  transfer.followRedirects = options.followRedirects;
+  transfer.headOnly = options.method == "HEAD";
   auto fail = [&](std::string error) {
     transfer.response = WebResponse{};
     transfer.response.error = std::move(error);
@@ -206,6 +240,7 @@ WebResponse WebRequest::Send(const WebRequestOptions& options) {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   const auto timeoutMs = static_cast<long>(std::clamp(std::ceil(options.timeoutSeconds * 1000.0), 1.0, 2147483647.0));
   CURL* h = curl.get();
+  transfer.handle = h;
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(h, CURLOPT_URL, options.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -234,7 +269,7 @@ WebResponse WebRequest::Send(const WebRequestOptions& options) {
   }
 
   const CURLcode code = curl_easy_perform(h);
-  const bool stoppedAtLimit = code == CURLE_WRITE_ERROR && transfer.response.bodyTruncated;
+  const bool stoppedAtLimit = code == CURLE_WRITE_ERROR && (transfer.response.bodyTruncated || transfer.headersDone);
   if (code != CURLE_OK && !stoppedAtLimit) {
     // A partial response is no response: drop what arrived.
     return fail(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(code)));

@@ -32,7 +32,8 @@ struct WebRequestOptions {
   bool followRedirects = false;
   // The most body bytes kept. A longer body ends the transfer there: the response still counts
   // as complete, with its status, its headers, the body up to the limit and bodyTruncated set.
-  // 0 keeps only the headers.
+  // 0 keeps only the headers: the transfer ends as soon as the final response's headers are in,
+  // whether or when a body follows (bodyTruncated tells whether the response declares one).
   std::size_t maxBodyBytes = std::numeric_limits<std::size_t>::max();
 };
 

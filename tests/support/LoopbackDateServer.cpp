@@ -34,6 +34,13 @@ LoopbackDateServer::LoopbackDateServer(const std::function<void(httplib::Server&
       return true;
     });
   });
+  server_->Get("/headers", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Date", kDate);
+    res.set_content_provider(kDeclaredBytes, "application/octet-stream", [this](size_t, size_t, httplib::DataSink&) {
+      WaitForRelease();
+      return false;  // closes the connection, the body unsent
+    });
+  });
   if (addRoutes) addRoutes(*server_);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");

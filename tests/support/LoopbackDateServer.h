@@ -4,10 +4,13 @@
 //   "/"       the Date header set with Answer (by default "Tue, 03 Jun 2025 08:00:00 GMT"), with
 //             the status set there (200) and the body "ok";
 //   "/slow"   the same Date header and the body "late", but only once Release() was called;
-//   "/stall"  starts a chunked body ("partial") and finishes it only once released.
+//   "/stall"  starts a chunked body ("partial") and finishes it only once released;
+//   "/headers" the Date header and a declared body of kDeclaredBytes that never comes: after the
+//             headers nothing is sent until released, then the connection closes.
 // A test that needs more answers adds its routes in the constructor's callback, before the
 // server starts. The destructor releases whatever is waiting and stops the server.
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,6 +27,7 @@ namespace testing_support {
 class LoopbackDateServer {
  public:
   static constexpr const char* kDate = "Tue, 03 Jun 2025 08:00:00 GMT";
+  static constexpr size_t kDeclaredBytes = size_t{1} << 30;
 
   explicit LoopbackDateServer(const std::function<void(httplib::Server&)>& addRoutes = {});
   ~LoopbackDateServer();

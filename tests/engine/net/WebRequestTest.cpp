@@ -169,6 +169,21 @@ TEST_F(WebRequestTest, BodyBeyondTheLimitIsCutAndTheResponseKept) {
   }
 }
 
+// Only the headers wanted: a server that sends them, declares a 1 GB body and then sends nothing
+// gives its answer at once, not at the time-out, and nothing is kept of the body.
+TEST_F(WebRequestTest, OnlyTheHeadersWantedEndsTheTransferWhenTheyAreIn) {
+  eng::WebRequestOptions options;
+  options.url = server_.Url("/headers");
+  options.timeoutSeconds = 20;
+  options.maxBodyBytes = 0;
+  const auto r = eng::WebRequest::Send(options);
+  EXPECT_TRUE(r.Ok()) << r.error;
+  EXPECT_EQ(r.Header("Date"), testing_support::LoopbackDateServer::kDate);
+  EXPECT_EQ(r.Header("Content-Length"), std::to_string(testing_support::LoopbackDateServer::kDeclaredBytes));
+  EXPECT_EQ(r.body, "");
+  EXPECT_TRUE(r.bodyTruncated) << "the response declares a body";
+}
+
 TEST_F(WebRequestTest, ConcurrentRequestsFromManyThreads) {
   std::vector<std::thread> threads;
   std::vector<int> okCount(6, 0);

@@ -156,6 +156,15 @@ TEST_F(TimeSystemTest, TheBodyIsNotRead) {
   EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2025, 6, 3, 17, 0, 0));
 }
 
+// A server that sends its headers and then holds back a declared 1 GB body: the Date is taken
+// when the headers are in, well before the time-out.
+TEST_F(TimeSystemTest, TheDateIsTakenWhenTheHeadersAreIn) {
+  TimeSystem::ReadClockAsync(server_.Url("/headers"), 20.0).Forget();
+  WaitForReading();
+  EXPECT_FALSE(TimeSystem::IsLocalTime());
+  EXPECT_EQ(TimeSystem::TimeUTC(), eng::DateTime(2025, 6, 3, 17, 0, 0));
+}
+
 TEST_F(TimeSystemTest, NoAnswerWithinTheTimeOutUsesTheDeviceClock) {
   // The configured time-out is 5 s; a short one keeps the test quick.
   TimeSystem::ReadClockAsync(server_.Url("/slow"), 0.2).Forget();
