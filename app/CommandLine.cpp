@@ -39,7 +39,8 @@ void CommandLine::Parse(CLI::App& parser, const std::vector<std::string>& args) 
   }
   for (const std::string& extra : parser.remaining()) {
     if (extra == "--") continue;
-    if (extra.size() > 1 && extra.front() == '-') throw UsageError("unknown option \"" + eng::MessageValue(extra) + "\" (see --help)");
+    if (extra.size() > 1 && extra.front() == '-')
+      throw UsageError("unknown option \"" + eng::MessageValue(extra) + "\" (see --help)");
     throw UsageError("unexpected argument \"" + eng::MessageValue(extra) + "\" (see --help)");
   }
 }

@@ -129,7 +129,8 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     };
     auto seconds = [&] {
       const auto s = Number<double>(arg);
-      if (!s || !(*s >= 0) || !std::isfinite(*s)) throw ScriptError(where + verb + " expects seconds, got " + Quoted(arg));
+      if (!s || !(*s >= 0) || !std::isfinite(*s))
+        throw ScriptError(where + verb + " expects seconds, got " + Quoted(arg));
       return inRange(*s, arg);
     };
     // "PATH [S]": the path and a time limit over zero (30 s when left out).
@@ -226,8 +227,7 @@ std::vector<ScriptCommand> ScriptRunner::Load(const std::string& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (error) throw ScriptError(name + ": cannot read the script: " + error.message());
-  if (!std::filesystem::is_regular_file(status))
-    throw ScriptError(name + ": the script is not a regular file");
+  if (!std::filesystem::is_regular_file(status)) throw ScriptError(name + ": the script is not a regular file");
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (!error && size > kMaxScriptBytes)
     throw ScriptError(name + ": the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
@@ -310,7 +310,8 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         break;
       case ScriptCommand::Kind::Tap:
         if (!input.tap) throw ScriptError(at + "taps are not available in this run");
-        if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "no active object " + Quoted(c.target) + " to tap");
+        if (!eng::GameObject::Find(c.target))
+          throw ScriptError(at + "no active object " + Quoted(c.target) + " to tap");
         input.tap(c.target);
         co_await eng::NextFrame();
         break;

@@ -147,9 +147,7 @@ int main(int argc, char** argv) {
   // The run ends at a signal or at --seconds, whatever runs: the frame loop and a script's pause
   // both ask this.
   const double start = engine.GetClock().Now();
-  auto stopDue = [&] {
-    return g_stop || (options.seconds && engine.GetClock().Now() - start >= *options.seconds);
-  };
+  auto stopDue = [&] { return g_stop || (options.seconds && engine.GetClock().Now() - start >= *options.seconds); };
 
   eng::Task<void> scriptRun;
   if (options.scriptFile) {

@@ -277,9 +277,8 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
       const auto it = values.find(key);
       if (const auto* sub = node.as_table()) {
         if (it != values.end()) {
-          throw SettingsError(
-              fmt::format("{}: setting '{}' must be {}, not a table", where, MessageValue(key),
-                          TypeText(TypeOfValue(it->second))));
+          throw SettingsError(fmt::format("{}: setting '{}' must be {}, not a table", where, MessageValue(key),
+                                          TypeText(TypeOfValue(it->second))));
         }
         if (!isSection(key)) throw SettingsError(fmt::format("{}: unknown setting '{}'", where, MessageValue(key)));
         self(self, *sub, key);
@@ -329,8 +328,8 @@ Settings Settings::Parse(std::string_view defaultsToml, const std::string& defau
           break;
       }
       if (!matched) {
-        throw SettingsError(
-            fmt::format("{}: setting '{}' must be {}, not {}", where, MessageValue(key), TypeText(type), DescribeNode(node)));
+        throw SettingsError(fmt::format("{}: setting '{}' must be {}, not {}", where, MessageValue(key), TypeText(type),
+                                        DescribeNode(node)));
       }
     }
   };

@@ -295,7 +295,8 @@ Bytes AtomicFile::ReadAll(const fs::path& path, std::size_t maxBytes) {
       fail(errno);
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) refuse(fmt::format("it holds more than {} bytes", maxBytes));
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes)
+      refuse(fmt::format("it holds more than {} bytes", maxBytes));
     bytes.insert(bytes.end(), buffer, buffer + n);
   }
   return bytes;

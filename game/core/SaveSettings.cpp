@@ -23,8 +23,8 @@ void CheckFileName(const std::string& name) {
 eng::SaveFileSettings::Location ParseLocation(const std::string& location) {
   if (location == "cache") return eng::SaveFileSettings::Location::Cache;
   if (location == "file") return eng::SaveFileSettings::Location::File;
-  throw eng::SettingsError(fmt::format("setting 'save.location' must be \"cache\" or \"file\", not \"{}\"",
-                                       eng::MessageValue(location)));
+  throw eng::SettingsError(
+      fmt::format("setting 'save.location' must be \"cache\" or \"file\", not \"{}\"", eng::MessageValue(location)));
 }
 
 }  // namespace

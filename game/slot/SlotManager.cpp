@@ -479,8 +479,9 @@ eng::Task<void> SlotManager::HandleJackpotEvent(SlotEvent slotEvent, bool isLast
   const E_SlotEventType type = slotEvent.row->evnet_type;
   const int multiplier = UserDataSystem::Current().GetUD().DiceResultMultiplier;
   popup->SetSymbol(slotEvent.row->symbol);
-  popup->SetRewards(type, static_cast<int>(std::min<long long>(GetActualRewardAmount(type, multiplier) * slotEvent.count,
-                                                              std::numeric_limits<int>::max())));
+  popup->SetRewards(type,
+                    static_cast<int>(std::min<long long>(GetActualRewardAmount(type, multiplier) * slotEvent.count,
+                                                         std::numeric_limits<int>::max())));
   openPopup_ = popup;
   eng::Ref<eng::GameObject> icon(popup->GetIcon());
   popup->SetOnWillCloseListener(Continue([slotEvent, isLastEvent, icon](SlotManager& m) {

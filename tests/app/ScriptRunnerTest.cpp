@@ -118,7 +118,8 @@ TEST(ScriptRunnerParse, ReadsAByteOrderMarkAsNothing) {
 
 // A file Load must refuse, and the words that say why.
 TEST(ScriptRunnerLoad, ReadsOnlyRegularFilesUpToItsBound) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("script-load-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("script-load-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string fifo = (dir / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -135,7 +136,8 @@ TEST(ScriptRunnerLoad, ReadsOnlyRegularFilesUpToItsBound) {
            {"/dev/zero", "not a regular file"},
            {fifo, "not a regular file"},
            {big.string(), "larger than 4194304 bytes"},
-           {(dir / "missing").string(), "cannot read the script"}}) {
+           {(dir / "missing").string(), "cannot read the script"},
+       }) {
     try {
       ScriptRunner::Load(path);
       ADD_FAILURE() << "loaded " << path;

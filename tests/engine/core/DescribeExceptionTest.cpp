@@ -22,8 +22,8 @@ TEST(MessageValueTest, KeepsAValueOnOneShortLine) {
            {"a\nb\rc\td", "a\\nb\\rc\\td"},
            {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
            {std::string("nul\0in", 6), "nul\\x00in"},
-           {"\xC2\x9B" "31m", "\\u009b31m"},  // the one-byte CSI, as UTF-8
-           {"bad\xFF" "byte\xE2\x82", "bad\\xffbyte\\xe2\\x82"},
+           {std::string("\xC2\x9B") + "31m", "\\u009b31m"},  // the one-byte CSI, as UTF-8
+           {std::string("bad\xFF") + "byte\xE2\x82", "bad\\xffbyte\\xe2\\x82"},
            {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},  // a real replacement character stays
        }) {
     EXPECT_EQ(eng::MessageValue(value), shown) << value;

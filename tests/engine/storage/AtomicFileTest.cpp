@@ -65,7 +65,8 @@ TEST_F(AtomicFileTest, ABoundedReadTakesOnlyRegularFilesUpToTheBound) {
            {"/dev/zero", "it is not a regular file"},
            {fifo, "it is not a regular file"},
            {folder_ / "ten", "it holds more than 9 bytes"},
-           {folder_ / "missing", "No such file"}}) {
+           {folder_ / "missing", "No such file"},
+       }) {
     try {
       AtomicFile::ReadAll(path, 9);
       ADD_FAILURE() << "read " << path;
