@@ -87,3 +87,15 @@ function(quillfen_failure_test)
     COMMAND ${CMAKE_COMMAND} -DEXIT_CODE=${F_EXIT_CODE} "-DLINE=${F_LINE}"
             -P ${PROJECT_SOURCE_DIR}/cmake/ExpectFailure.cmake -- ${program} ${F_COMMAND})
 endfunction()
+
+# quillfen_add_folders(WHAT folder...): add_subdirectory of every folder, in order. A folder that
+# does not exist or has no CMakeLists.txt is an error naming WHAT (the list that names it): a
+# misspelt or moved folder is not skipped.
+function(quillfen_add_folders what)
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${what} names the folder ${folder}, but ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt does not exist")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()

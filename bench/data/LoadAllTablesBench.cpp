@@ -11,6 +11,7 @@
 #include "engine/datafile/SheetFiles.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/data/TableLoader.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -54,17 +55,15 @@ class ShippedDataFile {
 
 void BM_LoadAllTables(benchmark::State& state) {
   ShippedDataFile file;
-  auto clock = std::make_unique<eng::ManualClock>();
-  eng::ManualClock* manual = clock.get();
-  eng::Engine engine(std::move(clock));
+  testing_support::EngineHarness harness;
+  eng::Engine& engine = harness.Engine();
   eng::DataFileLoader::Get().Configure({std::vector{file.Folder()}, file.Key()});
   int frames = 0;
   for (auto _ : state) {
     auto task = GameData::TableLoader::LoadAllTables();
     while (!task.IsCompleted()) {
       engine.Workers().WaitIdle();
-      manual->Advance(1.0 / 60.0);
-      engine.Frame();
+      harness.Frames(1, 1.0 / 60.0);
       ++frames;
     }
     task.Result();
@@ -89,7 +88,7 @@ BENCHMARK(BM_FillRewardData)->Unit(benchmark::kMicrosecond);
 // A reader's lookup of one row through the table's map (the game's readers do this per use).
 void BM_RowLookup(benchmark::State& state) {
   ShippedDataFile file;
-  eng::Engine engine(std::make_unique<eng::ManualClock>());
+  testing_support::EngineHarness harness;
   GameData::RewardData::CommonLoad(file.Sheets(), true);
   const int index = GameData::RewardData::RewardDataList->back()->index;
   for (auto _ : state) benchmark::DoNotOptimize(GameData::RewardData::RewardDataMap->at(index).get());

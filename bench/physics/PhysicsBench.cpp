@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,14 +19,10 @@ namespace {
 constexpr double kStep = 0.02;
 
 struct World {
-  eng::ManualClock* clock;
-  std::unique_ptr<eng::Engine> engine;
+  testing_support::EngineHarness harness;
   std::vector<eng::Rigidbody*> resting;
 
   World() {
-    auto owned = std::make_unique<eng::ManualClock>();
-    clock = owned.get();
-    engine = std::make_unique<eng::Engine>(std::move(owned));
     eng::GameObject& ground = eng::GameObject::Create("Ground");
     ground.GetTransform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<eng::BoxCollider>().SetSize({40, 1, 40});
@@ -41,10 +38,7 @@ struct World {
       resting.push_back(&go.AddComponent<eng::Rigidbody>());
     }
   }
-  void Frame() {
-    clock->Advance(kStep);
-    engine->Frame();
-  }
+  void Frame() { harness.Frames(1, kStep); }
   void Settle() {
     for (int i = 0; i < 200; ++i) Frame();
   }

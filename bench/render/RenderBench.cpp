@@ -6,6 +6,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/WindowHost.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,28 +17,21 @@
 namespace {
 
 struct Bench {
-  eng::ManualClock* clock;
-  std::unique_ptr<eng::Engine> engine;
+  testing_support::EngineHarness harness;
   std::unique_ptr<eng::WindowHost> host;
   explicit Bench(bool window) {
-    auto c = std::make_unique<eng::ManualClock>();
-    clock = c.get();
-    engine = std::make_unique<eng::Engine>(std::move(c));
     if (window) {
       eng::WindowOptions options;
       options.vsync = false;
       options.sound = false;
-      host = eng::WindowHost::TryOpen(*engine, options);
+      host = eng::WindowHost::TryOpen(harness.Engine(), options);
     } else {
-      engine->SetResolution(540, 960);
+      harness.Engine().SetResolution(540, 960);
     }
-    showcase::Build(*engine);
+    showcase::Build(harness.Engine());
     for (int i = 0; i < 60; ++i) Frame();
   }
-  void Frame() {
-    clock->Advance(1.0 / 60);
-    engine->Frame();
-  }
+  void Frame() { harness.Frames(1, 1.0 / 60); }
 };
 
 // One whole frame: the engine's frame, the scene collected, drawn, copied to the window and swapped.

@@ -8,6 +8,7 @@
 #include "game/slot/kestrom/SlotMachineBuilder.h"
 #include "game/slot/kestrom/SlotMachineFile.h"
 #include "game/slot_tools/RTPCalc.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -40,7 +41,7 @@ std::string MachineText() {
 
 void BM_CalcWin(benchmark::State& state) {
   eng::Log::SetEnabled(false);
-  eng::Engine engine(std::make_unique<eng::ManualClock>());
+  testing_support::EngineHarness harness;
   Kestrom::SlotController& slot = Kestrom::SlotMachineBuilder::Build(Kestrom::SlotMachineFile::Parse(MachineText()),
                                                                      Kestrom::SlotMachineBuilder::Settings{});
   auto& calc = slot.GetGameObject().AddComponent<Kestrom::RTPCalc>();

@@ -4,6 +4,7 @@
 #include "game/data/SlotSymbolData.h"
 #include "game/slot/kestrom/SlotController.h"
 #include "game/slot/kestrom/SlotMachineBuilder.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +14,7 @@
 namespace {
 
 void BM_ForcedSpin(benchmark::State& state) {
-  auto clock = std::make_unique<eng::ManualClock>();
-  auto* c = clock.get();
-  eng::Engine engine(std::move(clock));
+  testing_support::EngineHarness harness;
   using GameData::SlotSymbolData;
   auto rows = std::make_shared<SlotSymbolData::List>();
   for (int i = 0; i < 8; ++i) {
@@ -34,10 +33,7 @@ void BM_ForcedSpin(benchmark::State& state) {
   Kestrom::SlotController& slot = Kestrom::SlotMachineBuilder::Build(*rows, settings);
   int payouts = 0;
   slot.EndCalcPayoutEvent.Add([&payouts](float) { ++payouts; });
-  auto frame = [&] {
-    c->Advance(1.0 / 60);
-    engine.Frame();
-  };
+  auto frame = [&] { harness.Frames(1, 1.0 / 60); };
   frame();
   frame();
   int frames = 0;

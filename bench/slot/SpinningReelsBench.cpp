@@ -12,6 +12,7 @@
 #include "game/slot/kestrom/SlotSymbol.h"
 
 #include "bench/support/AllocationCounter.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,9 +23,7 @@
 namespace {
 
 void BM_SpinningReelsFrame(benchmark::State& state) {
-  auto clock = std::make_unique<eng::ManualClock>();
-  auto* c = clock.get();
-  eng::Engine engine(std::move(clock));
+  testing_support::EngineHarness harness;
 
   Kestrom::SlotIconArray icons;
   for (int i = 0; i < 8; ++i) {
@@ -63,13 +62,11 @@ void BM_SpinningReelsFrame(benchmark::State& state) {
       benchmark::DoNotOptimize(v);
     });
   for (int i = 0; i < 60; ++i) {  // past the in-rotation, into the endless rotation
-    c->Advance(1.0 / 60);
-    engine.Frame();
+    harness.Frames(1, 1.0 / 60);
   }
   const long long before = bench::AllocationCount();
   for (auto _ : state) {
-    c->Advance(1.0 / 60);
-    engine.Frame();
+    harness.Frames(1, 1.0 / 60);
   }
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
                                                       static_cast<double>(state.iterations()));

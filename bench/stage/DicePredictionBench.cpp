@@ -8,6 +8,7 @@
 #include "game/stage/DiceScene.h"
 #include "game/stage/DiceSimulation.h"
 #include "game/stage/ProjectionSceneManager.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,22 +18,17 @@
 namespace {
 
 struct Table {
-  eng::ManualClock* clock;
-  std::unique_ptr<eng::Engine> engine;
+  testing_support::EngineHarness harness;
   std::vector<Valtrune::Dice*> dice;
 
   explicit Table(int count) {
-    auto owned = std::make_unique<eng::ManualClock>();
-    clock = owned.get();
-    engine = std::make_unique<eng::Engine>(std::move(owned));
     eng::GameObject& go = eng::GameObject::Create("ProjectionSceneManager");
     go.SetActive(false);
     DiceScene::BuildThrowArea(go.GetTransform());
     go.AddComponent<Valtrune::ProjectionSceneManager>();
     go.SetActive(true);
     for (int i = 0; i < count; ++i) dice.push_back(DiceScene::BuildDefaultDice(nullptr).GetComponent<Valtrune::Dice>());
-    clock->Advance(1.0 / 60.0);
-    engine->Frame();  // the dice start
+    harness.Frames(1, 1.0 / 60.0);  // the dice start
   }
 
   void Throw(int face) {

@@ -21,6 +21,7 @@
 #include "game/core/UserDataSystem.h"
 #include "game/drops/DropManager.h"
 #include "game/stage/StageManager.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -38,21 +39,13 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kClearClose = "PopupManager/BasePoupCanvas(Clone)/PopupReward_Clear(Clone)/Panel/CloseButton";
 
 struct StagePlay {
-  std::filesystem::path folder;
-  eng::ManualClock* clock = nullptr;
-  std::unique_ptr<eng::Engine> engine;
+  testing_support::EngineHarness harness;
+  std::filesystem::path folder = harness.DataFolder();
   long frames = 0;
   int rolls = 0;
   int endFrames = 0;
 
   StagePlay() {
-    folder = std::filesystem::temp_directory_path() / ("quillfen-bench-stage-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    auto owned = std::make_unique<eng::ManualClock>();
-    clock = owned.get();
-    engine = std::make_unique<eng::Engine>(std::move(owned));
-
     const std::filesystem::path source(QUILLFEN_SOURCE_DIR);
     std::ifstream in(source / "content/Settings/defaults.toml");
     std::stringstream defaults;
@@ -74,28 +67,21 @@ struct StagePlay {
     eng::DataFileLoader::Get().Configure({std::vector{folder}, std::nullopt});
     eng::Random::InitState(7);
 
-    GameStartup::Start(*engine);
+    GameStartup::Start(harness.Engine());
     for (int i = 0; i < 60 * 60 && !Ready(); ++i) {
-      engine->Workers().WaitIdle();
+      harness.Engine().Workers().WaitIdle();
       Frame();
     }
     if (!Ready()) throw std::runtime_error("the stage scene did not reach Idle");
     UserDataSystem::Current().GetUD().Inventory[E_ItemType::Dice] = LargeNumber(1000);
   }
-  ~StagePlay() {
-    engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-
   static bool Ready() {
     StageManager* stage = StageManager::Instance();
     return SplashScene::IsStartupComplete() && stage && stage->GetState() == E_GameState::Idle;
   }
 
   void Frame() {
-    clock->Advance(kFrame);
-    engine->Frame();
+    harness.Frames(1, kFrame);
     ++frames;
   }
 

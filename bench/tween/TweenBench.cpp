@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,17 +14,8 @@ namespace {
 constexpr int kTweens = 10000;
 
 struct Bench {
-  eng::ManualClock* clock;
-  std::unique_ptr<eng::Engine> engine;
-  Bench() {
-    auto c = std::make_unique<eng::ManualClock>();
-    clock = c.get();
-    engine = std::make_unique<eng::Engine>(std::move(c));
-  }
-  void Frame() {
-    clock->Advance(1.0 / 60);
-    engine->Frame();
-  }
+  testing_support::EngineHarness harness;
+  void Frame() { harness.Frames(1, 1.0 / 60); }
 };
 
 // Endless yoyo float tweens: the cost of stepping them, one frame per iteration.

@@ -1,6 +1,7 @@
-#include "tests/support/EngineFixture.h"
+#include "tests/support/EngineHarness.h"
 
 #include <unistd.h>
+
 #include <atomic>
 #include <random>
 #include <string>
@@ -27,6 +28,11 @@ EngineHarness::EngineHarness() {
 }
 
 EngineHarness::~EngineHarness() { engine_.reset(); }
+
+const std::filesystem::path& EngineHarness::DataFolder() const {
+  if (!data_) data_.emplace();
+  return data_->Path();
+}
 
 void EngineHarness::Frames(int n, double dt) {
   for (int i = 0; i < n; ++i) {
