@@ -3,6 +3,7 @@
 #include "engine/config/Environment.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Crypto.h"
 #include "game/core/LocalPreferences.h"
 #include "sdk/credentials/Credentials.h"
 #include "sdk/signin/SignIn.h"
@@ -139,7 +140,87 @@ void OvPlatformLoginProp::HandleSignInWithUser(const sdk::AuthResult& result, co
     if (callback) callback(std::nullopt);
   } else {
     fUser = result.user;
-    if (fUser && callback) callback(fUser.Get());
+    if (callback) callback(fUser.Get());
   }
   state = LoginState::None;
+}
+
+void OvPlatformLoginProp::Login(LoginPlatformType loginType, UserCallback callback) {
+  state = LoginState::Login;
+  auto refuse = [callback](const char* why) {
+    eng::Log::Warning(std::string("[OvPlatformLoginProp] ") + why);
+    state = LoginState::None;
+    if (callback) callback(std::nullopt);
+  };
+  switch (loginType) {
+    case LoginPlatformType::Apple:
+      refuse("Apple sign-in is not available here");
+      return;
+    case LoginPlatformType::Facebook:
+      refuse("The social network SDK is not initialised");
+      return;
+    case LoginPlatformType::None:
+      refuse("No platform to sign in with");
+      return;
+    case LoginPlatformType::Google:
+      break;
+  }
+  sdk::GoogleSignInConfiguration config = configuration;
+  config.useGameSignIn = false;
+  config.requestIdToken = true;
+  std::weak_ptr<bool> alive = alive_;
+  sdk::SignIn::CurrentGoogle().SignIn(config, [this, alive, callback](const sdk::GoogleSignInResult& result) {
+    if (alive.expired()) return;
+    if (result.status != sdk::GoogleSignInResult::Status::Success) {
+      eng::Log::Info(result.status == sdk::GoogleSignInResult::Status::Canceled
+                         ? "[OvPlatformLoginProp] Google sign-in was canceled"
+                         : "[OvPlatformLoginProp] Google sign-in failed: " + result.errorStatus);
+      state = LoginState::None;
+      if (callback) callback(std::nullopt);
+      return;
+    }
+    const std::string token = result.idToken;
+    LoginPlatform = LoginPlatformType::Google;
+    IsLogin = true;
+    SignInFirebase(LoginPlatformType::Google, callback, {token});
+    platformToken = token;
+    _actionQueue.push_back([token] {
+      sdk::Credentials::Current().Set(GoogleTokenKey, token);
+      LocalPreferences::Get().SetString(LoginPlatformKey, EnumToString(LoginPlatformType::Google));
+    });
+  });
+}
+
+void OvPlatformLoginProp::Logout() {
+  sdk::SignIn::CurrentAuth().SignOut();
+  eng::Preferences& preferences = LocalPreferences::Get();
+  preferences.DeleteKey(LoginPlatformKey);
+  preferences.DeleteKey(AppleUserIdKey);
+  sdk::ICredentialStore& credentials = sdk::Credentials::Current();
+  credentials.Delete(GoogleTokenKey);
+  credentials.Delete(AppleTokenKey);
+  platformToken.clear();
+  fUser.reset();
+  IsLogin = false;
+  LoginPlatform = LoginPlatformType::None;
+  state = LoginState::None;
+}
+
+std::string OvPlatformLoginProp::GetToken() {
+  if (!IsLogin) {
+    eng::Log::Info("is not login");
+    return {};
+  }
+  eng::Log::Info("login platform : " + EnumToString(LoginPlatform));
+  const char* key = LoginPlatform == LoginPlatformType::Apple    ? AppleTokenKey
+                    : LoginPlatform == LoginPlatformType::Google ? GoogleTokenKey
+                                                                 : nullptr;
+  if (!key) return {};
+  if (std::optional<std::string> stored = sdk::Credentials::Current().Get(key)) return *stored;
+  eng::Log::Info(LoginPlatform == LoginPlatformType::Apple ? "apple token is null" : "google token is null");
+  return platformToken;
+}
+
+std::string OvPlatformLoginProp::GenerateSHA256NonceFromRawNonce(const std::string& rawNonce) {
+  return eng::Crypto::Sha256Hex(eng::AsBytes(rawNonce));
 }

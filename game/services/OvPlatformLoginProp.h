@@ -61,13 +61,28 @@ class OvPlatformLoginProp {
   // Prepares the sign-in, signs in quietly with the stored platform and takes the
   // authentication service's current user.
   void Init();
+  // Interactive sign-in with one platform, then into the authentication service. The callback is
+  // answered exactly once: the signed-in user, or none when the platform or the authentication
+  // service refused (also for None and for platforms this build cannot sign in with: the social
+  // network, Apple). `state` is Login until then and None afterwards. A Google success stores the
+  // token and "LoginPlatform" = "Google" within one frame.
+  void Login(LoginPlatformType loginType, UserCallback callback);
+  // Forgets the account: signs out of the authentication service, deletes "LoginPlatform",
+  // "AppleUserId" and both stored tokens, and clears the platform fields, so that the next start
+  // signs in nowhere.
+  void Logout();
+  // The stored token of the signed-in platform (the one in memory when none is stored); empty when
+  // not signed in or for another platform.
+  std::string GetToken();
+  // The SHA-256 digest of the raw nonce's UTF-8 bytes as 64 lower-case hex digits.
+  static std::string GenerateSHA256NonceFromRawNonce(const std::string& rawNonce);
   // Every frame: runs the queued main-thread actions, oldest first.
   void Update();
   // Signs into the authentication service with a platform credential: args[0] is the platform
   // token (for Apple also args[1] the raw nonce and args[2] the authorization code).
   void SignInFirebase(LoginPlatformType loginType, UserCallback callback, std::vector<std::string> args);
   // The authentication service's answer: fUser, then the callback with the user (none on a
-  // failure).
+  // failure, and for a success that carries no user).
   static void HandleSignInWithUser(const sdk::AuthResult& result, const UserCallback& callback);
 
  private:

@@ -10,6 +10,11 @@ void FakeGoogleSignIn::SignInSilently(const GoogleSignInConfiguration& configura
   requests.push_back(Request{configuration, std::move(onResult), false});
 }
 
+void FakeGoogleSignIn::SignIn(const GoogleSignInConfiguration& configuration, ResultHandler onResult) {
+  if (failWith) throw std::runtime_error(*failWith);
+  requests.push_back(Request{configuration, std::move(onResult), false, true});
+}
+
 void FakeGoogleSignIn::Answer(size_t i, const GoogleSignInResult& result) {
   Request& request = requests.at(i);
   if (request.answered) throw std::logic_error("the Google sign-in was already answered");

@@ -1,5 +1,6 @@
 #pragma once
-// A scriptable Google sign-in for tests: records every quiet sign-in; the test answers each one.
+// A scriptable Google sign-in for tests: records every quiet and interactive sign-in; the test
+// answers each one.
 // With failWith set, a sign-in throws std::runtime_error with that text instead.
 #include "sdk/signin/IGoogleSignIn.h"
 
@@ -15,9 +16,11 @@ class FakeGoogleSignIn : public IGoogleSignIn {
     GoogleSignInConfiguration configuration;
     ResultHandler onResult;
     bool answered = false;
+    bool interactive = false;
   };
 
   void SignInSilently(const GoogleSignInConfiguration& configuration, ResultHandler onResult) override;
+  void SignIn(const GoogleSignInConfiguration& configuration, ResultHandler onResult) override;
 
   // Answers request i (std::out_of_range without it, std::logic_error when it was answered).
   void Answer(size_t i, const GoogleSignInResult& result);

@@ -1,5 +1,6 @@
 #pragma once
-// The platform's Google account sign-in: a quiet sign-in with the account used last time.
+// The platform's Google account sign-in: a quiet sign-in with the account used last time, and an
+// interactive one that lets the player choose an account.
 #include <functional>
 #include <string>
 
@@ -29,6 +30,8 @@ class IGoogleSignIn {
   virtual ~IGoogleSignIn() = default;
   // Signs in without asking the player; onResult is called once, on the main thread.
   virtual void SignInSilently(const GoogleSignInConfiguration& configuration, ResultHandler onResult) = 0;
+  // Asks the player to choose an account; onResult is called once, on the main thread.
+  virtual void SignIn(const GoogleSignInConfiguration& configuration, ResultHandler onResult) = 0;
 };
 
 }  // namespace sdk

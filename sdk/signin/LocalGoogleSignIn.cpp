@@ -16,18 +16,28 @@ LocalGoogleSignIn::Outcome LocalGoogleSignIn::ParseOutcome(std::string_view text
                               std::string(text) + "\"");
 }
 
-void LocalGoogleSignIn::SignInSilently(const GoogleSignInConfiguration&, ResultHandler onResult) {
+namespace {
+void Answer(LocalGoogleSignIn::Outcome outcome, IGoogleSignIn::ResultHandler onResult) {
   GoogleSignInResult result;
-  result.status = outcome_;
-  if (outcome_ == Outcome::Success) {
-    result.idToken = eng::Crypto::NewGuid().ToString('N');
-  } else if (outcome_ == Outcome::Failed) {
+  result.status = outcome;
+  if (outcome == LocalGoogleSignIn::Outcome::Success) {
+    result.idToken = "local-token-" + eng::Crypto::NewGuid().ToString('N');
+  } else if (outcome == LocalGoogleSignIn::Outcome::Failed) {
     result.errorStatus = "SIGN_IN_REQUIRED";
     result.errorMessage = "no account is signed in on this device";
   }
   eng::Scheduler::Current().AtNextFrame([onResult = std::move(onResult), result] {
     if (onResult) onResult(result);
   });
+}
+}  // namespace
+
+void LocalGoogleSignIn::SignInSilently(const GoogleSignInConfiguration&, ResultHandler onResult) {
+  Answer(outcome_, std::move(onResult));
+}
+
+void LocalGoogleSignIn::SignIn(const GoogleSignInConfiguration&, ResultHandler onResult) {
+  Answer(Outcome::Success, std::move(onResult));
 }
 
 }  // namespace sdk

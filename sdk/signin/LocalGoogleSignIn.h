@@ -1,7 +1,8 @@
 #pragma once
 // The Google sign-in for play: every quiet sign-in ends in the next frame with the outcome of the
-// setting "signin.google_result" ("success", "failed" or "canceled"); a success carries a new
-// random id token.
+// setting "signin.google_result" ("success", "failed" or "canceled"); an interactive one (the
+// player chose the account) always succeeds. A success carries a new random id token beginning
+// "local-token-".
 #include "sdk/signin/IGoogleSignIn.h"
 
 #include <string_view>
@@ -18,6 +19,7 @@ class LocalGoogleSignIn : public IGoogleSignIn {
   static Outcome ParseOutcome(std::string_view text);
 
   void SignInSilently(const GoogleSignInConfiguration& configuration, ResultHandler onResult) override;
+  void SignIn(const GoogleSignInConfiguration& configuration, ResultHandler onResult) override;
 
  private:
   Outcome outcome_;

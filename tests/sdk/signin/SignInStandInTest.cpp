@@ -15,13 +15,17 @@ TEST_F(SignInStandInTest, TheLocalGoogleSignInAnswersInTheNextFrame) {
   sdk::LocalGoogleSignIn failed(sdk::LocalGoogleSignIn::ParseOutcome("failed"));
   success.SignInSilently({}, [&](const sdk::GoogleSignInResult& r) { results.push_back(r); });
   failed.SignInSilently({}, [&](const sdk::GoogleSignInResult& r) { results.push_back(r); });
+  failed.SignIn({}, [&](const sdk::GoogleSignInResult& r) { results.push_back(r); });  // the player chose
   EXPECT_TRUE(results.empty());
   Frames(1);
-  ASSERT_EQ(results.size(), 2u);
+  ASSERT_EQ(results.size(), 3u);
   EXPECT_EQ(results[0].status, sdk::GoogleSignInResult::Status::Success);
-  EXPECT_EQ(results[0].idToken.size(), 32u);
+  EXPECT_EQ(results[0].idToken.rfind("local-token-", 0), 0u);
+  EXPECT_EQ(results[0].idToken.size(), 12u + 32u);
   EXPECT_EQ(results[1].status, sdk::GoogleSignInResult::Status::Failed);
   EXPECT_FALSE(results[1].errorStatus.empty());
+  EXPECT_EQ(results[2].status, sdk::GoogleSignInResult::Status::Success);
+  EXPECT_NE(results[2].idToken, results[0].idToken);
   EXPECT_THROW(sdk::LocalGoogleSignIn::ParseOutcome("yes"), std::invalid_argument);
 }
 

@@ -1,0 +1,114 @@
+#include "game/core/LocalPreferences.h"
+#include "game/services/OvPlatformLoginProp.h"
+#include "sdk/credentials/Credentials.h"
+#include "sdk/signin/FakeAuthService.h"
+#include "sdk/signin/FakeGoogleSignIn.h"
+#include "sdk/signin/SignIn.h"
+#include "tests/game/core/PlayerDataTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Platform = OvPlatformLoginProp::LoginPlatformType;
+using State = OvPlatformLoginProp::LoginState;
+
+class PlatformLoginTest : public player_test::PlayerDataTest {
+ protected:
+  void SetUp() override {
+    PlayerDataTest::SetUp();
+    Engine().Service<sdk::SignIn>().UseGoogle(google);
+    Engine().Service<sdk::SignIn>().UseAuth(auth);
+  }
+  // Signs in with the platform; the callback's answers land in `answers` ("none" or the user id).
+  void Login(Platform platform) {
+    login.Login(platform,
+                [this](const std::optional<sdk::AuthUser>& user) { answers.push_back(user ? user->userId : "none"); });
+  }
+
+  std::shared_ptr<sdk::FakeGoogleSignIn> google = std::make_shared<sdk::FakeGoogleSignIn>();
+  std::shared_ptr<sdk::FakeAuthService> auth = std::make_shared<sdk::FakeAuthService>();
+  OvPlatformLoginProp login;
+  std::vector<std::string> answers;
+};
+
+TEST_F(PlatformLoginTest, AGoogleLoginSignsInStoresWithinAFrameAndAnswersOnce) {
+  login.Init();
+  Login(Platform::Google);
+  EXPECT_EQ(static_cast<State>(OvPlatformLoginProp::state), State::Login);
+  ASSERT_EQ(google->requests.size(), 1u);
+  EXPECT_TRUE(google->requests[0].interactive);
+  google->Succeed(0, "local-token-secret");
+  EXPECT_TRUE(login.IsLogin);
+  EXPECT_EQ(login.LoginPlatform, Platform::Google);
+  // Before the per-frame step the token is only in memory.
+  EXPECT_EQ(login.GetToken(), "local-token-secret");
+  login.Update();
+  EXPECT_EQ(sdk::Credentials::Current().Get(OvPlatformLoginProp::GoogleTokenKey),
+            std::optional<std::string>("local-token-secret"));
+  EXPECT_EQ(LocalPreferences::Get().GetString(OvPlatformLoginProp::LoginPlatformKey), "Google");
+  ASSERT_EQ(auth->requests.size(), 1u);
+  auth->Succeed(0, "user-42");
+  EXPECT_EQ(answers, std::vector<std::string>{"user-42"});
+  EXPECT_EQ(static_cast<State>(OvPlatformLoginProp::state), State::None);
+  for (const auto& line : logs.lines) {
+    EXPECT_EQ(line.text.find("local-token-secret"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("user-42"), std::string::npos) << line.text;
+  }
+}
+
+TEST_F(PlatformLoginTest, EveryRefusedLoginAnswersNoneOnce) {
+  login.Init();
+  Login(Platform::None);
+  Login(Platform::Facebook);
+  Login(Platform::Apple);
+  Login(Platform::Google);
+  sdk::GoogleSignInResult canceled;
+  canceled.status = sdk::GoogleSignInResult::Status::Canceled;
+  google->Answer(0, canceled);
+  Login(Platform::Google);
+  google->Succeed(1, "t");
+  sdk::AuthResult refused;
+  refused.error = "invalid credential";
+  auth->Answer(0, refused);
+  EXPECT_EQ(answers, std::vector<std::string>(5, "none"));
+  EXPECT_EQ(static_cast<State>(OvPlatformLoginProp::state), State::None);
+}
+
+TEST_F(PlatformLoginTest, LogoutForgetsTheAccountSoTheNextStartSignsInNowhere) {
+  login.Init();
+  Login(Platform::Google);
+  google->Succeed(0, "tok");
+  login.Update();
+  auth->Succeed(0, "u");
+  LocalPreferences::Get().SetString(OvPlatformLoginProp::AppleUserIdKey, "apple-user");
+  sdk::Credentials::Current().Set(OvPlatformLoginProp::AppleTokenKey, "apple-token");
+
+  login.Logout();
+  EXPECT_EQ(auth->signOutCount, 1);
+  EXPECT_FALSE(OvPlatformLoginProp::fUser);
+  EXPECT_FALSE(login.IsLogin);
+  EXPECT_EQ(login.LoginPlatform, Platform::None);
+  EXPECT_EQ(login.GetToken(), "");
+  EXPECT_FALSE(LocalPreferences::Get().HasKey(OvPlatformLoginProp::LoginPlatformKey));
+  EXPECT_FALSE(LocalPreferences::Get().HasKey(OvPlatformLoginProp::AppleUserIdKey));
+  EXPECT_FALSE(sdk::Credentials::Current().Get(OvPlatformLoginProp::GoogleTokenKey));
+  EXPECT_FALSE(sdk::Credentials::Current().Get(OvPlatformLoginProp::AppleTokenKey));
+
+  OvPlatformLoginProp next;
+  next.Init();
+  EXPECT_EQ(google->requests.size(), 1u);  // no quiet sign-in
+}
+
+TEST(PlatformLoginNonce, Sha256Vectors) {
+  EXPECT_EQ(OvPlatformLoginProp::GenerateSHA256NonceFromRawNonce(""),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(OvPlatformLoginProp::GenerateSHA256NonceFromRawNonce("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+}  // namespace
