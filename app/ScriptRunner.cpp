@@ -200,6 +200,14 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "dice") {
       c.kind = ScriptCommand::Kind::Dice;
       integers(2, "two faces");
+    } else if (verb == "sign-in") {
+      needArg();
+      c.kind = ScriptCommand::Kind::SignIn;
+      c.target = arg;
+      c.seconds = 30;
+    } else if (verb == "sign-out") {
+      noArg();
+      c.kind = ScriptCommand::Kind::SignOut;
     } else if (verb == "ad") {
       c.kind = ScriptCommand::Kind::Ad;
       pathAndLimit();
@@ -387,6 +395,25 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         break;
       case ScriptCommand::Kind::Slot:
         callHook("slot", input.slot, c.values[0], c.values[1], c.values[2]);
+        break;
+      case ScriptCommand::Kind::SignIn: {
+        auto answer = std::make_shared<std::optional<bool>>();
+        callHook("sign-in", input.signIn, c.target, std::function<void(bool)>([answer](bool signedIn) {
+                   if (!answer->has_value()) *answer = signedIn;
+                 }));
+        const double until = engine.RealtimeSinceStartup() + c.seconds;
+        eng::WaitUntil answered(
+            [answer, until, &engine] { return answer->has_value() || engine.RealtimeSinceStartup() >= until; });
+        co_await answered;
+        if (!answer->has_value())
+          throw ScriptError(at + "the sign-in with " + c.target + " had no answer within " +
+                            eng::FormatNumber(c.seconds, "0.###") + " s");
+        eng::Log::Info("[Script] sign-in {0} {1}", c.target, **answer ? "true" : "false");
+        break;
+      }
+      case ScriptCommand::Kind::SignOut:
+        callHook("sign-out", input.signOut);
+        eng::Log::Info("[Script] sign-out");
         break;
       case ScriptCommand::Kind::Ad: {
         auto answer = std::make_shared<std::optional<bool>>();

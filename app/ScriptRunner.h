@@ -20,6 +20,10 @@
 //   ad PURPOSE [S]    ask for a rewarded ad for the E_AdReward purpose (reset period Daily), wait
 //                     up to S seconds (60) for its answer and log "[Script] ad {0} {1}" with the
 //                     purpose and true or false; no answer in time fails the line
+//   sign-in PLATFORM  sign in with the platform (Google, Facebook, Apple, None), wait up to 30 s
+//                     for the answer and log "[Script] sign-in {0} {1}" with the platform and
+//                     whether a cloud user is signed in
+//   sign-out          sign out and forget the account
 //   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
 //   end               closes the innermost "repeat"
 //   quit              ask the game to quit
@@ -78,6 +82,8 @@ struct ScriptCommand {
     Dice,
     Slot,
     Ad,
+    SignIn,
+    SignOut,
     Repeat,
     Quit
   };
@@ -109,6 +115,10 @@ struct ScriptInput {
   // Asks for a rewarded ad for the purpose; the answer comes later (or never) through the
   // callback. Throws for a purpose that is not one.
   std::function<void(const std::string& purpose, std::function<void(bool)> onAnswer)> ad;
+  // Signs in with the named platform; the answer (a cloud user or not) comes through the callback.
+  // Throws for a name that is no platform.
+  std::function<void(const std::string& platform, std::function<void(bool)> onAnswer)> signIn;
+  std::function<void()> signOut;
   // True once the run must end (a signal, the run's time limit): a pause stops waiting then.
   std::function<bool()> stopRequested;
 };

@@ -24,6 +24,8 @@
 #include "game/core/UserDataSystem.h"
 #include "game/slot/SlotManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/GameServices.h"
+#include "game/services/OvPlatformLoginProp.h"
 #include "game/stage/DiceManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/review/InAppReview.h"
@@ -179,6 +181,18 @@ int main(int argc, char** argv) {
                                  if (!reward) throw std::runtime_error("\"" + purpose + "\" is no ad purpose");
                                  AdManager::Instance()->ShowRewardAd(*reward, E_ResetType::Daily, std::move(onAnswer));
                                },
+                           .signIn =
+                               [](const std::string& platform, std::function<void(bool)> onAnswer) {
+                                 using Platform = OvPlatformLoginProp::LoginPlatformType;
+                                 const std::optional<Platform> type = EnumTryParse<Platform>(platform);
+                                 if (!type || EnumToString(*type) != platform)
+                                   throw std::runtime_error("\"" + platform + "\" is no sign-in platform");
+                                 GameServices::PLP().Login(*type,
+                                                           [onAnswer](const std::optional<sdk::AuthUser>& user) {
+                                                             onAnswer(user.has_value());
+                                                           });
+                               },
+                           .signOut = [] { GameServices::PLP().Logout(); },
                            .stopRequested = stopDue};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
