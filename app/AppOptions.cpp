@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "engine/core/DescribeException.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -12,7 +14,8 @@ T Number(const std::string& option, const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) throw OptionError(option + " expects a number, got \"" + text + "\"");
+  if (ec != std::errc() || ptr != end)
+    throw OptionError(option + " expects a number, got \"" + eng::MessageValue(text) + "\"");
   return value;
 }
 
@@ -24,7 +27,7 @@ void ParseReplayOptions(AppOptions& o, const std::optional<std::string>& seed,
     const char* end = seed->data() + seed->size();
     auto [ptr, ec] = std::from_chars(seed->data(), end, value);
     if (ec != std::errc() || ptr != end || seed->empty())
-      throw OptionError("--seed expects a whole number from 0 to 4294967295, got \"" + *seed + "\"");
+      throw OptionError("--seed expects a whole number from 0 to 4294967295, got \"" + eng::MessageValue(*seed) + "\"");
     o.seed = value;
   }
   if (startTime) {
@@ -32,7 +35,7 @@ void ParseReplayOptions(AppOptions& o, const std::optional<std::string>& seed,
     const auto parsed = eng::DateTime::TryParseExact(*startTime, "o", eng::DateTimeStyles::RoundtripKind);
     if (!parsed)
       throw OptionError("--start-time expects a round-trip date and time such as 2026-12-26T09:00:00.0000000Z, got \"" +
-                        *startTime + "\"");
+                        eng::MessageValue(*startTime) + "\"");
     o.startTime = parsed->ToUniversalTime();  // a text without a zone is local time
   }
   if (o.simulatedTime && (o.window || o.screenshotFile))
@@ -73,7 +76,8 @@ AppOptions AppOptions::Parse(const std::vector<std::string>& args) {
   if (window) {
     const std::string& v = *window;
     const auto x = v.find('x');
-    if (x == std::string::npos) throw OptionError("--window expects WIDTHxHEIGHT, got \"" + v + "\"");
+    if (x == std::string::npos)
+      throw OptionError("--window expects WIDTHxHEIGHT, got \"" + eng::MessageValue(v) + "\"");
     const int w = Number<int>("--window", v.substr(0, x));
     const int h = Number<int>("--window", v.substr(x + 1));
     if (w < 64 || h < 64 || w > 16384 || h > 16384) throw OptionError("--window size out of range: " + v);

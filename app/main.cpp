@@ -6,6 +6,7 @@
 #include "engine/config/Device.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     if (const std::string network = settings->GetString("device.network");
         network != "auto" && network != "reachable" && network != "unreachable")
       throw eng::SettingsError("setting 'device.network' must be \"auto\", \"reachable\" or \"unreachable\", not \"" +
-                               network + "\"");
+                               eng::MessageValue(network) + "\"");
     sdk::InAppReview::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());

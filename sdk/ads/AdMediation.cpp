@@ -2,6 +2,7 @@
 
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "sdk/ads/LocalAdMediation.h"
 
@@ -36,7 +37,7 @@ IAdMediation& AdMediation::Current() { return eng::Engine::Get().Service<AdMedia
 
 void AdMediation::CheckSettings(const eng::Settings& settings) {
   auto fail = [](const std::string& key, const std::string& what, const std::string& value) {
-    throw eng::SettingsError("setting '" + key + "' must be " + what + ", not \"" + value + "\"");
+    throw eng::SettingsError("setting '" + key + "' must be " + what + ", not \"" + eng::MessageValue(value) + "\"");
   };
   auto outcome = [&](const char* key, const char* what, auto parse) {
     const std::string text = settings.GetString(key);
