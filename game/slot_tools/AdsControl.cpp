@@ -3,37 +3,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/slot_tools/SingleInstance.h"
 
 namespace Kestrom {
-namespace {
 
-struct AdsControlSlot {
-  explicit AdsControlSlot(eng::Engine&) {}
-  eng::Ref<AdsControl> instance;
-};
+AdsControl* AdsControl::Instance() { return SingleInstance<AdsControl>::Get(); }
 
-}  // namespace
+void AdsControl::Awake() { SingleInstance<AdsControl>::Claim(*this); }
 
-AdsControl* AdsControl::Instance() {
-  eng::Engine* engine = eng::Engine::TryGet();
-  auto* slot = engine ? engine->TryService<AdsControlSlot>() : nullptr;
-  return slot ? slot->instance.TryGet() : nullptr;
-}
-
-void AdsControl::Awake() {
-  auto& slot = eng::Engine::Get().Service<AdsControlSlot>();
-  if (slot.instance && slot.instance.TryGet() != this) {
-    eng::Destroy(&GetGameObject());
-    return;
-  }
-  slot.instance = this;
-}
-
-void AdsControl::OnDestroy() {
-  if (eng::Engine* engine = eng::Engine::TryGet())
-    if (auto* slot = engine->TryService<AdsControlSlot>(); slot && slot->instance.TryGet() == this)
-      slot->instance = nullptr;
-}
+void AdsControl::OnDestroy() { SingleInstance<AdsControl>::Release(*this); }
 
 void AdsControl::ShowInterstitial(std::function<void()> /*opened*/, std::function<void()> /*closed*/) {
   eng::Log::Info(kHint);

@@ -5,16 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ThreadPool.h"
+#include "game/slot_tools/SingleInstance.h"
 
 #include <string>
 
 namespace Kestrom {
 namespace {
-
-struct ServicesLoginSlot {
-  explicit ServicesLoginSlot(eng::Engine&) {}
-  eng::Ref<ServicesLogin> instance;
-};
 
 // The step runs on a worker; its hint is logged back on the main thread, where the log's other
 // writers are.
@@ -26,30 +22,15 @@ eng::Task<void> LogHint() {
 
 }  // namespace
 
-ServicesLogin* ServicesLogin::Instance() {
-  eng::Engine* engine = eng::Engine::TryGet();
-  auto* slot = engine ? engine->TryService<ServicesLoginSlot>() : nullptr;
-  return slot ? slot->instance.TryGet() : nullptr;
-}
+ServicesLogin* ServicesLogin::Instance() { return SingleInstance<ServicesLogin>::Get(); }
 
-void ServicesLogin::Awake() {
-  auto& slot = eng::Engine::Get().Service<ServicesLoginSlot>();
-  if (slot.instance && slot.instance.TryGet() != this) {
-    eng::Destroy(&GetGameObject());
-    return;
-  }
-  slot.instance = this;
-}
+void ServicesLogin::Awake() { SingleInstance<ServicesLogin>::Claim(*this); }
 
 void ServicesLogin::Start() {
   if (Instance() == this) InitializeAndSignIn().Forget();
 }
 
-void ServicesLogin::OnDestroy() {
-  if (eng::Engine* engine = eng::Engine::TryGet())
-    if (auto* slot = engine->TryService<ServicesLoginSlot>(); slot && slot->instance.TryGet() == this)
-      slot->instance = nullptr;
-}
+void ServicesLogin::OnDestroy() { SingleInstance<ServicesLogin>::Release(*this); }
 
 eng::Task<void> ServicesLogin::InitializeAndSignIn() { return LogHint(); }
 
