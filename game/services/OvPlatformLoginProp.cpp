@@ -7,6 +7,7 @@
 #include "game/core/LocalPreferences.h"
 #include "sdk/credentials/Credentials.h"
 #include "sdk/signin/SignIn.h"
+#include "sdk/social/Social.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ const OvPlatformLoginProp::CurrentLoginState& OvPlatformLoginProp::CurrentLoginS
 }
 
 void OvPlatformLoginProp::Init() {
-  // The Apple sign-in manager exists on iPhone only, and the social network's SDK is not part of
-  // this build: a stored "Apple" or "Facebook" platform signs in nowhere.
+  // The Apple sign-in manager exists on iPhone only: a stored "Apple" platform signs in nowhere. A
+  // stored "Facebook" logs in again when the social network's SDK is already initialised.
   configuration.webClientId = eng::Environment::Get().GetSettings().GetString("signin.google_web_client_id");
   configuration.requestEmail = true;
   configuration.requestIdToken = true;
@@ -57,7 +58,10 @@ void OvPlatformLoginProp::Init() {
           eng::Log::Info("[OvPlatformLoginProp] Apple sign-in is not available here");
           break;
         case LoginPlatformType::Facebook:
-          eng::Log::Info("[OvPlatformLoginProp] The social network SDK is not initialised");
+          if (sdk::Social::Current().IsInitialized())
+            SignInSocial([](const std::optional<sdk::AuthUser>&) {});
+          else
+            eng::Log::Info("[OvPlatformLoginProp] The social network SDK is not initialised");
           break;
         case LoginPlatformType::None:
           break;
@@ -157,7 +161,11 @@ void OvPlatformLoginProp::Login(LoginPlatformType loginType, UserCallback callba
       refuse("Apple sign-in is not available here");
       return;
     case LoginPlatformType::Facebook:
-      refuse("The social network SDK is not initialised");
+      if (!sdk::Social::Current().IsInitialized()) {
+        refuse("The social network SDK is not initialised");
+        return;
+      }
+      SignInSocial(std::move(callback));
       return;
     case LoginPlatformType::None:
       refuse("No platform to sign in with");
@@ -223,4 +231,26 @@ std::string OvPlatformLoginProp::GetToken() {
 
 std::string OvPlatformLoginProp::GenerateSHA256NonceFromRawNonce(const std::string& rawNonce) {
   return eng::Crypto::Sha256Hex(eng::AsBytes(rawNonce));
+}
+
+void OvPlatformLoginProp::SignInSocial(UserCallback callback) {
+  std::weak_ptr<bool> alive = alive_;
+  sdk::Social::Current().LogInWithReadPermissions(
+      {"public_profile", "email"}, [this, alive, callback](const sdk::ISocialSdk::LoginResult& result) {
+        if (alive.expired()) return;
+        if (!result.isLoggedIn) {
+          eng::Log::Warning("[OvPlatformLoginProp] The social network login did not log the player in");
+          state = LoginState::None;
+          if (callback) callback(std::nullopt);
+          return;
+        }
+        const std::string token = result.accessToken;
+        LoginPlatform = LoginPlatformType::Facebook;
+        IsLogin = true;
+        platformToken = token;
+        SignInFirebase(LoginPlatformType::Facebook, callback, {token});
+        _actionQueue.push_back([] {
+          LocalPreferences::Get().SetString(LoginPlatformKey, EnumToString(LoginPlatformType::Facebook));
+        });
+      });
 }

@@ -63,9 +63,10 @@ class OvPlatformLoginProp {
   void Init();
   // Interactive sign-in with one platform, then into the authentication service. The callback is
   // answered exactly once: the signed-in user, or none when the platform or the authentication
-  // service refused (also for None and for platforms this build cannot sign in with: the social
-  // network, Apple). `state` is Login until then and None afterwards. A Google success stores the
-  // token and "LoginPlatform" = "Google" within one frame.
+  // service refused (also for None, an uninitialised social network SDK and Apple, which this
+  // platform has not). `state` is Login until then and None afterwards. A Google success stores
+  // the token and "LoginPlatform" = "Google" within one frame, a social one "LoginPlatform" =
+  // "Facebook".
   void Login(LoginPlatformType loginType, UserCallback callback);
   // Forgets the account: signs out of the authentication service, deletes "LoginPlatform",
   // "AppleUserId" and both stored tokens, and clears the platform fields, so that the next start
@@ -87,6 +88,9 @@ class OvPlatformLoginProp {
 
  private:
   void SignInGoogleSilently();
+  // The social network's login (read permissions "public_profile" and "email"), then the
+  // authentication service with its access token; a success stores "LoginPlatform" = "Facebook".
+  void SignInSocial(UserCallback callback);
 
   sdk::GoogleSignInConfiguration configuration;
   // The id token of the last platform sign-in (memory only).

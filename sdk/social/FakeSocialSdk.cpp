@@ -17,4 +17,15 @@ void FakeSocialSdk::RaiseHideUnity(bool isGameShown) {
   if (onHide_) onHide_(isGameShown);
 }
 
+void FakeSocialSdk::LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback onResult) {
+  logins.push_back(permissions);
+  onLogin_ = std::move(onResult);
+}
+
+void FakeSocialSdk::AnswerLogin(const std::string& accessToken) {
+  LoginCallback callback = std::move(onLogin_);
+  onLogin_ = nullptr;
+  if (callback) callback(LoginResult{!accessToken.empty(), accessToken});
+}
+
 }  // namespace sdk

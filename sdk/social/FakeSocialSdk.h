@@ -10,6 +10,11 @@ class FakeSocialSdk : public ISocialSdk {
   bool IsInitialized() const override { return initialized; }
   void Init(InitCallback onInitComplete, HideUnityCallback onHideUnity) override;
   void ActivateApp() override { ++activations; }
+  // Records the login; the test answers it with AnswerLogin.
+  void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback onResult) override;
+  // Answers the last login (a logged-in player when the token is not empty).
+  void AnswerLogin(const std::string& accessToken);
+  std::vector<std::vector<std::string>> logins;
 
   // Marks it initialised and calls the completion callback.
   void CompleteInit();
@@ -23,6 +28,7 @@ class FakeSocialSdk : public ISocialSdk {
  private:
   InitCallback onInit_;
   HideUnityCallback onHide_;
+  LoginCallback onLogin_;
 };
 
 }  // namespace sdk

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/storage/Crypto.h"
 
 #include <stdexcept>
 
@@ -25,5 +26,13 @@ void LocalSocialSdk::Init(InitCallback onInitComplete, HideUnityCallback) {
 }
 
 void LocalSocialSdk::ActivateApp() { eng::Log::Info("[Social] App activated"); }
+
+void LocalSocialSdk::LogInWithReadPermissions(const std::vector<std::string>&, LoginCallback onResult) {
+  LoginResult result;
+  if (state_->initialized) result = LoginResult{true, "local-token-" + eng::Crypto::NewGuid().ToString('N')};
+  eng::Scheduler::Current().AtNextFrame([onResult = std::move(onResult), result] {
+    if (onResult) onResult(result);
+  });
+}
 
 }  // namespace sdk

@@ -1,7 +1,8 @@
 #pragma once
 // The social network SDK for play: Init completes after the setting
 // "social.init_delay_seconds" of real time, on the main thread; activations are logged. It never
-// hides the game.
+// hides the game. A login of an initialised SDK logs the player in in the next frame with a new
+// access token beginning "local-token-"; before that it answers not logged in.
 #include "sdk/social/ISocialSdk.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ class LocalSocialSdk : public ISocialSdk {
   bool IsInitialized() const override { return state_->initialized; }
   void Init(InitCallback onInitComplete, HideUnityCallback onHideUnity) override;
   void ActivateApp() override;
+  void LogInWithReadPermissions(const std::vector<std::string>& permissions, LoginCallback onResult) override;
 
  private:
   struct State {

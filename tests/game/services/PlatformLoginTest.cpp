@@ -4,6 +4,8 @@
 #include "sdk/signin/FakeAuthService.h"
 #include "sdk/signin/FakeGoogleSignIn.h"
 #include "sdk/signin/SignIn.h"
+#include "sdk/social/FakeSocialSdk.h"
+#include "sdk/social/Social.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ class PlatformLoginTest : public player_test::PlayerDataTest {
     PlayerDataTest::SetUp();
     Engine().Service<sdk::SignIn>().UseGoogle(google);
     Engine().Service<sdk::SignIn>().UseAuth(auth);
+    Engine().Service<sdk::Social>().Use(social);
   }
   // Signs in with the platform; the callback's answers land in `answers` ("none" or the user id).
   void Login(Platform platform) {
@@ -32,6 +35,7 @@ class PlatformLoginTest : public player_test::PlayerDataTest {
 
   std::shared_ptr<sdk::FakeGoogleSignIn> google = std::make_shared<sdk::FakeGoogleSignIn>();
   std::shared_ptr<sdk::FakeAuthService> auth = std::make_shared<sdk::FakeAuthService>();
+  std::shared_ptr<sdk::FakeSocialSdk> social = std::make_shared<sdk::FakeSocialSdk>();
   OvPlatformLoginProp login;
   std::vector<std::string> answers;
 };
@@ -102,6 +106,37 @@ TEST_F(PlatformLoginTest, LogoutForgetsTheAccountSoTheNextStartSignsInNowhere) {
   OvPlatformLoginProp next;
   next.Init();
   EXPECT_EQ(google->requests.size(), 1u);  // no quiet sign-in
+}
+
+TEST_F(PlatformLoginTest, ASocialLoginSignsInAsGoogleDoes) {
+  login.Init();
+  Login(Platform::Facebook);  // the SDK is not initialised yet: none at once
+  EXPECT_EQ(answers, std::vector<std::string>{"none"});
+  social->CompleteInit();
+  Login(Platform::Facebook);
+  ASSERT_EQ(social->logins.size(), 1u);
+  EXPECT_EQ(social->logins[0], (std::vector<std::string>{"public_profile", "email"}));
+  social->AnswerLogin("");  // not logged in
+  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(login.IsLogin);
+
+  Login(Platform::Facebook);
+  social->AnswerLogin("local-token-access");
+  EXPECT_TRUE(login.IsLogin);
+  EXPECT_EQ(login.LoginPlatform, Platform::Facebook);
+  ASSERT_EQ(auth->requests.size(), 1u);
+  EXPECT_EQ(auth->requests[0].credential.provider, sdk::AuthCredential::Provider::Facebook);
+  EXPECT_EQ(auth->requests[0].credential.token, "local-token-access");
+  auth->Succeed(0, "fb-user");
+  login.Update();
+  EXPECT_EQ(LocalPreferences::Get().GetString(OvPlatformLoginProp::LoginPlatformKey), "Facebook");
+  EXPECT_EQ(answers, (std::vector<std::string>{"none", "none", "fb-user"}));
+  EXPECT_EQ(static_cast<State>(OvPlatformLoginProp::state), State::None);
+
+  // The next start logs in again with the stored platform once the SDK is initialised.
+  OvPlatformLoginProp next;
+  next.Init();
+  EXPECT_EQ(social->logins.size(), 3u);
 }
 
 TEST(PlatformLoginNonce, Sha256Vectors) {
