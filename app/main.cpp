@@ -1,12 +1,10 @@
 // The game executable: starts the engine, runs the frame loop until told to stop.
 #include "app/AppOptions.h"
-#include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Device.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
-#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,9 +23,9 @@
 #include "game/core/UserDataSystem.h"
 #include "game/slot/SlotManager.h"
 #include "game/services/AdManager.h"
-#include "game/services/GameServices.h"
-#include "game/services/OvPlatformLoginProp.h"
 #include "game/stage/DiceManager.h"
+#include "game/tutorial/Tutorial.h"
+#include "game/tutorial/TutorialHelper.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/review/InAppReview.h"
 
@@ -95,11 +93,11 @@ int main(int argc, char** argv) {
     if (const std::string network = settings->GetString("device.network");
         network != "auto" && network != "reachable" && network != "unreachable")
       throw eng::SettingsError("setting 'device.network' must be \"auto\", \"reachable\" or \"unreachable\", not \"" +
-                               eng::MessageValue(network) + "\"");
+                               network + "\"");
     sdk::InAppReview::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
-    return app::CommandLine::kUsageExitCode;
+    return 2;
   }
   std::vector<app::ScriptCommand> script;
   if (options.scriptFile) {
@@ -107,7 +105,7 @@ int main(int argc, char** argv) {
       script = app::ScriptRunner::Load(*options.scriptFile);
     } catch (const app::ScriptError& e) {
       std::fprintf(stderr, "quillfen: %s\n", e.what());
-      return app::CommandLine::kUsageExitCode;
+      return 2;
     }
   }
   if (options.verbose || settings->GetBool("log.verbose")) eng::Log::SetEnabled(true);
@@ -136,21 +134,16 @@ int main(int argc, char** argv) {
   }
   if (options.screenshotFile && !window) {
     std::fprintf(stderr, "quillfen: --screenshot needs a window, and no display could be opened\n");
-    return app::CommandLine::kFailureExitCode;
+    return 1;
   }
 #else
   if (options.screenshotFile) {
     std::fprintf(stderr,
                  "quillfen: --screenshot needs a window: this build has none (configure with -DQUILLFEN_WINDOW=ON)\n");
-    return app::CommandLine::kUsageExitCode;
+    return 2;
   }
 #endif
   GameStartup::Start(engine);
-
-  // The run ends at a signal or at --seconds, whatever runs: the frame loop and a script's pause
-  // both ask this.
-  const double start = engine.GetClock().Now();
-  auto stopDue = [&] { return g_stop || (options.seconds && engine.GetClock().Now() - start >= *options.seconds); };
 
   eng::Task<void> scriptRun;
   if (options.scriptFile) {
@@ -176,35 +169,39 @@ int main(int argc, char** argv) {
                                  if (!slot) throw std::runtime_error("there is no slot manager in the scene");
                                  slot->SetFixedSlotValues(a, b, c);
                                },
+                           .tutorialShow =
+                               [](const std::string& name) {
+                                 const std::optional<E_TutorialStep> step = EnumTryParse<E_TutorialStep>(name);
+                                 if (!step || EnumName(*step) != name)
+                                   throw std::runtime_error("\"" + name + "\" is no tutorial step");
+                                 Tutorial::Show(*step).Forget();
+                               },
+                           .tutorialTap =
+                               [] {
+                                 for (TutorialHelper* helper : eng::GameObject::FindObjectsOfType<TutorialHelper>())
+                                   if (eng::GameObject* target = helper->Target(); target && helper->IsTapArmed()) {
+                                     eng::EventSystem::Get().TapObject(target->Path());
+                                     return;
+                                   }
+                               },
                            .ad =
                                [](const std::string& purpose, std::function<void(bool)> onAnswer) {
                                  const std::optional<E_AdReward> reward = EnumTryParse<E_AdReward>(purpose);
                                  if (!reward) throw std::runtime_error("\"" + purpose + "\" is no ad purpose");
                                  AdManager::Instance()->ShowRewardAd(*reward, E_ResetType::Daily, std::move(onAnswer));
-                               },
-                           .signIn =
-                               [](const std::string& platform, std::function<void(bool)> onAnswer) {
-                                 using Platform = OvPlatformLoginProp::LoginPlatformType;
-                                 const std::optional<Platform> type = EnumTryParse<Platform>(platform);
-                                 if (!type || EnumToString(*type) != platform)
-                                   throw std::runtime_error("\"" + platform + "\" is no sign-in platform");
-                                 GameServices::PLP().Login(*type,
-                                                           [onAnswer](const std::optional<sdk::AuthUser>& user) {
-                                                             onAnswer(user.has_value());
-                                                           });
-                               },
-                           .signOut = [] { GameServices::PLP().Logout(); },
-                           .stopRequested = stopDue};
+                               }};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
 
+  const double start = engine.GetClock().Now();
   engine.Run([&] {
-    if (stopDue()) return false;
+    if (g_stop) return false;
 #ifdef QUILLFEN_WINDOW
     if (window && engine.IsPaused()) window->PumpEvents();  // no frames run while paused: the window wakes it
 #endif
     if (scriptRun.IsFaulted()) return false;
     if (options.frames && engine.FrameCount() >= *options.frames) return false;
+    if (options.seconds && engine.GetClock().Now() - start >= *options.seconds) return false;
     return true;
   });
   bool screenshotFailed = false;
@@ -223,11 +220,11 @@ int main(int argc, char** argv) {
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
   if (SplashScene::HasStartupFailed()) {
     std::fprintf(stderr, "quillfen: the game could not start: %s\n", SplashScene::StartupFailure().c_str());
-    return app::CommandLine::kFailureExitCode;
+    return 1;
   }
   if (const EtcManager* etc = EtcManager::GetInstance(); etc && etc->FinalSaveFailed()) {
     std::fprintf(stderr, "quillfen: the final save failed; the save file keeps its last good content\n");
-    return app::CommandLine::kFailureExitCode;
+    return 1;
   }
   if (scriptRun.IsFaulted()) {
     try {
@@ -235,7 +232,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "quillfen: %s\n", e.what());
     }
-    return app::CommandLine::kFailureExitCode;
+    return 1;
   }
   return screenshotFailed ? 1 : 0;
 }
