@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -10,12 +11,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -26,7 +31,12 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+std::string Where(const std::string& file, int line) {
+  return eng::MessageValue(file) + ":" + std::to_string(line) + ": ";
+}
+
+// A value from the script as a message quotes it.
+std::string Quoted(const std::string& s) { return "\"" + eng::MessageValue(s) + "\""; }
 
 // Splits "first rest of the line" at its first run of blanks.
 std::pair<std::string, std::string> SplitFirst(const std::string& s) {
@@ -62,12 +72,36 @@ const std::string* ShownText(const eng::GameObject& go) {
 }
 
 std::string Whole(double v) { return eng::FormatNumber(std::floor(v), "F0"); }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
+
+ScriptBody::ScriptBody() = default;
+ScriptBody::ScriptBody(const ScriptBody&) = default;
+ScriptBody::ScriptBody(ScriptBody&&) noexcept = default;
+ScriptBody& ScriptBody::operator=(const ScriptBody&) = default;
+ScriptBody& ScriptBody::operator=(ScriptBody&&) noexcept = default;
+
+ScriptBody::~ScriptBody() {
+  // The blocks inside are moved out to a list and freed from there, each once emptied of its own.
+  std::vector<ScriptBody> nested;
+  for (ScriptCommand& c : *this)
+    if (!c.body.empty()) nested.push_back(std::move(c.body));
+  while (!nested.empty()) {
+    ScriptBody block = std::move(nested.back());
+    nested.pop_back();
+    for (ScriptCommand& c : block)
+      if (!c.body.empty()) nested.push_back(std::move(c.body));
+  }
+}
 
 std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const std::string& fileName) {
   std::vector<ScriptCommand> out;
   std::vector<ScriptCommand> open;  // the repeats not closed yet, outermost first
-  std::istringstream in(text);
+  const std::string_view content = std::string_view(text).starts_with(kByteOrderMark)
+                                       ? std::string_view(text).substr(kByteOrderMark.size())
+                                       : std::string_view(text);
+  std::istringstream in{std::string(content)};
   std::string raw;
   int line = 0;
   while (std::getline(in, raw)) {
@@ -81,16 +115,23 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     c.line = line;
     const std::string where = Where(fileName, line);
     auto needArg = [&] {
-      if (arg.empty()) throw ScriptError(where + "\"" + verb + "\" needs an argument");
+      if (arg.empty()) throw ScriptError(where + Quoted(verb) + " needs an argument");
     };
     auto noArg = [&] {
-      if (!arg.empty()) throw ScriptError(where + "\"" + verb + "\" takes no argument");
+      if (!arg.empty()) throw ScriptError(where + Quoted(verb) + " takes no argument");
+    };
+    // A time no command can wait out is refused like a malformed one.
+    auto inRange = [&](double s, const std::string& given) {
+      if (s > ScriptRunner::kMaxSeconds)
+        throw ScriptError(where + verb + " takes at most " + eng::FormatNumber(ScriptRunner::kMaxSeconds, "F0") +
+                          " seconds, got " + Quoted(given));
+      return s;
     };
     auto seconds = [&] {
       const auto s = Number<double>(arg);
       if (!s || !(*s >= 0) || !std::isfinite(*s))
-        throw ScriptError(where + verb + " expects seconds, got \"" + arg + "\"");
-      return *s;
+        throw ScriptError(where + verb + " expects seconds, got " + Quoted(arg));
+      return inRange(*s, arg);
     };
     // "PATH [S]": the path and a time limit over zero (30 s when left out).
     auto pathAndLimit = [&] {
@@ -101,17 +142,17 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
       if (!limit.empty()) {
         const auto v = Number<double>(limit);
         if (!v || !(*v > 0) || !std::isfinite(*v))
-          throw ScriptError(where + verb + " expects seconds after the path, got \"" + limit + "\"");
-        c.seconds = *v;
+          throw ScriptError(where + verb + " expects seconds after the path, got " + Quoted(limit));
+        c.seconds = inRange(*v, limit);
       }
     };
     // N whole numbers into c.values.
     auto integers = [&](size_t n, const char* usage) {
       const std::vector<std::string> words = Words(arg);
-      if (words.size() != n) throw ScriptError(where + verb + " expects " + usage + ", got \"" + arg + "\"");
+      if (words.size() != n) throw ScriptError(where + verb + " expects " + usage + ", got " + Quoted(arg));
       for (size_t i = 0; i < n; ++i) {
         const auto v = Number<int>(words[i]);
-        if (!v) throw ScriptError(where + verb + " expects " + usage + ", got \"" + words[i] + "\"");
+        if (!v) throw ScriptError(where + verb + " expects " + usage + ", got " + Quoted(words[i]));
         c.values[i] = *v;
       }
     };
@@ -125,10 +166,15 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "frames" || verb == "repeat") {
       needArg();
       const auto n = Number<long>(arg);
-      if (!n || *n < 0) throw ScriptError(where + verb + " expects a count, got \"" + arg + "\"");
+      if (!n || *n < 0) throw ScriptError(where + verb + " expects a count, got " + Quoted(arg));
       c.kind = verb == "frames" ? ScriptCommand::Kind::Frames : ScriptCommand::Kind::Repeat;
+      // The frame wait counts in an int.
+      if (c.kind == ScriptCommand::Kind::Frames && *n > INT_MAX)
+        throw ScriptError(where + "frames takes at most " + std::to_string(INT_MAX) + " frames, got " + Quoted(arg));
       c.frames = *n;
       if (c.kind == ScriptCommand::Kind::Repeat) {
+        if (open.size() == ScriptRunner::kMaxNesting)
+          throw ScriptError(where + "repeat blocks nest deeper than " + std::to_string(ScriptRunner::kMaxNesting));
         open.push_back(std::move(c));
         continue;
       }
@@ -154,6 +200,14 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "dice") {
       c.kind = ScriptCommand::Kind::Dice;
       integers(2, "two faces");
+    } else if (verb == "sign-in") {
+      needArg();
+      c.kind = ScriptCommand::Kind::SignIn;
+      c.target = arg;
+      c.seconds = 30;
+    } else if (verb == "sign-out") {
+      noArg();
+      c.kind = ScriptCommand::Kind::SignOut;
     } else if (verb == "ad") {
       c.kind = ScriptCommand::Kind::Ad;
       pathAndLimit();
@@ -174,7 +228,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
                : verb == "back" ? ScriptCommand::Kind::Back
                                 : ScriptCommand::Kind::Quit;
     } else {
-      throw ScriptError(where + "unknown command \"" + verb + "\"");
+      throw ScriptError(where + "unknown command " + Quoted(verb));
     }
     (open.empty() ? out : open.back().body).push_back(std::move(c));
   }
@@ -183,11 +237,37 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
 }
 
 std::vector<ScriptCommand> ScriptRunner::Load(const std::string& path) {
+  const std::string name = eng::MessageValue(path);
+  // Only a regular file: a directory reads as nothing, a device or a pipe may never end.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) throw ScriptError(name + ": cannot read the script: " + error.message());
+  if (!std::filesystem::is_regular_file(status)) throw ScriptError(name + ": the script is not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxScriptBytes)
+    throw ScriptError(name + ": the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
   std::ifstream f(path, std::ios::binary);
-  if (!f) throw ScriptError(path + ": cannot read the script");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return Parse(ss.str(), path);
+  if (!f) throw ScriptError(name + ": cannot read the script");
+  // Read up to the bound only, should the file grow meanwhile.
+  std::string text(static_cast<size_t>(kMaxScriptBytes) + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (f.bad()) throw ScriptError(name + ": cannot read the script");
+  text.resize(static_cast<size_t>(f.gcount()));
+  if (text.size() > kMaxScriptBytes)
+    throw ScriptError(name + ": the script is larger than " + std::to_string(kMaxScriptBytes) + " bytes");
+  return Parse(text, path);
+}
+
+void ScriptRunner::Pause(eng::Engine& engine, double seconds, const std::function<bool()>& stopRequested) {
+  // In the background no frames run: the main thread waits out the time, a slice at a time, so
+  // that a stop is seen within one.
+  constexpr double kSlice = 0.05;
+  eng::Clock& clock = engine.GetClock();
+  const double until = clock.Now() + seconds;
+  engine.SetPaused(true);
+  while (clock.Now() < until && !(stopRequested && stopRequested()))
+    clock.SleepUntil(std::min(until, clock.Now() + kSlice));
+  engine.SetPaused(false);
 }
 
 eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInput input) {
@@ -200,7 +280,18 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
     long runsLeft;
   };
   std::vector<Block> blocks{{&commands, 0, 1}};
+  long stepsThisFrame = 0;
+  auto frame = engine.FrameCount();
   while (!blocks.empty()) {
+    if (engine.FrameCount() != frame) {
+      frame = engine.FrameCount();
+      stepsThisFrame = 0;
+    }
+    if (++stepsThisFrame > kMaxCommandsPerFrame) {
+      // A block that never waits: the frame ends here, so that the frame loop can stop the run.
+      co_await eng::NextFrame();
+      continue;
+    }
     Block& block = blocks.back();
     if (block.next == block.commands->size()) {
       if (--block.runsLeft > 0)
@@ -234,7 +325,8 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         break;
       case ScriptCommand::Kind::Tap:
         if (!input.tap) throw ScriptError(at + "taps are not available in this run");
-        if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "no active object \"" + c.target + "\" to tap");
+        if (!eng::GameObject::Find(c.target))
+          throw ScriptError(at + "no active object " + Quoted(c.target) + " to tap");
         input.tap(c.target);
         co_await eng::NextFrame();
         break;
@@ -249,18 +341,15 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         co_await eng::NextFrame();
         break;
       case ScriptCommand::Kind::Pause:
-        // In the background no frames run: the main thread just waits out the time.
-        engine.SetPaused(true);
-        engine.GetClock().SleepUntil(engine.GetClock().Now() + c.seconds);
-        engine.SetPaused(false);
+        Pause(engine, c.seconds, input.stopRequested);
         co_await eng::NextFrame();
         break;
       case ScriptCommand::Kind::Expect:
-        if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "expected an active object \"" + c.target + "\"");
+        if (!eng::GameObject::Find(c.target)) throw ScriptError(at + "expected an active object " + Quoted(c.target));
         eng::Log::Info("[Script] found {}", c.target);
         break;
       case ScriptCommand::Kind::Absent:
-        if (eng::GameObject::Find(c.target)) throw ScriptError(at + "expected no active object \"" + c.target + "\"");
+        if (eng::GameObject::Find(c.target)) throw ScriptError(at + "expected no active object " + Quoted(c.target));
         eng::Log::Info("[Script] absent {}", c.target);
         break;
       case ScriptCommand::Kind::Await:
@@ -274,29 +363,29 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         });
         co_await arrived;
         if ((eng::GameObject::Find(c.target) != nullptr) != present)
-          throw ScriptError(at + (present ? "no active object \"" : "an active object \"") + c.target +
-                            (present ? "\" within " : "\" still there after ") + eng::FormatNumber(c.seconds, "0.###") +
+          throw ScriptError(at + (present ? "no active object " : "an active object ") + Quoted(c.target) +
+                            (present ? " within " : " still there after ") + eng::FormatNumber(c.seconds, "0.###") +
                             " s");
         break;
       }
       case ScriptCommand::Kind::Text: {
         eng::GameObject* go = eng::GameObject::Find(c.target);
-        if (!go) throw ScriptError(at + "no active object \"" + c.target + "\" to read");
+        if (!go) throw ScriptError(at + "no active object " + Quoted(c.target) + " to read");
         const std::string* shown = ShownText(*go);
-        if (!shown) throw ScriptError(at + "\"" + c.target + "\" shows no text");
+        if (!shown) throw ScriptError(at + Quoted(c.target) + " shows no text");
         if (*shown != c.text)
-          throw ScriptError(at + "\"" + c.target + "\" reads \"" + *shown + "\", expected \"" + c.text + "\"");
+          throw ScriptError(at + Quoted(c.target) + " reads " + Quoted(*shown) + ", expected " + Quoted(c.text));
         eng::Log::Info("[Script] text {} reads {}", c.target, c.text);
         break;
       }
       case ScriptCommand::Kind::Type: {
         eng::GameObject* go = eng::GameObject::Find(c.target);
-        if (!go) throw ScriptError(at + "no active object \"" + c.target + "\" to type into");
+        if (!go) throw ScriptError(at + "no active object " + Quoted(c.target) + " to type into");
         eng::InputField* field = go->GetComponent<eng::InputField>();
-        if (!field) throw ScriptError(at + "\"" + c.target + "\" is not an input field");
+        if (!field) throw ScriptError(at + Quoted(c.target) + " is not an input field");
         // Focus, the new text (one change), then the end of the edit, as a finished typing gives.
         field->ActivateInputField();
-        if (!field->IsFocused()) throw ScriptError(at + "the input field \"" + c.target + "\" takes no typing");
+        if (!field->IsFocused()) throw ScriptError(at + "the input field " + Quoted(c.target) + " takes no typing");
         field->SetText(c.text);
         field->DeactivateInputField();
         co_await eng::NextFrame();
@@ -321,6 +410,25 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
       case ScriptCommand::Kind::TutorialTap:
         callHook("tutorial-tap", input.tutorialTap);
         co_await eng::NextFrame();
+        break;
+      case ScriptCommand::Kind::SignIn: {
+        auto answer = std::make_shared<std::optional<bool>>();
+        callHook("sign-in", input.signIn, c.target, std::function<void(bool)>([answer](bool signedIn) {
+                   if (!answer->has_value()) *answer = signedIn;
+                 }));
+        const double until = engine.RealtimeSinceStartup() + c.seconds;
+        eng::WaitUntil answered(
+            [answer, until, &engine] { return answer->has_value() || engine.RealtimeSinceStartup() >= until; });
+        co_await answered;
+        if (!answer->has_value())
+          throw ScriptError(at + "the sign-in with " + c.target + " had no answer within " +
+                            eng::FormatNumber(c.seconds, "0.###") + " s");
+        eng::Log::Info("[Script] sign-in {0} {1}", c.target, **answer ? "true" : "false");
+        break;
+      }
+      case ScriptCommand::Kind::SignOut:
+        callHook("sign-out", input.signOut);
+        eng::Log::Info("[Script] sign-out");
         break;
       case ScriptCommand::Kind::Ad: {
         auto answer = std::make_shared<std::optional<bool>>();

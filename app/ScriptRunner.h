@@ -24,23 +24,48 @@
 //   ad PURPOSE [S]    ask for a rewarded ad for the E_AdReward purpose (reset period Daily), wait
 //                     up to S seconds (60) for its answer and log "[Script] ad {0} {1}" with the
 //                     purpose and true or false; no answer in time fails the line
+//   sign-in PLATFORM  sign in with the platform (Google, Facebook, Apple, None), wait up to 30 s
+//                     for the answer and log "[Script] sign-in {0} {1}" with the platform and
+//                     whether a cloud user is signed in
+//   sign-out          sign out and forget the account
 //   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
 //   end               closes the innermost "repeat"
 //   quit              ask the game to quit
-// Blank lines and lines starting with '#' are ignored.
+// Blank lines and lines starting with '#' are ignored, and so is a byte-order mark at the start.
+// A count is a whole number from 0 (frames: up to 2147483647); a time is in seconds, from 0 up to
+// kMaxSeconds; repeat blocks nest at most kMaxNesting deep.
 #include "engine/core/Task.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Engine;
+}
 
 namespace app {
 
 class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+struct ScriptCommand;
+
+// The lines of a repeat block. Freeing one frees the blocks inside it one after another, never
+// by recursion, however deep they nest (a copy does recurse: the parser bounds the nesting).
+class ScriptBody : public std::vector<ScriptCommand> {
+ public:
+  ScriptBody();
+  ScriptBody(const ScriptBody&);
+  ScriptBody(ScriptBody&&) noexcept;
+  ScriptBody& operator=(const ScriptBody&);
+  ScriptBody& operator=(ScriptBody&&) noexcept;
+  ~ScriptBody();
 };
 
 struct ScriptCommand {
@@ -63,6 +88,8 @@ struct ScriptCommand {
     TutorialShow,
     TutorialTap,
     Ad,
+    SignIn,
+    SignOut,
     Repeat,
     Quit
   };
@@ -72,7 +99,7 @@ struct ScriptCommand {
   std::string target;
   std::string text;                    // text, type
   std::array<int, 3> values{0, 0, 0};  // dice (two), slot (three)
-  std::vector<ScriptCommand> body;     // the lines of a repeat
+  ScriptBody body;                     // the lines of a repeat
   int line = 0;
 };
 
@@ -98,10 +125,25 @@ struct ScriptInput {
   // Asks for a rewarded ad for the purpose; the answer comes later (or never) through the
   // callback. Throws for a purpose that is not one.
   std::function<void(const std::string& purpose, std::function<void(bool)> onAnswer)> ad;
+  // Signs in with the named platform; the answer (a cloud user or not) comes through the callback.
+  // Throws for a name that is no platform.
+  std::function<void(const std::string& platform, std::function<void(bool)> onAnswer)> signIn;
+  std::function<void()> signOut;
+  // True once the run must end (a signal, the run's time limit): a pause stops waiting then.
+  std::function<bool()> stopRequested;
 };
 
 class ScriptRunner {
  public:
+  // The longest time a command may wait (seconds).
+  static constexpr double kMaxSeconds = 1e9;
+  // How deep repeat blocks may nest.
+  static constexpr size_t kMaxNesting = 64;
+  // The largest script file read.
+  static constexpr std::uintmax_t kMaxScriptBytes = 4194304;
+  // Commands run in one frame at most; a block that never waits goes on in the next frame.
+  static constexpr long kMaxCommandsPerFrame = 10000;
+
   // Throws ScriptError naming the file's line for a command it does not know, a bad argument, an
   // "end" without its "repeat" or a "repeat" without its "end".
   static std::vector<ScriptCommand> Parse(const std::string& text, const std::string& fileName);
@@ -110,6 +152,10 @@ class ScriptRunner {
   // Runs the commands in order on the frame loop. Fails with ScriptError (naming the line) when a
   // command cannot be carried out.
   static eng::Task<void> Run(std::vector<ScriptCommand> commands, ScriptInput input);
+
+ private:
+  // The application in the background for that long (no frames run), or until stopRequested.
+  static void Pause(eng::Engine& engine, double seconds, const std::function<bool()>& stopRequested);
 };
 
 }  // namespace app

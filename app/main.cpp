@@ -1,10 +1,12 @@
 // The game executable: starts the engine, runs the frame loop until told to stop.
 #include "app/AppOptions.h"
+#include "app/CommandLine.h"
 #include "app/ScriptRunner.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Device.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -23,6 +25,8 @@
 #include "game/core/UserDataSystem.h"
 #include "game/slot/SlotManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/GameServices.h"
+#include "game/services/OvPlatformLoginProp.h"
 #include "game/stage/DiceManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialHelper.h"
@@ -93,11 +97,11 @@ int main(int argc, char** argv) {
     if (const std::string network = settings->GetString("device.network");
         network != "auto" && network != "reachable" && network != "unreachable")
       throw eng::SettingsError("setting 'device.network' must be \"auto\", \"reachable\" or \"unreachable\", not \"" +
-                               network + "\"");
+                               eng::MessageValue(network) + "\"");
     sdk::InAppReview::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
-    return 2;
+    return app::CommandLine::kUsageExitCode;
   }
   std::vector<app::ScriptCommand> script;
   if (options.scriptFile) {
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
       script = app::ScriptRunner::Load(*options.scriptFile);
     } catch (const app::ScriptError& e) {
       std::fprintf(stderr, "quillfen: %s\n", e.what());
-      return 2;
+      return app::CommandLine::kUsageExitCode;
     }
   }
   if (options.verbose || settings->GetBool("log.verbose")) eng::Log::SetEnabled(true);
@@ -134,16 +138,21 @@ int main(int argc, char** argv) {
   }
   if (options.screenshotFile && !window) {
     std::fprintf(stderr, "quillfen: --screenshot needs a window, and no display could be opened\n");
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
 #else
   if (options.screenshotFile) {
     std::fprintf(stderr,
                  "quillfen: --screenshot needs a window: this build has none (configure with -DQUILLFEN_WINDOW=ON)\n");
-    return 2;
+    return app::CommandLine::kUsageExitCode;
   }
 #endif
   GameStartup::Start(engine);
+
+  // The run ends at a signal or at --seconds, whatever runs: the frame loop and a script's pause
+  // both ask this.
+  const double start = engine.GetClock().Now();
+  auto stopDue = [&] { return g_stop || (options.seconds && engine.GetClock().Now() - start >= *options.seconds); };
 
   eng::Task<void> scriptRun;
   if (options.scriptFile) {
@@ -189,19 +198,30 @@ int main(int argc, char** argv) {
                                  const std::optional<E_AdReward> reward = EnumTryParse<E_AdReward>(purpose);
                                  if (!reward) throw std::runtime_error("\"" + purpose + "\" is no ad purpose");
                                  AdManager::Instance()->ShowRewardAd(*reward, E_ResetType::Daily, std::move(onAnswer));
-                               }};
+                               },
+                           .signIn =
+                               [](const std::string& platform, std::function<void(bool)> onAnswer) {
+                                 using Platform = OvPlatformLoginProp::LoginPlatformType;
+                                 const std::optional<Platform> type = EnumTryParse<Platform>(platform);
+                                 if (!type || EnumToString(*type) != platform)
+                                   throw std::runtime_error("\"" + platform + "\" is no sign-in platform");
+                                 GameServices::PLP().Login(*type,
+                                                           [onAnswer](const std::optional<sdk::AuthUser>& user) {
+                                                             onAnswer(user.has_value());
+                                                           });
+                               },
+                           .signOut = [] { GameServices::PLP().Logout(); },
+                           .stopRequested = stopDue};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
 
-  const double start = engine.GetClock().Now();
   engine.Run([&] {
-    if (g_stop) return false;
+    if (stopDue()) return false;
 #ifdef QUILLFEN_WINDOW
     if (window && engine.IsPaused()) window->PumpEvents();  // no frames run while paused: the window wakes it
 #endif
     if (scriptRun.IsFaulted()) return false;
     if (options.frames && engine.FrameCount() >= *options.frames) return false;
-    if (options.seconds && engine.GetClock().Now() - start >= *options.seconds) return false;
     return true;
   });
   bool screenshotFailed = false;
@@ -220,11 +240,11 @@ int main(int argc, char** argv) {
   eng::Log::Info("[Quillfen] Stopped after {} frames.", engine.FrameCount());
   if (SplashScene::HasStartupFailed()) {
     std::fprintf(stderr, "quillfen: the game could not start: %s\n", SplashScene::StartupFailure().c_str());
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
   if (const EtcManager* etc = EtcManager::GetInstance(); etc && etc->FinalSaveFailed()) {
     std::fprintf(stderr, "quillfen: the final save failed; the save file keeps its last good content\n");
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
   if (scriptRun.IsFaulted()) {
     try {
@@ -232,7 +252,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "quillfen: %s\n", e.what());
     }
-    return 1;
+    return app::CommandLine::kFailureExitCode;
   }
   return screenshotFailed ? 1 : 0;
 }
