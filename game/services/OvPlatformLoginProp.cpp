@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Crypto.h"
+#include "game/core/Const.h"
 #include "game/core/LocalPreferences.h"
 #include "sdk/credentials/Credentials.h"
 #include "sdk/signin/SignIn.h"
@@ -39,13 +40,19 @@ const OvPlatformLoginProp::CurrentLoginState& OvPlatformLoginProp::CurrentLoginS
 }
 
 void OvPlatformLoginProp::Init() {
-  // The Apple sign-in manager exists on iPhone only: a stored "Apple" platform signs in nowhere. A
-  // stored "Facebook" logs in again when the social network's SDK is already initialised.
+  // The Apple sign-in exists on Apple's platforms only (elsewhere a stored "Apple" platform signs in
+  // nowhere). A stored "Facebook" logs in again when the social network's SDK is already
+  // initialised.
   configuration.webClientId = eng::Environment::Get().GetSettings().GetString("signin.google_web_client_id");
   configuration.requestEmail = true;
   configuration.requestIdToken = true;
 
   eng::Preferences& preferences = LocalPreferences::Get();
+  if (sdk::IAppleSignIn* apple = sdk::SignIn::CurrentApple())
+    apple->SetCredentialsRevokedCallback([](const std::string& text) {
+      eng::Log::Info("Received revoked callback " + text);
+      LocalPreferences::Get().DeleteKey(AppleUserIdKey);
+    });
   if (preferences.HasKey(LoginPlatformKey)) {
     const std::string stored = preferences.GetString(LoginPlatformKey, "None");
     eng::Log::Info("LoginPlatformKey : " + stored);
@@ -55,7 +62,10 @@ void OvPlatformLoginProp::Init() {
           SignInGoogleSilently();
           break;
         case LoginPlatformType::Apple:
-          eng::Log::Info("[OvPlatformLoginProp] Apple sign-in is not available here");
+          if (sdk::SignIn::CurrentApple())
+            SignInAppleAtStart();
+          else
+            eng::Log::Info("[OvPlatformLoginProp] Apple sign-in is not available here");
           break;
         case LoginPlatformType::Facebook:
           if (sdk::Social::Current().IsInitialized())
@@ -101,6 +111,7 @@ void OvPlatformLoginProp::SignInGoogleSilently() {
 }
 
 void OvPlatformLoginProp::Update() {
+  if (sdk::IAppleSignIn* apple = sdk::SignIn::CurrentApple()) apple->Update();
   while (!_actionQueue.empty()) {
     std::function<void()> action = std::move(_actionQueue.front());
     _actionQueue.pop_front();
@@ -158,7 +169,11 @@ void OvPlatformLoginProp::Login(LoginPlatformType loginType, UserCallback callba
   };
   switch (loginType) {
     case LoginPlatformType::Apple:
-      refuse("Apple sign-in is not available here");
+      if (!sdk::SignIn::CurrentApple()) {
+        refuse("Apple sign-in is not available here");
+        return;
+      }
+      LoginApple(std::move(callback));
       return;
     case LoginPlatformType::Facebook:
       if (!sdk::Social::Current().IsInitialized()) {
@@ -251,6 +266,87 @@ void OvPlatformLoginProp::SignInSocial(UserCallback callback) {
         SignInFirebase(LoginPlatformType::Facebook, callback, {token});
         _actionQueue.push_back([] {
           LocalPreferences::Get().SetString(LoginPlatformKey, EnumToString(LoginPlatformType::Facebook));
+        });
+      });
+}
+
+namespace {
+std::string AppleErrorText(const sdk::AppleError& error) { return std::to_string(error.code) + " " + error.message; }
+}  // namespace
+
+void OvPlatformLoginProp::SignInAppleAtStart() {
+  sdk::IAppleSignIn& apple = *sdk::SignIn::CurrentApple();
+  std::weak_ptr<bool> alive = alive_;
+  eng::Preferences& preferences = LocalPreferences::Get();
+  if (preferences.HasKey(AppleUserIdKey)) {
+    apple.GetCredentialState(preferences.GetString(AppleUserIdKey),
+                             [this, alive](sdk::AppleCredentialState credentialState,
+                                           const std::optional<sdk::AppleError>& error) {
+                               if (alive.expired()) return;
+                               if (error) {
+                                 eng::Log::Warning("Error while trying to get credential state " +
+                                                   AppleErrorText(*error));
+                                 return;
+                               }
+                               switch (credentialState) {
+                                 case sdk::AppleCredentialState::Revoked:
+                                 case sdk::AppleCredentialState::NotFound:
+                                   LocalPreferences::Get().DeleteKey(AppleUserIdKey);
+                                   break;
+                                 case sdk::AppleCredentialState::Authorized:
+                                   IsLogin = true;
+                                   LoginPlatform = LoginPlatformType::Apple;
+                                   break;
+                                 case sdk::AppleCredentialState::Transferred:
+                                   break;
+                               }
+                             });
+    return;
+  }
+  const std::string rawNonce = Const::GenerateRandomString(32, true);
+  apple.QuickLogin(GenerateSHA256NonceFromRawNonce(rawNonce), [this, alive,
+                                                               rawNonce](const sdk::AppleLoginResult& result) {
+    if (alive.expired()) return;
+    if (result.error) {
+      eng::Log::Warning("Quick Login Failed " + AppleErrorText(*result.error));
+      return;
+    }
+    if (!result.credential) return;
+    const sdk::AppleIdCredential credential = *result.credential;
+    platformToken = credential.identityToken;
+    LoginPlatform = LoginPlatformType::Apple;
+    IsLogin = true;
+    _actionQueue.push_back([credential] {
+      LocalPreferences::Get().SetString(AppleUserIdKey, credential.user);
+      sdk::Credentials::Current().Set(AppleTokenKey, credential.identityToken);
+    });
+    SignInFirebase(LoginPlatformType::Apple, [](const std::optional<sdk::AuthUser>&) {},
+                   {credential.identityToken, rawNonce, credential.authorizationCode});
+  });
+}
+
+void OvPlatformLoginProp::LoginApple(UserCallback callback) {
+  const std::string rawNonce = Const::GenerateRandomString(32, true);
+  std::weak_ptr<bool> alive = alive_;
+  sdk::SignIn::CurrentApple()->LoginWithAppleId(
+      GenerateSHA256NonceFromRawNonce(rawNonce), [this, alive, rawNonce, callback](const sdk::AppleLoginResult& result) {
+        if (alive.expired()) return;
+        if (!result.credential) {
+          if (result.error) eng::Log::Warning("Sign in with Apple failed " + AppleErrorText(*result.error));
+          state = LoginState::None;
+          if (callback) callback(std::nullopt);
+          return;
+        }
+        const sdk::AppleIdCredential credential = *result.credential;
+        SignInFirebase(LoginPlatformType::Apple, callback,
+                       {credential.identityToken, rawNonce, credential.authorizationCode});
+        platformToken = credential.identityToken;
+        LoginPlatform = LoginPlatformType::Apple;
+        IsLogin = true;
+        _actionQueue.push_back([credential] {
+          LocalPreferences::Get().SetString(AppleUserIdKey, credential.user);
+          LocalPreferences::Get().SetString(LoginPlatformKey, EnumToString(LoginPlatformType::Apple));
+          sdk::Credentials::Current().Set(AppleTokenKey, credential.identityToken);
         });
       });
 }

@@ -63,8 +63,8 @@ class OvPlatformLoginProp {
   void Init();
   // Interactive sign-in with one platform, then into the authentication service. The callback is
   // answered exactly once: the signed-in user, or none when the platform or the authentication
-  // service refused (also for None, an uninitialised social network SDK and Apple, which this
-  // platform has not). `state` is Login until then and None afterwards. A Google success stores
+  // service refused (also for None, an uninitialised social network SDK, and Apple where the
+  // platform has no Apple sign-in). `state` is Login until then and None afterwards. A Google success stores
   // the token and "LoginPlatform" = "Google" within one frame, a social one "LoginPlatform" =
   // "Facebook".
   void Login(LoginPlatformType loginType, UserCallback callback);
@@ -91,6 +91,9 @@ class OvPlatformLoginProp {
   // The social network's login (read permissions "public_profile" and "email"), then the
   // authentication service with its access token; a success stores "LoginPlatform" = "Facebook".
   void SignInSocial(UserCallback callback);
+  // Apple at start: the stored user's credential state, else a quick login.
+  void SignInAppleAtStart();
+  void LoginApple(UserCallback callback);
 
   sdk::GoogleSignInConfiguration configuration;
   // The id token of the last platform sign-in (memory only).

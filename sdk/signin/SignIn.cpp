@@ -9,6 +9,7 @@ namespace sdk {
 
 IGoogleSignIn& SignIn::CurrentGoogle() { return eng::Engine::Get().Service<SignIn>().Google(); }
 IAuthService& SignIn::CurrentAuth() { return eng::Engine::Get().Service<SignIn>().Auth(); }
+IAppleSignIn* SignIn::CurrentApple() { return eng::Engine::Get().Service<SignIn>().apple_.get(); }
 
 IGoogleSignIn& SignIn::Google() {
   if (!google_) {

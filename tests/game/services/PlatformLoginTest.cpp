@@ -1,6 +1,7 @@
 #include "game/core/LocalPreferences.h"
 #include "game/services/OvPlatformLoginProp.h"
 #include "sdk/credentials/Credentials.h"
+#include "sdk/signin/FakeAppleSignIn.h"
 #include "sdk/signin/FakeAuthService.h"
 #include "sdk/signin/FakeGoogleSignIn.h"
 #include "sdk/signin/SignIn.h"
@@ -137,6 +138,69 @@ TEST_F(PlatformLoginTest, ASocialLoginSignsInAsGoogleDoes) {
   OvPlatformLoginProp next;
   next.Init();
   EXPECT_EQ(social->logins.size(), 3u);
+}
+
+// On an Apple platform (the test installs the Apple sign-in): the start by stored preferences.
+TEST_F(PlatformLoginTest, TheAppleStartByStoredPreferences) {
+  auto apple = std::make_shared<sdk::FakeAppleSignIn>();
+  Engine().Service<sdk::SignIn>().UseApple(apple);
+  eng::Preferences& preferences = LocalPreferences::Get();
+  preferences.SetString(OvPlatformLoginProp::LoginPlatformKey, "Apple");
+  struct Case {
+    const char* name;
+    std::optional<sdk::AppleCredentialState> state;
+    bool signedIn;
+    bool userIdKept;
+  };
+  for (const Case& c : std::vector<Case>{{"authorised", sdk::AppleCredentialState::Authorized, true, true},
+                                         {"revoked", sdk::AppleCredentialState::Revoked, false, false},
+                                         {"not found", sdk::AppleCredentialState::NotFound, false, false}}) {
+    SCOPED_TRACE(c.name);
+    preferences.SetString(OvPlatformLoginProp::AppleUserIdKey, "apple-user");
+    OvPlatformLoginProp start;
+    start.Init();
+    ASSERT_FALSE(apple->stateRequests.empty());
+    EXPECT_EQ(apple->stateRequests.back(), "apple-user");
+    apple->AnswerState(*c.state);
+    start.Update();
+    EXPECT_EQ(start.IsLogin, c.signedIn);
+    EXPECT_EQ(preferences.HasKey(OvPlatformLoginProp::AppleUserIdKey), c.userIdKept);
+  }
+  EXPECT_TRUE(auth->requests.empty());  // an authorised credential needs no new sign-in
+
+  // No user stored: a quick login with a hashed nonce, then the authentication service.
+  OvPlatformLoginProp start;
+  start.Init();
+  ASSERT_EQ(apple->quickLogins.size(), 1u);
+  EXPECT_EQ(apple->quickLogins[0].size(), 64u);
+  apple->AnswerLogin({sdk::AppleIdCredential{"apple-user-2", "apple-id-token", "auth-code"}, std::nullopt});
+  start.Update();
+  EXPECT_TRUE(start.IsLogin);
+  EXPECT_EQ(start.LoginPlatform, Platform::Apple);
+  ASSERT_EQ(auth->requests.size(), 1u);
+  EXPECT_EQ(auth->requests[0].credential.provider, sdk::AuthCredential::Provider::Apple);
+  EXPECT_EQ(auth->requests[0].credential.rawNonce.size(), 32u);
+  EXPECT_EQ(OvPlatformLoginProp::GenerateSHA256NonceFromRawNonce(auth->requests[0].credential.rawNonce),
+            apple->quickLogins[0]);
+  start.Update();
+  EXPECT_EQ(sdk::Credentials::Current().Get(OvPlatformLoginProp::AppleTokenKey),
+            std::optional<std::string>("apple-id-token"));
+  EXPECT_EQ(start.GetToken(), "apple-id-token");
+
+  // An interactive login: an error answers none; a success signs in and stores the platform.
+  Login(Platform::Apple);
+  apple->AnswerLogin({std::nullopt, sdk::AppleError{1001, "canceled"}});
+  login.Update();
+  Login(Platform::Apple);
+  apple->AnswerLogin({sdk::AppleIdCredential{"apple-user-3", "tok-3", "code-3"}, std::nullopt});
+  login.Update();
+  login.Update();
+  auth->Succeed(1, "apple-cloud-user");
+  EXPECT_EQ(answers, (std::vector<std::string>{"none", "apple-cloud-user"}));
+  EXPECT_EQ(preferences.GetString(OvPlatformLoginProp::AppleUserIdKey), "apple-user-3");
+  for (const auto& line : logs.lines)
+    for (const char* secret : {"apple-id-token", "tok-3", "auth-code", "apple-user", "apple-cloud-user"})
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
 
 TEST(PlatformLoginNonce, Sha256Vectors) {
