@@ -14,6 +14,7 @@
 #include "game/data/DataRows.h"
 #include "game/data/IBalancingPlayer.h"
 #include "game/drops/UIParticleManager.h"
+#include "game/events/EventService.h"
 #include "game/hud/BoosterHelper.h"
 #include "game/hud/HudStageRules.h"
 #include "game/hud/StarBonusHelper.h"
@@ -112,6 +113,8 @@ void GameLinks::Connect() {
     return atlases ? atlases->GetItemSprite(type, customData) : nullptr;
   };
 }
+
+void GameLinks::ConnectEvents() { IEventService::Use(std::make_shared<EventService>()); }
 
 void GameLinks::ConnectPopupLayer() {
   PopupManager* layer = PopupManager::Instance();

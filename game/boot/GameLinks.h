@@ -13,10 +13,13 @@
 //     onboarding repair, the star rewards).
 // ConnectPopupLayer (run by the splash once the popup layer is initialised) connects the popup
 // presenter of the player data and the shop, and the reward popups' flying icons.
+// ConnectEvents (run by the game root before every load of the record) registers the timed
+// events' service (CoreLinks::events: EventService), so events run for the record it loads.
 // The player-data service itself is registered by its owner (GameServices) while it lives. A new
 // outlet is connected here too, and checked by GameLinksTest.
 class GameLinks {
  public:
   static void Connect();
   static void ConnectPopupLayer();
+  static void ConnectEvents();
 };

@@ -51,6 +51,7 @@ bool GameRoot::IsInit() const { return GameServices::IsInitialized(); }
 void GameRoot::Init() {
   GameServices& services = GameServices::Get();
   UserDataSystem& userData = services.UserDataSys();
+  GameLinks::ConnectEvents();
   userData.Load();
   if (!servicesInitialized_) {
     servicesInitialized_ = true;

@@ -7,6 +7,7 @@
 #include "game/core/E_ItemType.h"
 #include "game/core/LargeNumber.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -32,12 +33,15 @@ class IEventService {
   virtual bool SubEventItem(const std::string& eventKey, E_ItemType type, const LargeNumber& count) = 0;
   // After a load: drops the event records whose grace period has ended.
   virtual void Initialize() = 0;
+  // The event of that key is in its active period. By default: it is its slot's current event.
+  virtual bool IsEventActive(const std::string& eventKey);
 
   // What one rotation step of a slot did: the event it completed and the one it started (each
-  // none when that did not happen).
+  // none when that did not happen), and the step's failure, if any, after what it did before it.
   struct RotationStep {
     std::shared_ptr<GameData::EventData> expired;
     std::shared_ptr<GameData::EventData> started;
+    std::exception_ptr error;
   };
   // One rotation step of the slot. A service without a rotation changes nothing.
   virtual RotationStep AdvanceRotation(E_EventType type) {
