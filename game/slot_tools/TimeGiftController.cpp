@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 namespace Kestrom {
+
 TimeGiftController* TimeGiftController::Instance() { return SingleInstance<TimeGiftController>::Get(); }
 
 void TimeGiftController::Awake() { SingleInstance<TimeGiftController>::Claim(*this); }

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -97,7 +99,13 @@ TEST_F(ForcedResultTest, ASecondSignInDestroysItselfAndTheFirstOnlyLogs) {
   LogCapture log;
   eng::GameObject& secondObject = eng::GameObject::Create("Login2");
   secondObject.AddComponent<Kestrom::ServicesLogin>();
-  ASSERT_TRUE(RunUntil([&] { return log.Contains(Kestrom::ServicesLogin::kHint); }, 5));
+  // The sign-in's step runs on a worker thread: frames run until it has come back (5 s at most).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!log.Contains(Kestrom::ServicesLogin::kHint) && std::chrono::steady_clock::now() < until) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(log.Contains(Kestrom::ServicesLogin::kHint));
   EXPECT_EQ(Kestrom::ServicesLogin::Instance(), &first);
   EXPECT_EQ(eng::GameObject::Find("Login2"), nullptr);
   EXPECT_EQ(log.Count(Kestrom::ServicesLogin::kHint), 1);
