@@ -14,6 +14,7 @@
 #include "game/hud/profile/PlayerPopupPrefabs.h"
 #include "game/hud/star/StarPrefabs.h"
 #include "game/raids/RaidPlaceholder.h"
+#include "game/raids/RaidPrefabs.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageScene.h"
@@ -43,6 +44,7 @@ void GameStartup::Register(eng::Engine& engine) {
   HudPrefabs::RegisterAll(assets);
   EventPrefabs::RegisterAll(assets);
   PlayerPopupPrefabs::RegisterAll(assets);
+  RaidPrefabs::RegisterAll(assets);
   TutorialPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
   RaidPlaceholder::RegisterScenes(engine);

@@ -41,6 +41,7 @@
 #include "game/hud/TopHud.h"
 #include "game/hud/profile/MyProfileView.h"
 #include "game/hud/star/UpgradeButton.h"
+#include "game/raids/BotHelper.h"
 #include "game/stage/CurrentDiceMultiplier.h"
 #include "game/stage/RollDiceButton.h"
 #include "game/stage/RollDiceMultButton.h"
@@ -251,7 +252,7 @@ void UI_Stage::OnDestroy() {
 }
 
 void UI_Stage::OnApplicationPause(bool paused) {
-  if (!paused) CheckBotHistory();
+  if (!paused) CheckBotHistory(true);
 }
 
 void UI_Stage::OnEventTick() {
@@ -687,16 +688,21 @@ eng::Task<void> UI_Stage::CheckRankEventRewardsAsync() {
   co_await popups->Add<PopupRoot>(RANK_RESULT_POPUP, E_PopupType::DoNotClose, true, 0);
 }
 
-void UI_Stage::CheckBotHistory() {
-  auto action = [self = eng::Ref<UI_Stage>(this)]() -> eng::Task<void> {
+void UI_Stage::CheckBotHistory(bool afterResume) {
+  auto action = [self = eng::Ref<UI_Stage>(this), afterResume]() -> eng::Task<void> {
     if (!self) return eng::FromCanceled<void>();
-    return self->CheckBotHistoryAction();
+    return self->CheckBotHistoryAction(afterResume);
   };
   ActionQueueExtensions::Forget(Q::RunNoBlock(std::move(action), eng::CallerInfo{"CheckBotHistory", 539}));
 }
 
-eng::Task<void> UI_Stage::CheckBotHistoryAction() {
+eng::Task<void> UI_Stage::CheckBotHistoryAction(bool afterResume) {
   try {
+    if (afterResume) {
+      // The lifecycle manager starts the resume's offline raids in the same notification.
+      co_await eng::NextFrame(DestroyToken());
+      co_await BotHelper::WaitForGameResume();
+    }
     const size_t records = UDS().GetUD().BotAttackRecords.size();
     if (records == 0) co_return;
     const int seen = UDS().GetRecordCount(E_RecordCountKeys::BotHistoryCheckedCount);

@@ -108,7 +108,8 @@ class UI_Stage : public eng::Component, public IStageHud {
   // The same for the scene shown before the stage (AttackPlayer or StealPlayer; others: nothing).
   eng::Task<void> CheckEventItemsAsync(E_GameMode beforeMode);
   eng::Task<void> GrantEventItems(E_ItemType itemType, int count);
-  void CheckBotHistory();
+  // Queues the raid history check; afterResume waits first for the resume's offline raids.
+  void CheckBotHistory(bool afterResume = false);
   void CheckRankEventRewards();
   eng::Task<void> CheckRankEventRewardsAsync();
 
@@ -154,7 +155,7 @@ class UI_Stage : public eng::Component, public IStageHud {
   eng::Task<void> CreateBoostButtonSteps(E_BoostType boostType);
   eng::Task<void> ShowGoldRushPopupAction();
   eng::Task<void> ShowEventOpenPopupAction(std::string eventKey);
-  eng::Task<void> CheckBotHistoryAction();
+  eng::Task<void> CheckBotHistoryAction(bool afterResume);
   // Opens the popup and completes when it is about to be destroyed (at once when it opened
   // without a popup component).
   static eng::Task<void> ShowAndWaitClosed(std::string key, E_PopupType kind);

@@ -725,9 +725,9 @@ eng::Task<void> SlotManager::HandleSceneTransition(E_SlotEventType eventType, bo
     if (run != runId_) co_return;
     const bool attack = eventType == E_SlotEventType::Attack;
     if (attack) {
-      if (bot) BotHelper::currentAttackBotId() = bot->Id;
+      if (bot) BotHelper::SetAttackBot(bot->Id);
     } else if (bot) {
-      BotHelper::currentStealBotId() = bot->Id;
+      BotHelper::SetStealBot(bot->Id);
       eng::Log::Info("[SlotManager] SetStealBot called: {0} (ID: {1}, Avatar: {2})", bot->Nickname, bot->Id,
                      bot->AvatarIdx);
     } else {

@@ -134,6 +134,9 @@ TEST_F(LifecycleTest, TheFullDiceNotificationComesWhenTheDiceWillBeFull) {
     double minutes;
   };
   Etc().Init();
+  // No bot roster here: the bot steps would first have to build one.
+  Etc().BotPauseStep = [] { return eng::CompletedTask(); };
+  Etc().BotResumeStep = [] { return eng::CompletedTask(); };
   for (const Case c : {Case{"1", 173.0}, Case{"4", 43.0}}) {
     player_test::FillConfig({{"Default_Dice_Recharge_Count", c.recharge}});
     SetClock(eng::DateTime(2025, 3, 10, 10, 10, 0));
