@@ -20,6 +20,7 @@
 #include "engine/config/Settings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -54,6 +55,7 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 constexpr const char* kRollButton = "BaseCanvas/UI_Stage/RollDiceButton";
+constexpr const char* kClearClose = "PopupManager/BasePoupCanvas(Clone)/PopupReward_Clear(Clone)/Panel/CloseButton";
 constexpr long kPopupPatienceFrames = 60;
 constexpr long kRollsForFirstMeasure = 1000;
 // A stage that has not waited for a roll for this long is stuck (10 simulated minutes).
@@ -227,7 +229,12 @@ class Soak {
     if (!popupOpen) popupSince_ = -1;
     if (popupOpen && popupSince_ < 0) popupSince_ = frame;
     if (popupOpen && frame - popupSince_ >= kPopupPatienceFrames) {
-      popups->CloseCurrentPopup(false);
+      // The clear popup's close button goes on to the next stage; any other popup closes as the
+      // back key closes it.
+      if (eng::GameObject::Find(kClearClose))
+        eng::EventSystem::Get().TapObject(kClearClose);
+      else
+        popups->CloseCurrentPopup(false);
       popupSince_ = frame;
     }
 
