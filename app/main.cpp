@@ -32,6 +32,7 @@
 #include "game/tutorial/TutorialHelper.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/review/InAppReview.h"
+#include "sdk/signin/LocalAuthService.h"
 
 #include <atomic>
 #include <csignal>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
       throw eng::SettingsError("setting 'device.network' must be \"auto\", \"reachable\" or \"unreachable\", not \"" +
                                eng::MessageValue(network) + "\"");
     sdk::InAppReview::CheckSettings(*settings);
+    sdk::LocalAuthService::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
     return app::CommandLine::kUsageExitCode;

@@ -31,10 +31,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -215,6 +217,16 @@ class DataTable {
           S::Assign()[j](*row, cell.template get_ref<const std::string&>());
         } catch (const CellRules::CellError& e) {
           throw DataTableError(table, static_cast<int>(j) + 1, columns[j].header, static_cast<int>(r) + 1, e.what());
+        }
+      }
+      // A row class may refuse a row whose cells read but whose values it cannot take:
+      // `static std::optional<std::pair<size_t, std::string>> RowProblem(const Row&)` gives the
+      // column (0-based) and what is wrong.
+      if constexpr (requires { Row::RowProblem(*row); }) {
+        if (auto problem = Row::RowProblem(*row)) {
+          const size_t j = std::min(problem->first, columns.size() - 1);
+          throw DataTableError(table, static_cast<int>(j) + 1, columns[j].header, static_cast<int>(r) + 1,
+                               problem->second);
         }
       }
       auto [it, inserted] = firstRowOfIndex.emplace(row->index, r);

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -303,6 +304,11 @@ class Checker {
         Report("EventData", 2, r, "the event has no key");
         continue;
       }
+      if (!std::all_of(row->event_key.begin(), row->event_key.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_'; }))
+        Report("EventData", 2, r,
+               fmt::format("event key \"{}\" has a character other than A-Z, a-z, 0-9 and _ (it builds asset keys)",
+                           row->event_key));
       auto [it, inserted] = keys.emplace(row->event_key, r);
       if (!inserted)
         Report("EventData", 2, r,

@@ -4,8 +4,10 @@
 #include "game/data/DataTable.h"
 #include "game/data/IProgressEventData.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace GameData {
 
@@ -27,6 +29,12 @@ class HarvestEventData : public DataTable<HarvestEventData>, public IProgressEve
   // The rows in file order and by index (replaced as a whole by every load).
   static constexpr RowList HarvestEventDataList{};
   static constexpr RowMap HarvestEventDataMap{};
+
+  // A need below 1 is refused (a check over it could never end).
+  static std::optional<std::pair<size_t, std::string>> RowProblem(const HarvestEventData& row) {
+    if (row.need_count >= 1) return std::nullopt;
+    return std::make_pair(size_t{2}, "need_count " + std::to_string(row.need_count) + " is below 1");
+  }
 
   const std::string& EventKey() const override { return event_key; }
   int NeedCount() const override { return need_count; }

@@ -20,7 +20,13 @@ IGoogleSignIn& SignIn::Google() {
 }
 
 IAuthService& SignIn::Auth() {
-  if (!auth_) auth_ = std::make_shared<LocalAuthService>();
+  if (!auth_) {
+    const eng::Environment& environment = eng::Environment::Get();
+    std::string userId = environment.HasSettings() ? environment.GetSettings().GetString("signin.user_id") : "";
+    std::optional<std::filesystem::path> file;
+    if (environment.HasFolders()) file = environment.Folders().PersistentDataPath() / LocalAuthService::kUserFileName;
+    auth_ = std::make_shared<LocalAuthService>(std::move(userId), std::move(file));
+  }
   return *auth_;
 }
 

@@ -1,9 +1,13 @@
+#include "engine/config/Settings.h"
 #include "sdk/credentials/MemoryCredentialStore.h"
 #include "sdk/signin/LocalAuthService.h"
 #include "sdk/signin/LocalGoogleSignIn.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -45,6 +49,31 @@ TEST_F(SignInStandInTest, TheLocalAuthenticationSignsInAnyCredentialWithAToken) 
   EXPECT_EQ(auth.CurrentUser()->userId, "local-google");
   auth.SignOut();
   EXPECT_FALSE(auth.CurrentUser());
+
+  // A configured user, kept in its file between runs until a sign-out.
+  const std::filesystem::path file = DataFolder() / sdk::LocalAuthService::kUserFileName;
+  {
+    sdk::LocalAuthService kept("player.one", file);
+    kept.SignInWithCredential({sdk::AuthCredential::Provider::Google, "token", "", ""}, {});
+    Frames(1);
+    ASSERT_TRUE(kept.CurrentUser());
+    EXPECT_EQ(kept.CurrentUser()->userId, "player.one");
+  }
+  sdk::LocalAuthService again("", file);
+  ASSERT_TRUE(again.CurrentUser());
+  EXPECT_EQ(again.CurrentUser()->userId, "player.one");
+  again.SignOut();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(sdk::LocalAuthService("", file).CurrentUser());
+  // A damaged file signs nobody in.
+  std::ofstream(file) << "not a user id!\n";
+  EXPECT_FALSE(sdk::LocalAuthService("", file).CurrentUser());
+
+  const char* defaults = "[signin]\nuser_id = \"\"\n";
+  EXPECT_NO_THROW(sdk::LocalAuthService::CheckSettings(eng::Settings::FromString(defaults)));
+  EXPECT_THROW(
+      sdk::LocalAuthService::CheckSettings(eng::Settings::FromString(defaults, "[signin]\nuser_id = \"a b\"\n")),
+      eng::SettingsError);
 
   sdk::MemoryCredentialStore secrets;
   secrets.Set("GoogleTokenKey", "t");
