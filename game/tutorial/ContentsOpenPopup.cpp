@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/tutorial/AutoRollGuidePopup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/Q.h"
@@ -78,9 +79,11 @@ void ContentsOpenPopup::MovePrepare() {
   }
   const auto [target, action] = ParseMoveTargetName(moveTargetName);
   if (action != "MoveAndShow") return;
-  if (eng::GameObject* go = FindTargetByName(target))
+  if (eng::GameObject* go = FindTargetByName(target)) {
+    hiddenTarget = go;
+    hiddenTargetScale = go->GetTransform().LocalScale();
     go->SetActive(false);
-  else
+  } else
     eng::Log::Error("[ContentsOpenPopup] Target not found: " + target);
 }
 
@@ -107,6 +110,11 @@ eng::Task<void> ContentsOpenPopup::RunMove() {
     throw;
   } catch (...) {
     eng::LogFailure("[ContentsOpenPopup] ");
+    // A failed flight leaves no HUD control hidden: the target comes back as it was.
+    if (eng::GameObject* go = hiddenTarget.TryGet(); go && !go->ActiveSelf()) {
+      go->GetTransform().SetLocalScale(hiddenTargetScale);
+      go->SetActive(true);
+    }
   }
   moveDone = true;
   // The popup has done its work once the icon has flown (or could not).
@@ -153,8 +161,14 @@ eng::Task<void> ContentsOpenPopup::MoveToAsync(std::string fullTargetName) {
 }
 
 void ContentsOpenPopup::OnMoveEnd() {
-  // The auto-roll guide follows a "Btn_Spin" target once it exists.
   eng::Log::Info("[ContentsOpenPopup] Move ended: " + moveTargetName);
+  if (moveTargetName.find("Btn_Spin") == std::string::npos) return;
+  // The auto-roll guide, after the flight and whatever the queue holds before it.
+  Q::Fire(
+      []() -> eng::Task<void> {
+        return PopupManager::Instance()->Add(AutoRollGuidePopup::KEY, E_PopupType::DoNotClose);
+      },
+      false);
 }
 
 eng::GameObject& ContentsOpenPopup::Build(eng::Transform* parent) {

@@ -5,7 +5,9 @@
 // hidden while the popup is up and pops in when the icon arrives). The opener sets the icon and
 // the name before the popup's first frame; the popup's show animation starts the flight, which
 // runs as one entry of the action queue, and the popup closes itself after it (also after a
-// failed one).
+// failed one, which shows a hidden target again). A target name with "Btn_Spin" queues the
+// auto-roll guide after the flight.
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Sprite.h"
@@ -59,4 +61,7 @@ class ContentsOpenPopup : public PopupRoot {
   eng::Task<void> RunMove();
   bool moveStarted = false;
   bool moveDone = false;
+  // The MoveAndShow target hidden at the start, and its scale then.
+  eng::Ref<eng::GameObject> hiddenTarget;
+  eng::Vector3 hiddenTargetScale{1.f};
 };

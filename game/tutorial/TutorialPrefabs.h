@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial's assets, built in code and registered under their keys: the step overlay
-// "TutorialHelper".
+// "TutorialHelper" and the auto-roll guide "PopupGuide_Auto".
 namespace eng {
 class Assets;
 }

@@ -1,8 +1,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/AutoRollGuidePopup.h"
 #include "game/tutorial/ContentsOpenPopup.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
@@ -101,6 +103,43 @@ TEST_F(ContentsOpenPopupTest, ATargetInsideThePopupCanvasWinsAndAMissingOneStill
   eng::GameObject& inPopup = eng::GameObject::Create("UpgradeButton", &popup.TryGet()->GetTransform());
   EXPECT_EQ(popup.TryGet()->FindTargetByName("UpgradeButton"), &inPopup);
   ASSERT_TRUE(RunUntil([&] { return !popup; }, 6));
+}
+
+TEST_F(ContentsOpenPopupTest, AFailedFlightShowsTheHiddenTargetAgain) {
+  target->SetLocalScale(eng::Vector3(0.8f));
+  eng::Ref<ContentsOpenPopup> popup = OpenFor("UpgradeButton#MoveAndShow");
+  Frames(2);
+  ASSERT_FALSE(target->GetGameObject().ActiveSelf());
+  popup.TryGet()->contentsObj.Reset();  // the flight fails at its first check
+  ASSERT_TRUE(RunUntil([&] { return !popup; }, 6));
+  EXPECT_TRUE(target->GetGameObject().ActiveSelf());
+  EXPECT_EQ(target->LocalScale(), eng::Vector3(0.8f));
+}
+
+TEST_F(ContentsOpenPopupTest, ABtnSpinTargetBringsTheAutoRollGuideWhichStaysForTwoSeconds) {
+  Engine().Service<eng::Assets>().RegisterPrefab(AutoRollGuidePopup::KEY, &AutoRollGuidePopup::Build);
+  eng::RectTransform& spin = eng::RectTransform::Create("Btn_Spin", target->ParentRectTransform());
+  spin.SetSizeDelta({100.f, 100.f});
+  eng::Ref<ContentsOpenPopup> popup = OpenFor("Btn_Spin#Move");
+  AutoRollGuidePopup* guide = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        eng::GameObject* front = PopupManager::Instance()->GetFrontPopup();
+        guide = front ? front->GetComponent<AutoRollGuidePopup>() : nullptr;
+        return guide != nullptr;
+      },
+      8));
+  EXPECT_FALSE(guide->closeBtn->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(guide->dimmedBtn->Interactable());
+  guide->dimmedBtn->Press();
+  Frames(1);
+  EXPECT_FALSE(guide->IsClosing()) << "the backdrop takes no click in the first 2 s";
+  Advance(2.1);
+  EXPECT_TRUE(guide->closeBtn->GetGameObject().ActiveSelf());
+  guide->dimmedBtn->Press();
+  Frames(1);
+  EXPECT_TRUE(guide->IsClosing());
+  EXPECT_EQ(logs.Count("[ContentsOpenPopup] Move ended: Btn_Spin#Move"), 1);
 }
 
 }  // namespace
