@@ -35,6 +35,8 @@
 #include "game/hud/BoostGoldRushPopup.h"
 #include "game/hud/BoosterEvents.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/hud/Event_HarvestHud.h"
+#include "game/hud/Event_MiniGameHud.h"
 #include "game/hud/ShieldContainer.h"
 #include "game/hud/StageClearView.h"
 #include "game/hud/StarBonusHelper.h"
@@ -787,6 +789,8 @@ void UI_Stage::BuildEventButtons(eng::Transform& eventButtons, eng::Transform& c
     image.GetGameObject().AddComponent<eng::Button>();
     AddLabel(image.GetTransform(), "Label", {0.f, -90.f}, {200.f, 40.f}).SetText(rest);
     image.GetGameObject().SetActive(false);
+    if (row->event_type == E_EventType::Event_Harvest) Event_HarvestHud::Attach(image.GetGameObject());
+    if (row->event_type == E_EventType::Event_MiniGame) Event_MiniGameHud::Attach(image.GetGameObject());
   }
 }
 

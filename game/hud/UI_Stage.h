@@ -137,7 +137,8 @@ class UI_Stage : public eng::Component, public IStageHud {
   static eng::GameObject& BuildUpgradeButton(eng::Transform& root);
   // One hidden button per EventData row: family prefix + key less its "Event_" ("Harvest_Event_
   // TurkeyMayhem"); the card-collection family's under "Btn_Collection", the others under
-  // "EventButtons".
+  // "EventButtons". Harvest buttons get Event_HarvestHud (with its bar), mini-game buttons
+  // Event_MiniGameHud.
   static void BuildEventButtons(eng::Transform& eventButtons, eng::Transform& collectionButtons);
 
  protected:
