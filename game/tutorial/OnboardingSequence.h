@@ -3,12 +3,16 @@
 // they send it. Until the onboarding script runs here, the onboarding is never active, forces no
 // dice or slot symbols and only counts the notifications; tests set its state. The state belongs to the running engine
 // (a new engine starts with an inactive onboarding).
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
 #include <array>
 #include <utility>
 
 namespace eng {
+class Camera;
 class Engine;
-}
+}  // namespace eng
 
 class OnboardingSequence {
  public:
@@ -23,6 +27,13 @@ class OnboardingSequence {
     // The slot symbol IDs (reels 1 to 3) forced by the current step; -1 means not fixed.
     std::array<int, 3> fixedSlotValues{-1, -1, -1};
     bool drillAttackCompleted = false;
+    // The camera views' saved state (in memory only; OnboardingCameraView).
+    eng::Ref<eng::Camera> mainCamera;
+    eng::Vector3 cachedCameraPosition{0.f};
+    eng::Quaternion cachedCameraRotation{0.f, 0.f, 0.f, 0.f};
+    float cachedCameraFov = 0.f;
+    float cachedCameraOrthographicSize = 0.f;
+    bool cachedCameraOrthographic = false;
     // Calls received.
     int consumeDiceValuesCalls = 0;
     int nextCalls = 0;
