@@ -3,6 +3,7 @@
 #include "game/core/E_GameMode.h"
 #include "game/core/E_RecordCountKeys.h"
 #include "game/core/EventRecord.h"
+#include "game/raids/BotHelper.h"
 #include "game/ui/IItemParticleSpawner.h"
 #include "tests/game/hud/HudTestSupport.h"
 
@@ -84,6 +85,24 @@ TEST_F(UI_StageRaidTest, TheHistoryOpensOnceForRaidsNotYetSeen) {
   ASSERT_TRUE(RunUntil([] { return OpenPopup(UI_Stage::HISTORY_POPUP) != nullptr; }, 3));
   Close(*OpenPopup(UI_Stage::HISTORY_POPUP));
   EXPECT_EQ(Seen(), 6);
+}
+
+TEST_F(UI_StageRaidTest, TheResumeCheckWaitsForTheResumesOfflineRaids) {
+  hud_test::BuildFakeHud();
+  Advance(1);
+  // A resume whose raids are still being applied: the check waits for its end.
+  BotHelper::State& bots = Engine().Service<BotHelper::State>();
+  ++bots.resumesRunning;
+  Engine().SetPaused(true);
+  Engine().SetPaused(false);
+  AddRaids(2);
+  Advance(1);
+  EXPECT_EQ(OpenPopup(UI_Stage::HISTORY_POPUP), nullptr);
+  --bots.resumesRunning;
+  ASSERT_TRUE(RunUntil([] { return OpenPopup(UI_Stage::HISTORY_POPUP) != nullptr; }, 3));
+  EXPECT_TRUE(logs.Contains("[UI_Stage] New bot attack records detected: 2 new records"));
+  Close(*OpenPopup(UI_Stage::HISTORY_POPUP));
+  EXPECT_EQ(Seen(), 2);
 }
 
 TEST_F(UI_StageRaidTest, AHistoryThatFailsToOpenKeepsItsCount) {
