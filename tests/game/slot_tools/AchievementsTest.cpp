@@ -2,16 +2,19 @@
 #include "engine/config/DataFolders.h"
 #include "engine/config/Environment.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LocalPreferences.h"
 #include "game/slot/kestrom/GameEvents.h"
+#include "game/slot/kestrom/GlobalTimer.h"
 #include "game/slot/kestrom/SlotPlayer.h"
 #include "game/slot_tools/Achievement.h"
 #include "game/slot_tools/AchievementsController.h"
 #include "game/slot_tools/AchievementsGUIController.h"
 #include "game/slot_tools/AchievementsLine.h"
 #include "game/slot_tools/AchievementsPU.h"
+#include "game/slot_tools/DaysRowAchievement.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -148,6 +151,38 @@ TEST_F(AchievementsTest, TheWindowShowsOneRowPerAchievementAndTheRowTakesOnce) {
   EXPECT_FALSE(first.getButton->GetGameObject().ActiveSelf());
   EXPECT_FALSE(flag.Enabled());
   EXPECT_FALSE(list.HaveTargetAchieved);
+}
+
+TEST_F(AchievementsTest, TheDaysRowRestartsAfterAMissedDayAndCountsOnOtherwise) {
+  eng::DateTime now(2026, 6, 1, 9, 0, 0, eng::DateTimeKind::Local);
+  const Kestrom::GlobalTimer::Clock clock = [&now] { return now; };
+  for (int hoursAway : {25, 23}) {
+    Kestrom::GlobalTimer("slot_daysrowachievement_timer", 1, 0, 0, 0, clock);
+    LocalPreferences::Get().SetInt("achievement_count_daysrow", 3);
+    now = now.AddSeconds(hoursAway * 3600.0);
+    auto& days = Make<Kestrom::DaysRowAchievement>(7, 50);
+    days.deviceClock = clock;
+    testing_support::LogCapture log;
+    List({&days});
+    EXPECT_TRUE(days.IsWork);
+    if (hoursAway == 25) {
+      EXPECT_EQ(days.CurrentCount, 0);
+      EXPECT_TRUE(log.Contains("daysrow interrupted, timespan: 1.01:00:00"));
+      EXPECT_TRUE(log.Has(eng::LogLevel::Info, "start new"));
+    } else {
+      EXPECT_EQ(days.CurrentCount, 3);
+      EXPECT_TRUE(log.Contains("daysrow not interrupted, timespan: 23:00:00"));
+      for (int s = 0; s < 3601 && days.CurrentCount == 3; ++s) {
+        now = now.AddSeconds(1);
+        Frames(1);
+      }
+      EXPECT_EQ(days.CurrentCount, 4);
+      EXPECT_TRUE(log.Has(eng::LogLevel::Info, "daysrow time passed"));
+      EXPECT_TRUE(days.IsWork) << "the next day's timer";
+    }
+    eng::DestroyImmediate(&days.GetGameObject());
+    eng::DestroyImmediate(&Kestrom::AchievementsController::Instance()->GetGameObject());
+  }
 }
 
 }  // namespace
