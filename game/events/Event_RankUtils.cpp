@@ -5,9 +5,14 @@
 #include "game/core/EnumTable.h"
 #include "game/core/EventRecord.h"
 #include "game/core/IEventService.h"
+#include "game/core/StableStringHash.h"
+#include "game/core/SubtractiveRandom.h"
+#include "game/core/TimeSystem.h"
 #include "game/events/EventHelper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <exception>
 
 std::string Event_RankUtils::GetCurrentEventKey() {
@@ -55,4 +60,140 @@ std::vector<RankUser> Event_RankUtils::GetRankList(bool) {
 
 void Event_RankUtils::SaveRankList(EventRecord& eventRecord, const std::vector<RankUser>& rankList) {
   eventRecord.Set(RANK_LIST_KEY, RankUser::ToJson(rankList));
+}
+
+// ---- Bot simulation
+
+namespace {
+
+// The pace base (the fastest bot's ceiling) by the difficulty's largest gain.
+double PaceBase(std::int32_t scoreGainMax) {
+  switch (scoreGainMax) {
+    case 80:
+      return 1200.0;
+    case 120:
+      return 2600.0;
+    case 200:
+      return 8000.0;
+    default:
+      return 2600.0;
+  }
+}
+
+constexpr double kPaceDivisor = 48.0 * 1.2 * 1.4;
+
+// The target with the pace factor already known.
+std::int64_t TargetScore(Event_RankUtils::BotGrowthType type, std::int64_t score, double pace, std::int64_t myScore,
+                         const Event_RankUtils::DifficultySettings& d, double elapsedHours) {
+  using T = Event_RankUtils::BotGrowthType;
+  const double gf = type == T::Aggressive ? static_cast<double>(1.4f)
+                    : type == T::Passive  ? static_cast<double>(0.7f)
+                                          : 1.0;
+  const double hourly = PaceBase(d.ScoreGainMax) / kPaceDivisor;
+  const double t = gf * (pace * (hourly * elapsedHours)) + static_cast<double>(score);
+  const auto ceiling = static_cast<std::int64_t>(gf * (pace * (hourly * 48.0)));
+  const auto cap = static_cast<std::int64_t>(d.MaxScoreCapMultiplier * static_cast<float>(myScore));
+  return std::max(std::min(static_cast<std::int64_t>(t), ceiling), std::min(cap, ceiling));
+}
+
+}  // namespace
+
+Event_RankUtils::DifficultySettings Event_RankUtils::GetDifficultySettings(int vipGrade) {
+  const int g = std::clamp(vipGrade, 0, 2);
+  switch (g) {
+    case 0:
+      return {0.12f, 0.3f, 25, 80, 0.8f, 0.55f};
+    case 1:
+      return {0.2f, 0.5f, 50, 120, 0.88f, 0.7f};
+    default:
+      return {0.28f, 0.75f, 83, 200, 0.95f, 0.8f};
+  }
+}
+
+Event_RankUtils::BotGrowthType Event_RankUtils::GetBotGrowthType(const RankUser& user) {
+  const std::int32_t hash = StableStringHash(user.Nickname);
+  const int r = std::abs(hash % 100);
+  if (r < 35) return BotGrowthType::Aggressive;
+  if (r < 75) return BotGrowthType::Normal;
+  if (r > 94) return BotGrowthType::Inactive;
+  return BotGrowthType::Passive;
+}
+
+double Event_RankUtils::CalculateChangeProb(const RankUser& user, std::int64_t myScore, const DifficultySettings& d,
+                                            SubtractiveRandom& random) {
+  const BotGrowthType type = GetBotGrowthType(user);
+  if (type == BotGrowthType::Inactive) return 0.0;
+  if (myScore == 0) return 0.15;
+  const double s = static_cast<double>(user.Score);
+  const double my = static_cast<double>(myScore);
+  const double ratio = std::fabs(s - my) / std::max(my, 1.0);
+  double base = std::max(0.2, 1.0 - 0.8 * ratio);
+  if (user.Score < myScore) {
+    const double behind = std::min(1.0, (my - s) / std::max(my, 1.0));
+    base = std::min(1.0, base + behind * static_cast<double>(d.BaseOvertakeChance) * 2.0);
+  }
+  const double mult = type == BotGrowthType::Aggressive ? 1.5 : type == BotGrowthType::Passive ? 0.5 : 1.0;
+  return std::min(1.0, base * mult * (0.8 + 0.4 * random.NextDouble()));
+}
+
+std::int64_t Event_RankUtils::CalculateScoreIncrease(const RankUser& user, std::int64_t myScore,
+                                                     const DifficultySettings& d, double elapsedHours, int vipGrade,
+                                                     SubtractiveRandom& random) {
+  const BotGrowthType type = GetBotGrowthType(user);
+  if (type == BotGrowthType::Inactive) return 0;
+  const std::int32_t g = random.Next(d.ScoreGainMin, d.ScoreGainMax + 1);
+  const float gm = type == BotGrowthType::Aggressive ? 1.3f : type == BotGrowthType::Passive ? 0.7f : 1.0f;
+  auto inc = static_cast<std::int32_t>(gm * static_cast<float>(g));
+  if (user.Score < myScore) {
+    auto c = static_cast<std::int64_t>(static_cast<float>(myScore - user.Score) * 0.005f * d.CatchUpMultiplier);
+    c = std::min<std::int64_t>(c, 2 * static_cast<std::int64_t>(d.ScoreGainMax));
+    const auto sum = static_cast<std::int32_t>(inc + c);
+    const float vm = vipGrade < 0 ? 1.0f : vipGrade == 0 ? 0.8f : vipGrade == 1 ? 1.2f : 1.8f;
+    inc = static_cast<std::int32_t>(vm * static_cast<float>(sum));
+  } else if (user.Score > myScore) {
+    inc = static_cast<std::int32_t>(d.HighScoreSlowdown * static_cast<float>(inc));
+  }
+  const auto total = static_cast<std::int32_t>(inc + static_cast<std::int32_t>(elapsedHours * 5.0));
+  const float r = static_cast<float>(random.NextDouble()) * 0.3f + 0.85f;
+  const auto res = static_cast<std::int32_t>(r * static_cast<float>(total));
+  return std::max<std::int64_t>(10, res);
+}
+
+double Event_RankUtils::PaceFactor(const std::string& nickname) {
+  SubtractiveRandom pace(StableStringHash(nickname));
+  return 0.8 + 0.4 * pace.NextDouble();
+}
+
+std::int64_t Event_RankUtils::CalculateBotTargetScore(const RankUser& user, std::int64_t myScore,
+                                                      const DifficultySettings& d, double elapsedHours) {
+  return TargetScore(GetBotGrowthType(user), user.Score, PaceFactor(user.Nickname), myScore, d, elapsedHours);
+}
+
+void Event_RankUtils::SimulateBotSteps(std::vector<RankUser>& users, int steps, double elapsedHours, int vipGrade,
+                                       SubtractiveRandom& random) {
+  std::int64_t myScore = 0;
+  bool hasMe = false;
+  for (const RankUser& u : users)
+    if (u.IsMe) {
+      myScore = u.Score;
+      hasMe = true;
+    }
+  if (!hasMe || users.size() < 2 || steps <= 0) return;
+  const DifficultySettings d = GetDifficultySettings(vipGrade);
+  for (RankUser& bot : users) {
+    if (bot.IsMe) continue;
+    const BotGrowthType type = GetBotGrowthType(bot);
+    const double pace = PaceFactor(bot.Nickname);
+    for (int i = 0; i < steps; ++i) {
+      const double p = CalculateChangeProb(bot, myScore, d, random);
+      if (random.NextDouble() > p) continue;
+      const std::int64_t inc = CalculateScoreIncrease(bot, myScore, d, elapsedHours, vipGrade, random);
+      const std::int64_t target = TargetScore(type, bot.Score, pace, myScore, d, elapsedHours);
+      bot.Score = std::max(bot.Score, std::min(bot.Score + inc, target));
+    }
+  }
+}
+
+std::int32_t Event_RankUtils::StepSeed() {
+  return static_cast<std::int32_t>(TimeSystem::GetCurTime().Ticks() % 2147483647);
 }

@@ -7,10 +7,12 @@
 #include "game/core/E_ItemType.h"
 #include "game/events/RankUser.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class EventRecord;
+class SubtractiveRandom;
 
 class Event_RankUtils {
  public:
@@ -34,4 +36,45 @@ class Event_RankUtils {
   static std::vector<RankUser> GetRankList(bool forceAvatarUpdate);
   // Stores the list as {"users":[...]} under RankList (in memory; saving is the caller's).
   static void SaveRankList(EventRecord& eventRecord, const std::vector<RankUser>& rankList);
+
+  // ---- Bot simulation
+  // A bot's temperament, fixed by its nickname.
+  enum class BotGrowthType : int { Aggressive = 0, Normal = 1, Passive = 2, Inactive = 3 };
+  // The bots' difficulty at a VIP grade.
+  struct DifficultySettings {
+    float BaseOvertakeChance = 0.f;
+    float CatchUpMultiplier = 0.f;
+    std::int32_t ScoreGainMin = 0;
+    std::int32_t ScoreGainMax = 0;
+    float MaxScoreCapMultiplier = 0.f;
+    float HighScoreSlowdown = 0.f;
+  };
+  static constexpr int BULK_STEPS_PER_HOUR = 120;
+  static constexpr int MAX_BULK_STEPS = 5760;
+
+  // Grade min(vipGrade, 2), a negative grade as 0.
+  static DifficultySettings GetDifficultySettings(int vipGrade);
+  // By the nickname's StableStringHash: |hash rem 100| < 35 Aggressive, < 75 Normal, > 94
+  // Inactive, else Passive.
+  static BotGrowthType GetBotGrowthType(const RankUser& user);
+  // The chance that a step changes the bot (0 for an inactive bot, 0.15 while the player has 0).
+  static double CalculateChangeProb(const RankUser& user, std::int64_t myScore, const DifficultySettings& difficulty,
+                                    SubtractiveRandom& random);
+  // A changing step's gain (at least 10; 0 for an inactive bot).
+  static std::int64_t CalculateScoreIncrease(const RankUser& user, std::int64_t myScore,
+                                             const DifficultySettings& difficulty, double elapsedHours, int vipGrade,
+                                             SubtractiveRandom& random);
+  // The bot's target: its pace times the elapsed hours ahead of it, pulled up to the cap share of
+  // the player's score, never above the ceiling of 48 hours of its pace.
+  static std::int64_t CalculateBotTargetScore(const RankUser& user, std::int64_t myScore,
+                                              const DifficultySettings& difficulty, double elapsedHours);
+  // The bot's personal pace factor, 0.8 to 1.2: the first draw of a generator seeded with the
+  // nickname's hash.
+  static double PaceFactor(const std::string& nickname);
+  // `steps` shared steps for every bot of the list (the player's entry and its score untouched),
+  // with the step generator `random`; the pace factor is taken once per bot.
+  static void SimulateBotSteps(std::vector<RankUser>& users, int steps, double elapsedHours, int vipGrade,
+                               SubtractiveRandom& random);
+  // The step generator's seed: the game clock's ticks mod 2147483647.
+  static std::int32_t StepSeed();
 };
