@@ -119,9 +119,8 @@ Event_RankUtils::BotGrowthType Event_RankUtils::GetBotGrowthType(const RankUser&
   return BotGrowthType::Passive;
 }
 
-double Event_RankUtils::CalculateChangeProb(const RankUser& user, std::int64_t myScore, const DifficultySettings& d,
-                                            SubtractiveRandom& random) {
-  const BotGrowthType type = GetBotGrowthType(user);
+double Event_RankUtils::ChangeProb(BotGrowthType type, const RankUser& user, std::int64_t myScore,
+                                   const DifficultySettings& d, SubtractiveRandom& random) {
   if (type == BotGrowthType::Inactive) return 0.0;
   if (myScore == 0) return 0.15;
   const double s = static_cast<double>(user.Score);
@@ -136,10 +135,9 @@ double Event_RankUtils::CalculateChangeProb(const RankUser& user, std::int64_t m
   return std::min(1.0, base * mult * (0.8 + 0.4 * random.NextDouble()));
 }
 
-std::int64_t Event_RankUtils::CalculateScoreIncrease(const RankUser& user, std::int64_t myScore,
-                                                     const DifficultySettings& d, double elapsedHours, int vipGrade,
-                                                     SubtractiveRandom& random) {
-  const BotGrowthType type = GetBotGrowthType(user);
+std::int64_t Event_RankUtils::ScoreIncrease(BotGrowthType type, const RankUser& user, std::int64_t myScore,
+                                            const DifficultySettings& d, double elapsedHours, int vipGrade,
+                                            SubtractiveRandom& random) {
   if (type == BotGrowthType::Inactive) return 0;
   const std::int32_t g = random.Next(d.ScoreGainMin, d.ScoreGainMax + 1);
   const float gm = type == BotGrowthType::Aggressive ? 1.3f : type == BotGrowthType::Passive ? 0.7f : 1.0f;
@@ -157,6 +155,17 @@ std::int64_t Event_RankUtils::CalculateScoreIncrease(const RankUser& user, std::
   const float r = static_cast<float>(random.NextDouble()) * 0.3f + 0.85f;
   const auto res = static_cast<std::int32_t>(r * static_cast<float>(total));
   return std::max<std::int64_t>(10, res);
+}
+
+double Event_RankUtils::CalculateChangeProb(const RankUser& user, std::int64_t myScore, const DifficultySettings& d,
+                                            SubtractiveRandom& random) {
+  return ChangeProb(GetBotGrowthType(user), user, myScore, d, random);
+}
+
+std::int64_t Event_RankUtils::CalculateScoreIncrease(const RankUser& user, std::int64_t myScore,
+                                                     const DifficultySettings& d, double elapsedHours, int vipGrade,
+                                                     SubtractiveRandom& random) {
+  return ScoreIncrease(GetBotGrowthType(user), user, myScore, d, elapsedHours, vipGrade, random);
 }
 
 double Event_RankUtils::PaceFactor(const std::string& nickname) {
@@ -185,9 +194,9 @@ void Event_RankUtils::SimulateBotSteps(std::vector<RankUser>& users, int steps, 
     const BotGrowthType type = GetBotGrowthType(bot);
     const double pace = PaceFactor(bot.Nickname);
     for (int i = 0; i < steps; ++i) {
-      const double p = CalculateChangeProb(bot, myScore, d, random);
+      const double p = ChangeProb(type, bot, myScore, d, random);
       if (random.NextDouble() > p) continue;
-      const std::int64_t inc = CalculateScoreIncrease(bot, myScore, d, elapsedHours, vipGrade, random);
+      const std::int64_t inc = ScoreIncrease(type, bot, myScore, d, elapsedHours, vipGrade, random);
       const std::int64_t target = TargetScore(type, bot.Score, pace, myScore, d, elapsedHours);
       bot.Score = std::max(bot.Score, std::min(bot.Score + inc, target));
     }

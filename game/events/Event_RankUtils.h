@@ -77,4 +77,12 @@ class Event_RankUtils {
                                SubtractiveRandom& random);
   // The step generator's seed: the game clock's ticks mod 2147483647.
   static std::int32_t StepSeed();
+
+ private:
+  // The two draws of a step with the bot's type already known (a bulk run takes it once).
+  static double ChangeProb(BotGrowthType type, const RankUser& user, std::int64_t myScore, const DifficultySettings& d,
+                           SubtractiveRandom& random);
+  static std::int64_t ScoreIncrease(BotGrowthType type, const RankUser& user, std::int64_t myScore,
+                                    const DifficultySettings& d, double elapsedHours, int vipGrade,
+                                    SubtractiveRandom& random);
 };
