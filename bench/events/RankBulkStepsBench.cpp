@@ -1,6 +1,6 @@
 // The rank race's catch-up after two days away: one bulk run of 5760 steps (48 hours' worth) for
-// the 34 bots of a full list, on an engine on the manual clock. The whole run is one frame's work
-// when it does not yield, so its time is the longest frame of a catch-up.
+// the 34 bots of a full list (argument 34), on an engine on the manual clock; and the same for 10
+// bots (argument 10), the share of a run between two of its frame yields.
 #include "game/core/SubtractiveRandom.h"
 #include "game/events/Event_RankUtils.h"
 #include "tests/support/EngineHarness.h"
@@ -12,9 +12,9 @@
 
 namespace {
 
-std::vector<RankUser> FullList() {
+std::vector<RankUser> List(int bots) {
   std::vector<RankUser> users;
-  for (int i = 0; i < 34; ++i) {
+  for (int i = 0; i < bots; ++i) {
     RankUser bot;
     bot.BotId = "bot" + std::to_string(i);
     bot.Nickname = "Rival_" + std::to_string(i * 7919);
@@ -30,7 +30,8 @@ std::vector<RankUser> FullList() {
 
 void BM_RankBulkSteps(benchmark::State& state) {
   testing_support::EngineHarness harness;
-  const std::vector<RankUser> start = FullList();
+  const int bots = static_cast<int>(state.range(0));
+  const std::vector<RankUser> start = List(bots);
   std::int64_t checksum = 0;
   for (auto _ : state) {
     std::vector<RankUser> users = start;
@@ -40,8 +41,8 @@ void BM_RankBulkSteps(benchmark::State& state) {
     benchmark::DoNotOptimize(users.data());
   }
   benchmark::DoNotOptimize(checksum);
-  state.SetItemsProcessed(state.iterations() * 34 * Event_RankUtils::MAX_BULK_STEPS);
+  state.SetItemsProcessed(state.iterations() * bots * Event_RankUtils::MAX_BULK_STEPS);
 }
-BENCHMARK(BM_RankBulkSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankBulkSteps)->Arg(34)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
