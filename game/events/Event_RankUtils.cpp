@@ -2,18 +2,31 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/LogFailure.h"
+#include "engine/time/NumberFormat.h"
 #include "game/core/EnumTable.h"
 #include "game/core/EventRecord.h"
 #include "game/core/IEventService.h"
 #include "game/core/StableStringHash.h"
 #include "game/core/SubtractiveRandom.h"
 #include "game/core/TimeSystem.h"
+#include "game/core/UserData.h"
+#include "game/core/UserDataSystem.h"
 #include "game/events/EventHelper.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+
+namespace {
+
+void SortByScore(std::vector<RankUser>& users) {
+  std::stable_sort(users.begin(), users.end(), [](const RankUser& a, const RankUser& b) { return a.Score > b.Score; });
+}
+
+}  // namespace
 
 std::string Event_RankUtils::GetCurrentEventKey() {
   IEventService* events = IEventService::Current();
@@ -44,18 +57,44 @@ bool Event_RankUtils::CanClaimPreviousCycleReward() {
 
 std::vector<RankUser> Event_RankUtils::GetRankList(bool) {
   const EventRecord* record = GetCurrentRecord();
-  if (!record) return {};
-  const std::string text = record->Get(RANK_LIST_KEY, "");
+  return record ? LoadRankList(*record) : std::vector<RankUser>();
+}
+
+std::vector<RankUser> Event_RankUtils::LoadRankList(const EventRecord& record) {
+  const std::string text = record.Get(RANK_LIST_KEY, "");
   if (text.empty()) return {};
   std::vector<RankUser> users;
   try {
     users = RankUser::FromJson(text);
-  } catch (...) {
-    eng::LogFailure("[Event_RankUtils] Failed to load rank list: ");
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[Event_RankUtils] Failed to load rank list: ") + e.what());
     return {};
   }
-  std::stable_sort(users.begin(), users.end(), [](const RankUser& a, const RankUser& b) { return a.Score > b.Score; });
+  SortByScore(users);
   return users;
+}
+
+int Event_RankUtils::GetMyVipGrade() {
+  const EventRecord* record = GetCurrentRecord();
+  return record ? record->Get<int>(MY_VIP_GRADE_KEY, 0) : 0;
+}
+
+void Event_RankUtils::SyncMyScoreFromInventory() {
+  EventRecord* record = GetCurrentRecord();
+  const E_ItemType item = GetCurrentItemType();
+  if (!record || item == E_ItemType::None) return;
+  auto it = record->EventInventory.find(item);
+  const std::int64_t score = it == record->EventInventory.end() ? 0 : it->second.ToInt64();
+  std::vector<RankUser> users = LoadRankList(*record);
+  auto me = std::find_if(users.begin(), users.end(), [](const RankUser& u) { return u.IsMe; });
+  if (me == users.end()) return;
+  const UserDataSystem* uds = UserDataSystem::TryCurrent();
+  const int avatar = uds && uds->userData ? uds->userData->AvatarIdx : me->AvatarIdx;
+  if (me->Score == score && me->AvatarIdx == avatar) return;
+  me->Score = score;
+  me->AvatarIdx = avatar;
+  SortByScore(users);
+  SaveRankList(*record, users);
 }
 
 void Event_RankUtils::SaveRankList(EventRecord& eventRecord, const std::vector<RankUser>& rankList) {
@@ -178,29 +217,103 @@ std::int64_t Event_RankUtils::CalculateBotTargetScore(const RankUser& user, std:
   return TargetScore(GetBotGrowthType(user), user.Score, PaceFactor(user.Nickname), myScore, d, elapsedHours);
 }
 
+void Event_RankUtils::SimulateBot(RankUser& bot, std::int64_t myScore, const DifficultySettings& d, double elapsedHours,
+                                  int vipGrade, int steps, SubtractiveRandom& random) {
+  const BotGrowthType type = GetBotGrowthType(bot);
+  const double pace = PaceFactor(bot.Nickname);
+  for (int i = 0; i < steps; ++i) {
+    const double p = ChangeProb(type, bot, myScore, d, random);
+    if (random.NextDouble() > p) continue;
+    const std::int64_t inc = ScoreIncrease(type, bot, myScore, d, elapsedHours, vipGrade, random);
+    const std::int64_t target = TargetScore(type, bot.Score, pace, myScore, d, elapsedHours);
+    bot.Score = std::max(bot.Score, std::min(bot.Score + inc, target));
+  }
+}
+
 void Event_RankUtils::SimulateBotSteps(std::vector<RankUser>& users, int steps, double elapsedHours, int vipGrade,
                                        SubtractiveRandom& random) {
-  std::int64_t myScore = 0;
-  bool hasMe = false;
-  for (const RankUser& u : users)
-    if (u.IsMe) {
-      myScore = u.Score;
-      hasMe = true;
-    }
-  if (!hasMe || users.size() < 2 || steps <= 0) return;
+  auto me = std::find_if(users.begin(), users.end(), [](const RankUser& u) { return u.IsMe; });
+  if (me == users.end() || users.size() < 2 || steps <= 0) return;
+  const std::int64_t myScore = me->Score;
   const DifficultySettings d = GetDifficultySettings(vipGrade);
+  for (RankUser& bot : users)
+    if (!bot.IsMe) SimulateBot(bot, myScore, d, elapsedHours, vipGrade, steps, random);
+}
+
+void Event_RankUtils::UpdateRanking() {
+  EventRecord* record = GetCurrentRecord();
+  if (!record) return;
+  SyncMyScoreFromInventory();
+  std::vector<RankUser> users = LoadRankList(*record);
+  auto me = std::find_if(users.begin(), users.end(), [](const RankUser& u) { return u.IsMe; });
+  if (users.size() < 2 || me == users.end()) return;
+  const eng::DateTime now = TimeSystem::GetCurTime();
+  const std::string last = record->Get(LAST_UPDATE_TIME_KEY, "");
+  UserDataSystem* uds = UserDataSystem::TryCurrent();
+  if (last.empty()) {
+    record->Set(LAST_UPDATE_TIME_KEY, now.ToRoundTripString());
+    if (uds) uds->Save(false);
+    return;
+  }
+  const double minutes = (now - eng::DateTime::Parse(last)).TotalMinutes();
+  if (minutes < 1) return;
+  const std::int64_t myScore = me->Score;
+  const int grade = GetMyVipGrade();
+  const DifficultySettings d = GetDifficultySettings(grade);
+  SubtractiveRandom random(StepSeed());
+  const std::string resetText = record->Get(LAST_RESET_DATE_KEY, "");
+  const eng::DateTime reset = resetText.empty() ? now : eng::DateTime::Parse(resetText);
+  const double elapsed = (now - reset).TotalHours();
+  const int steps = std::max(1, std::min(static_cast<int>(minutes * 2), 10));
+  for (RankUser& bot : users)
+    if (!bot.IsMe) SimulateBot(bot, myScore, d, elapsed, grade, steps, random);
+  SortByScore(users);
+  SaveRankList(*record, users);
+  record->Set(LAST_UPDATE_TIME_KEY, now.ToRoundTripString());
+  if (uds) uds->Save(false);
+  eng::Log::Info("[Event_RankUtils] Ranking updated: {0} minutes elapsed, {1} cycles processed",
+                 eng::FormatNumber(minutes, "F1"), steps);
+}
+
+eng::Task<void> Event_RankUtils::ProcessOfflineScoreUpdates(EventRecord& record, double offlineHours) {
+  return RunBulkSteps(fmt::format("{0}_v{1}", record.EventId, record.EventVersion), offlineHours, true);
+}
+
+eng::Task<void> Event_RankUtils::ProcessOfflineScoreUpdatesUntilDate(EventRecord& record, double hoursUntilTarget) {
+  return RunBulkSteps(fmt::format("{0}_v{1}", record.EventId, record.EventVersion), hoursUntilTarget, false);
+}
+
+eng::Task<void> Event_RankUtils::RunBulkSteps(std::string fullEventId, double hours, bool logRun) {
+  auto find = [&fullEventId]() -> EventRecord* {
+    UserDataSystem* uds = UserDataSystem::TryCurrent();
+    if (!uds || !uds->userData) return nullptr;
+    auto it = uds->userData->EventRecordMap.find(fullEventId);
+    return it == uds->userData->EventRecordMap.end() ? nullptr : &it->second;
+  };
+  EventRecord* record = find();
+  if (!record) co_return;
+  std::vector<RankUser> users = LoadRankList(*record);
+  auto me = std::find_if(users.begin(), users.end(), [](const RankUser& u) { return u.IsMe; });
+  if (users.size() < 2 || me == users.end()) co_return;
+  const std::int64_t myScore = me->Score;
+  const int grade = record->Get<int>(MY_VIP_GRADE_KEY, 0);
+  const DifficultySettings d = GetDifficultySettings(grade);
+  const int steps = std::min(static_cast<int>(hours * BULK_STEPS_PER_HOUR), MAX_BULK_STEPS);
+  if (steps <= 0) co_return;
+  SubtractiveRandom random(StepSeed());
+  int processed = 0;
   for (RankUser& bot : users) {
     if (bot.IsMe) continue;
-    const BotGrowthType type = GetBotGrowthType(bot);
-    const double pace = PaceFactor(bot.Nickname);
-    for (int i = 0; i < steps; ++i) {
-      const double p = ChangeProb(type, bot, myScore, d, random);
-      if (random.NextDouble() > p) continue;
-      const std::int64_t inc = ScoreIncrease(type, bot, myScore, d, elapsedHours, vipGrade, random);
-      const std::int64_t target = TargetScore(type, bot.Score, pace, myScore, d, elapsedHours);
-      bot.Score = std::max(bot.Score, std::min(bot.Score + inc, target));
-    }
+    SimulateBot(bot, myScore, d, hours, grade, steps, random);
+    if (++processed % 10 == 0) co_await eng::NextFrame();
   }
+  record = find();
+  if (!record) co_return;
+  SortByScore(users);
+  SaveRankList(*record, users);
+  if (logRun)
+    eng::Log::Info("[Event_RankUtils] Offline: Simulated {0} score updates over {1} hours", steps,
+                   eng::FormatNumber(hours, "F2"));
 }
 
 std::int32_t Event_RankUtils::StepSeed() {

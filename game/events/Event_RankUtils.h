@@ -19,6 +19,9 @@ class Event_RankUtils {
   static constexpr const char* CURRENT_ITEM_INDEX_KEY = "CurrentItemIndex";
   static constexpr const char* RANK_LIST_KEY = "RankList";
   static constexpr const char* PREVIOUS_CYCLE_REWARD_AVAILABLE_KEY = "PreviousCycleRewardAvailable";
+  static constexpr const char* LAST_RESET_DATE_KEY = "LastResetDate";
+  static constexpr const char* LAST_UPDATE_TIME_KEY = "LastUpdateTime";
+  static constexpr const char* MY_VIP_GRADE_KEY = "MyVipGrade";
 
   // The running rank event's key; empty without one.
   static std::string GetCurrentEventKey();
@@ -36,6 +39,14 @@ class Event_RankUtils {
   static std::vector<RankUser> GetRankList(bool forceAvatarUpdate);
   // Stores the list as {"users":[...]} under RankList (in memory; saving is the caller's).
   static void SaveRankList(EventRecord& eventRecord, const std::vector<RankUser>& rankList);
+  // The record's list, highest score first (stable); empty for none or a text that does not parse
+  // (logged).
+  static std::vector<RankUser> LoadRankList(const EventRecord& eventRecord);
+  // The player's entry takes the count of the cycle item and the player's avatar; stored (sorted)
+  // only when either changed.
+  static void SyncMyScoreFromInventory();
+  // The record's MyVipGrade; 0 without key or record.
+  static int GetMyVipGrade();
 
   // ---- Bot simulation
   // A bot's temperament, fixed by its nickname.
@@ -77,8 +88,21 @@ class Event_RankUtils {
                                SubtractiveRandom& random);
   // The step generator's seed: the game clock's ticks mod 2147483647.
   static std::int32_t StepSeed();
+  // One live update: at most once per whole minute since LastUpdateTime (the first call only
+  // stamps it), 2 steps per minute, at most 10; sorted, stored and saved without the file.
+  // A LastUpdateTime or LastResetDate that does not parse fails it (the caller logs).
+  static void UpdateRanking();
+  // Bulk steps for an absence or the ending cycle: 120 steps an hour, at most 5760, with the
+  // whole span as elapsed hours; a frame's yield after every 10 bots; sorted and stored (neither
+  // stamps nor saves). The record is looked up again after the yields (nothing when it is gone).
+  static eng::Task<void> ProcessOfflineScoreUpdates(EventRecord& record, double offlineHours);
+  static eng::Task<void> ProcessOfflineScoreUpdatesUntilDate(EventRecord& record, double hoursUntilTarget);
 
  private:
+  static eng::Task<void> RunBulkSteps(std::string fullEventId, double hours, bool logRun);
+  // `steps` shared steps of one bot.
+  static void SimulateBot(RankUser& bot, std::int64_t myScore, const DifficultySettings& d, double elapsedHours,
+                          int vipGrade, int steps, SubtractiveRandom& random);
   // The two draws of a step with the bot's type already known (a bulk run takes it once).
   static double ChangeProb(BotGrowthType type, const RankUser& user, std::int64_t myScore, const DifficultySettings& d,
                            SubtractiveRandom& random);

@@ -77,3 +77,53 @@ TEST(RankBotSimulationTest, DifficultyAndChanceFollowTheGradeAndTheGap) {
 }
 
 }  // namespace
+
+namespace {
+
+class RankRaceStepsTest : public events_test::EventsTest {
+ protected:
+  void SetUp() override {
+    EventsTest::SetUp();
+    events_test::FillEvents({{"Event_PrestigeClub", 1, "Event_Rank", 14, 2}});
+    SetClock(eng::DateTime(2025, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(EventHelper::StartEvent("Event_PrestigeClub"));
+    rank = &RecordOf("Event_PrestigeClub");
+    rank->Set("CurrentItemIndex", 1);
+    RankUser me;
+    me.IsMe = true;
+    Utils::SaveRankList(*rank, {Bot("Mossy", 0), Bot("Bram", 0), me});
+  }
+  EventRecord* rank = nullptr;
+};
+
+TEST_F(RankRaceStepsTest, LiveUpdatesNeedAWholeMinuteAndTakeTwoStepsAMinuteAtMostTen) {
+  UDS().AddItem(E_ItemType::Event_PrestigeClub_1, 120);
+  Utils::UpdateRanking();
+  EXPECT_FALSE(rank->Get("LastUpdateTime", "").empty()) << "the first call starts the clock";
+  const std::string first = rank->Get("LastUpdateTime", "");
+  SetClock(eng::DateTime(2025, 3, 10, 12, 0, 50));
+  Utils::UpdateRanking();
+  EXPECT_EQ(rank->Get("LastUpdateTime", ""), first) << "within the minute: nothing";
+  SetClock(eng::DateTime(2025, 3, 10, 12, 10, 30));
+  Utils::UpdateRanking();
+  EXPECT_TRUE(logs.Contains("[Event_RankUtils] Ranking updated: 10.5 minutes elapsed, 10 cycles processed"));
+  const std::vector<RankUser> list = Utils::GetRankList(false);
+  const auto me = std::find_if(list.begin(), list.end(), [](const RankUser& u) { return u.IsMe; });
+  ASSERT_NE(me, list.end());
+  EXPECT_EQ(me->Score, 120) << "the player's entry follows the cycle item";
+  for (const RankUser& u : list) EXPECT_GE(u.Score, 0);
+}
+
+TEST_F(RankRaceStepsTest, ABulkRunOverSixtyHoursTakesFortyEightHoursOfSteps) {
+  eng::Task<void> run = Utils::ProcessOfflineScoreUpdates(*rank, 60);
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
+  EXPECT_TRUE(run.IsCompletedSuccessfully());
+  EXPECT_TRUE(logs.Contains("[Event_RankUtils] Offline: Simulated 5760 score updates over 60.00 hours"));
+  const std::vector<RankUser> list = Utils::GetRankList(false);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].Nickname, "Mossy");
+  EXPECT_EQ(list[0].Score, 670) << "at its ceiling";
+  EXPECT_EQ(list[1].Score, 421);
+}
+
+}  // namespace
