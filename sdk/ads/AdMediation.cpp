@@ -63,7 +63,12 @@ void AdMediation::CheckSettings(const eng::Settings& settings) {
 }
 
 IAdMediation& AdMediation::Get() {
-  if (!current_) current_ = std::make_shared<LocalAdMediation>(FromSettings(eng::Environment::Get().GetSettings()));
+  // Without a settings file (tests that run no start-up) the local service plays its defaults.
+  if (!current_) {
+    eng::Environment& environment = eng::Environment::Get();
+    current_ = std::make_shared<LocalAdMediation>(environment.HasSettings() ? FromSettings(environment.GetSettings())
+                                                                            : LocalAdSettings{});
+  }
   return *current_;
 }
 

@@ -61,7 +61,7 @@ TEST_F(ScriptLocalizationTest, TheTermsFileHasEveryTermInEnglish) {
                                                      {"Name", 82},
                                                      {"Popup", 79},
                                                      {"Push", 10},
-                                                     {"Tutorial", 32},
+                                                     {"Tutorial", 34},
                                                      {"Tutorial_backup", 25}}));
   // Placeholders the callers fill in.
   EXPECT_NE(ScriptLocalization::AlertMsg::Msg_Fail_Load_Ad().find("{error}"), std::string::npos);

@@ -80,14 +80,16 @@ TEST_F(SendLogTest, WithoutDefaultParametersTheEventGoesAtOnce) {
   EXPECT_FALSE(GameRoot::Instance()->IsInit());
 }
 
-TEST_F(SendLogTest, AFailingBackendIsLoggedAndStopsTheLaterBackends) {
+TEST_F(SendLogTest, AFailingBackendIsLoggedAndTheLaterBackendsStillGetTheEvent) {
   cloud->failWith = "cloud analytics is down";
   InitRoot(1, 1);
   Const::SendLog("m_level", {});
   Frames(1);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("[Const] SendLog m_level failed: cloud analytics is down"), std::string::npos) << errors[0];
-  EXPECT_TRUE(AttributionBackend().LogReady().empty());
+  EXPECT_NE(errors[0].find("m_level failed in backend Firebase: cloud analytics is down"), std::string::npos)
+      << errors[0];
+  ASSERT_EQ(AttributionBackend().LogReady().size(), 1u);
+  EXPECT_EQ(AttributionBackend().LogReady()[0].eventName, "m_level");
 }
 
 TEST_F(SendLogTest, WithoutALoadedRecordTheFailureIsLogged) {
