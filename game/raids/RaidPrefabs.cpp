@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "game/raids/HistoryPopup.h"
+#include "game/raids/ResultPopup.h"
 
 #include <string>
 
@@ -10,4 +11,6 @@ void RaidPrefabs::RegisterAll(eng::Assets& assets) {
     if (!assets.Contains(key)) assets.RegisterPrefab(key, std::move(builder));
   };
   add(HistoryPopup::KEY, &HistoryPopup::Build);
+  add(ResultPopup::ATTACK_KEY, &ResultPopup::BuildAttack);
+  add(ResultPopup::STEAL_KEY, &ResultPopup::BuildSteal);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The raids' assets, built in code and registered under their keys: the raid history popup
-// ("PopupHistory").
+// ("PopupHistory") and the raid result popups ("PopupResult_Attack", "PopupResult_Steal").
 namespace eng {
 class Assets;
 }
