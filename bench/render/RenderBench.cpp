@@ -52,7 +52,7 @@ void BM_ShowcaseCollect(benchmark::State& state) {
   Bench b(false);
   const eng::NoImages images;
   const eng::SceneCollector collector(images);
-  for (auto _ : state) benchmark::DoNotOptimize(collector.Collect(*b.engine));
+  for (auto _ : state) benchmark::DoNotOptimize(collector.Collect(b.harness.Engine()));
 }
 BENCHMARK(BM_ShowcaseCollect)->Unit(benchmark::kMicrosecond);
 
