@@ -22,19 +22,26 @@
 #include "game/slot_tools/Achievement.h"
 #include "game/slot_tools/AchievementsController.h"
 #include "game/slot_tools/AdsControl.h"
+#include "game/slot_tools/BallonWind.h"
+#include "game/slot_tools/BlinkLampsRealistic.h"
 #include "game/slot_tools/DaysRowAchievement.h"
 #include "game/slot_tools/LevelGUIController.h"
+#include "game/slot_tools/LightPanelsControl.h"
+#include "game/slot_tools/ManualStopBehaviorRealistic.h"
+#include "game/slot_tools/ManualStopBehaviorShopping.h"
 #include "game/slot_tools/ShoppingSlotInfoScreenHelper.h"
 #include "game/slot_tools/SlotControlsRealistic.h"
 #include "game/slot_tools/SlotControlsShopping.h"
+#include "game/slot_tools/SlotEventsRealistic.h"
+#include "game/slot_tools/SlotEventsShopping.h"
 #include "game/slot_tools/TimeGiftController.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -189,8 +196,22 @@ class Demo {
       board.freeSpinsText =
           &eng::GameObject::Create("FreeSpinsText", &board.GetTransform()).AddComponent<eng::WorldText>();
       board_ = &board;
+      eng::GameObject::Create("SlotEvents").AddComponent<Kestrom::SlotEventsShopping>().slotController = machine_;
+      eng::GameObject::Create("ManualStop").AddComponent<Kestrom::ManualStopBehaviorShopping>().slotController =
+          machine_;
     } else {
       controls.balanceAmountText = &eng::GameObject::Create("Balance").AddComponent<eng::WorldText>();
+      eng::GameObject::Create("SlotEvents").AddComponent<Kestrom::SlotEventsRealistic>().slotController = machine_;
+      eng::GameObject::Create("ManualStop").AddComponent<Kestrom::ManualStopBehaviorRealistic>().slotController =
+          machine_;
+      auto& lamps = eng::GameObject::Create("Lamps").AddComponent<Kestrom::BlinkLampsRealistic>();
+      auto& panels = eng::GameObject::Create("LightPanels").AddComponent<Kestrom::LightPanelsControl>();
+      panels.slotController = machine_;
+      for (int i = 0; i < 2; ++i) {
+        lamps.objects.emplace_back(&eng::GameObject::Create("Lamp", &lamps.GetTransform()));
+        panels.panels.emplace_back(&eng::GameObject::Create("Panel", &panels.GetTransform()));
+      }
+      eng::GameObject::Create("Balloon").AddComponent<Kestrom::BallonWind>();
     }
     controls.OnValidate();
     eng::Transform& root = machineObject.GetTransform();
