@@ -208,6 +208,9 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "sign-out") {
       noArg();
       c.kind = ScriptCommand::Kind::SignOut;
+    } else if (verb == "buy") {
+      c.kind = ScriptCommand::Kind::Buy;
+      integers(1, "a store row index");
     } else if (verb == "ad") {
       c.kind = ScriptCommand::Kind::Ad;
       pathAndLimit();
@@ -430,6 +433,13 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         callHook("sign-out", input.signOut);
         eng::Log::Info("[Script] sign-out");
         break;
+      case ScriptCommand::Kind::Buy: {
+        const int index = c.values[0];
+        callHook("buy", input.buy, index, std::function<void(bool)>([index](bool success) {
+                   eng::Log::Info("[Script] buy {0} {1}", index, success ? "true" : "false");
+                 }));
+        break;
+      }
       case ScriptCommand::Kind::Ad: {
         auto answer = std::make_shared<std::optional<bool>>();
         callHook("ad", input.ad, c.target, std::function<void(bool)>([answer](bool paid) {

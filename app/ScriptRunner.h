@@ -28,6 +28,8 @@
 //                     for the answer and log "[Script] sign-in {0} {1}" with the platform and
 //                     whether a cloud user is signed in
 //   sign-out          sign out and forget the account
+//   buy INDEX         start the purchase of the store row INDEX as a shop button would and go on;
+//                     log "[Script] buy {0} {1}" with the row and true or false when it ends
 //   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
 //   end               closes the innermost "repeat"
 //   quit              ask the game to quit
@@ -90,6 +92,7 @@ struct ScriptCommand {
     Ad,
     SignIn,
     SignOut,
+    Buy,
     Repeat,
     Quit
   };
@@ -129,6 +132,9 @@ struct ScriptInput {
   // Throws for a name that is no platform.
   std::function<void(const std::string& platform, std::function<void(bool)> onAnswer)> signIn;
   std::function<void()> signOut;
+  // Starts the purchase of the store row; the result comes later through the callback. Throws
+  // for an index that is no row.
+  std::function<void(int index, std::function<void(bool)> onResult)> buy;
   // True once the run must end (a signal, the run's time limit): a pause stops waiting then.
   std::function<bool()> stopRequested;
 };

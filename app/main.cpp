@@ -23,6 +23,7 @@
 #include "game/core/E_ItemType.h"
 #include "game/core/SaveSettings.h"
 #include "game/core/UserDataSystem.h"
+#include "game/data/StoreData.h"
 #include "game/slot/SlotManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameServices.h"
@@ -33,6 +34,7 @@
 #include "sdk/ads/AdMediation.h"
 #include "sdk/review/InAppReview.h"
 #include "sdk/signin/LocalAuthService.h"
+#include "sdk/store/LocalStore.h"
 
 #include <atomic>
 #include <csignal>
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
                                eng::MessageValue(network) + "\"");
     sdk::InAppReview::CheckSettings(*settings);
     sdk::LocalAuthService::CheckSettings(*settings);
+    sdk::LocalStore::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
     return app::CommandLine::kUsageExitCode;
@@ -213,6 +216,13 @@ int main(int argc, char** argv) {
                                                            });
                                },
                            .signOut = [] { GameServices::PLP().Logout(); },
+                           .buy =
+                               [](int index, std::function<void(bool)> onResult) {
+                                 const auto& rows = GameData::StoreData::StoreDataMap.Get();
+                                 if (!rows || !rows->count(index))
+                                   throw std::runtime_error("no store row has the index " + std::to_string(index));
+                                 GameServices::UDS().Purchase(*rows->at(index), std::move(onResult), true, nullptr);
+                               },
                            .stopRequested = stopDue};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }

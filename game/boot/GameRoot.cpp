@@ -7,6 +7,7 @@
 #include "game/boot/GameLinks.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/GameServices.h"
+#include "game/services/InAppPurchaseManager.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvPlatformLoginProp.h"
 #include "game/services/ShopSystem.h"
@@ -58,6 +59,10 @@ void GameRoot::Init() {
     InitializeGuarded("Shop", [&services] { services.ShopSys().Init(); });
     InitializeGuarded("Sign-in", [&services] { services.LoginProp().Init(); });
     InitializeGuarded("Tutorial configuration", [] { TutorialConfig::Initialize(); });
+    // After the record: the store delivers unconfirmed purchases once it has started.
+    InitializeGuarded("Store", [] {
+      if (InAppPurchaseManager* store = InAppPurchaseManager::Instance()) store->Init();
+    });
   }
   services.SetInitialized(userData.userData != nullptr);
   if (!IsInit()) eng::Log::Error("[GameRoot] No player record is loaded; saving stays off");

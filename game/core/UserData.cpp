@@ -48,6 +48,7 @@ void to_json(nlohmann::json& j, const UserData& r) {
   record_json::WriteField(j, "OfflineRewardDate", r.OfflineRewardDate);
   record_json::WriteField(j, "UUID", r.UUID);
   record_json::WriteField(j, "PurchaseList", r.PurchaseList);
+  record_json::WriteField(j, "GrantedTransactionIds", r.GrantedTransactionIds);
   record_json::WriteField(j, "Inventory", r.Inventory);
   record_json::WriteField(j, "AdRewardRecordMap", r.AdRewardRecordMap);
   record_json::WriteField(j, "CountRecordMap", r.CountRecordMap);
@@ -87,6 +88,7 @@ void from_json(const nlohmann::json& j, UserData& r) {
   record_json::ReadField(j, "OfflineRewardDate", r.OfflineRewardDate);
   record_json::ReadField(j, "UUID", r.UUID);
   record_json::ReadField(j, "PurchaseList", r.PurchaseList);
+  record_json::ReadField(j, "GrantedTransactionIds", r.GrantedTransactionIds);
   record_json::ReadField(j, "Inventory", r.Inventory);
   record_json::ReadField(j, "AdRewardRecordMap", r.AdRewardRecordMap);
   record_json::ReadField(j, "CountRecordMap", r.CountRecordMap);

@@ -39,6 +39,8 @@ class UserData : public IClientData {
   // Player number (Const::GetUUID); 0 means not yet given.
   std::int64_t UUID = 0;
   std::vector<PurchaseRecord> PurchaseList;
+  // Store transactions whose purchase has been granted (each is granted once).
+  std::vector<std::string> GrantedTransactionIds;
   // Item counts (whole numbers), except event items.
   std::map<E_ItemType, LargeNumber> Inventory;
   std::map<E_AdReward, AdRewardRecord> AdRewardRecordMap;

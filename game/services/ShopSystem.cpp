@@ -5,8 +5,8 @@
 #include "game/core/PopupHooks.h"
 #include "game/core/UserDataSystem.h"
 #include "game/services/GameServices.h"
+#include "game/services/InAppPurchaseManager.h"
 #include "game/services/OvPlatformLoginProp.h"
-#include "sdk/store/Store.h"
 
 void ShopSystem::Init() { state = ShopState::None; }
 
@@ -17,13 +17,14 @@ void ShopSystem::InappPurchase(const GameData::StoreRow& storeData, std::functio
   PopupHooks::ShowLoading();
   state = ShopState::Purchasing;
   std::weak_ptr<bool> alive = alive_;
-  sdk::Store::Current().Purchase(sku, [this, alive, index, onSuccess = std::move(onSuccess),
-                                       onFailed = std::move(onFailed)](const sdk::StorePurchaseResult& result) {
+  InAppPurchaseManager* manager = InAppPurchaseManager::Instance();
+  auto onResult = [this, alive, index, onSuccess = std::move(onSuccess),
+                   onFailed = std::move(onFailed)](InAppPurchaseManager::Result result) {
     if (alive.expired()) return;
     PopupHooks::HideLoading();
     state = ShopState::None;
-    if (!result.success) {
-      eng::Log::Info("[ShopSystem] Purchase of row {} failed: {}", index, result.failureReason);
+    if (result != InAppPurchaseManager::Result::Success) {
+      eng::Log::Info("[ShopSystem] Purchase of row {} failed", index);
       if (onFailed) onFailed();
       return;
     }
@@ -32,5 +33,10 @@ void ShopSystem::InappPurchase(const GameData::StoreRow& storeData, std::functio
     if (onSuccess) onSuccess();
     uds.Save(true);
     if (OvPlatformLoginProp::fUser && UploadUserData) UploadUserData();
-  });
+  };
+  if (!manager) {
+    onResult(InAppPurchaseManager::Result::Failed);
+    return;
+  }
+  manager->BuyProductID(sku, index, std::move(onResult));
 }

@@ -18,7 +18,6 @@
 #include "engine/core/Task.h"
 #include "game/core/SceneSingleton.h"
 #include "game/stage/IStageGround.h"
-#include "game/tutorial/IDestroyedGroundCounter.h"
 
 #include <limits>
 #include <optional>
@@ -32,7 +31,7 @@ class Transform;
 
 class GroundBlock;
 
-class GroundManager : public SceneSingleton<GroundManager>, public IStageGround, public IDestroyedGroundCounter {
+class GroundManager : public SceneSingleton<GroundManager>, public IStageGround {
  public:
   static constexpr int MAX_ACTIVE_GROUND = 20;
   static constexpr int MAX_RESPAWN_PER_BREAK = 5;
@@ -83,7 +82,7 @@ class GroundManager : public SceneSingleton<GroundManager>, public IStageGround,
   std::vector<eng::GameObject*> GetGroundList() const;
   std::vector<eng::GameObject*> GetDecorativeGroundList() const;
   int GetGroundCount() const { return groundCount; }
-  int GetDestroyedGroundCount() const override { return destroyedGroundCount; }
+  int GetDestroyedGroundCount() const { return destroyedGroundCount; }
   eng::GameObject* GetGoal() const { return goal.TryGet(); }
   bool IsGoalReached() const { return isGoalReached; }
   bool IsInitialized() const { return isInitialized; }
@@ -91,10 +90,6 @@ class GroundManager : public SceneSingleton<GroundManager>, public IStageGround,
   // ---- Goal effects of the stage clear
   void ShowConfetti() override;
   eng::Task<void> ShowDancingCharacter() override;
-
- protected:
-  // Registers the ground with the onboarding (its block waits read the count).
-  void OnSingletonAwake() override;
 
  private:
   eng::Task<void> SetGoalAsync();

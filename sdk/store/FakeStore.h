@@ -1,9 +1,10 @@
 #pragma once
-// A scriptable store for tests: records every purchase request; the test ends each one with
-// Succeed or Fail (in any order). With failAtOnce set, a purchase fails inside the call.
+// A scriptable store for tests: records purchase requests and confirmations; the test finishes
+// the initialisation and delivers or fails purchases itself. Receipts verify when they read
+// "valid:" + product id + ":" + transaction id.
 #include "sdk/store/IStore.h"
 
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,24 +12,31 @@ namespace sdk {
 
 class FakeStore : public IStore {
  public:
-  struct Request {
-    std::string productId;
-    ResultHandler onResult;
-    bool answered = false;
-  };
+  void Initialize(const std::vector<std::string>& productIds, std::weak_ptr<IStoreListener> listener) override;
+  const StoreProduct* GetProduct(const std::string& productId) const override;
+  void InitiatePurchase(const std::string& productId) override;
+  void ConfirmPendingPurchase(const std::string& transactionId) override;
+  bool VerifyReceipt(const StorePurchase& purchase) const override;
 
-  void Purchase(const std::string& productId, ResultHandler onResult) override;
+  // Answers the initialisation (std::logic_error before Initialize).
+  void FinishInitialize();
+  // Delivers a paid purchase with a valid receipt (unless validReceipt is false); the listener's answer.
+  ProcessPurchaseResult Deliver(const std::string& productId, const std::string& transactionId,
+                                bool validReceipt = true);
+  void Fail(const std::string& productId, const std::string& reason = "UserCancelled");
 
-  // Ends request i (std::out_of_range without it, std::logic_error when it was answered).
-  void Succeed(size_t i, const std::string& transactionId = "fake-transaction");
-  void Fail(size_t i, const std::string& reason = "UserCancelled");
-
-  std::vector<Request> requests;
-  // When set, every purchase fails at once with this reason.
-  std::optional<std::string> failAtOnce;
+  int initializeCalls = 0;
+  std::vector<std::string> catalogue;
+  std::vector<std::string> purchaseRequests;
+  std::vector<std::string> confirmed;
+  // Products the store does not sell although registered.
+  std::vector<std::string> unavailable;
 
  private:
-  void Answer(size_t i, StorePurchaseResult result);
+  std::shared_ptr<IStoreListener> Listener() const;
+  std::weak_ptr<IStoreListener> listener_;
+  std::map<std::string, StoreProduct> products_;
+  bool initialized_ = false;
 };
 
 }  // namespace sdk

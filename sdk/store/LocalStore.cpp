@@ -1,12 +1,76 @@
 #include "sdk/store/LocalStore.h"
 
+#include "engine/config/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/storage/Crypto.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
-#include <string>
+#include <utility>
+#include <vector>
 
 namespace sdk {
+
+namespace {
+
+std::string Hex(const unsigned char* data, size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    out.push_back(kDigits[data[i] >> 4]);
+    out.push_back(kDigits[data[i] & 0xF]);
+  }
+  return out;
+}
+
+// One prepared statement with bound text parameters.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("store ledger: ") + sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, const std::string& text) {
+    if (sqlite3_bind_text(stmt_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+      throw std::runtime_error(std::string("store ledger: ") + sqlite3_errmsg(db_));
+    return *this;
+  }
+  // True while a row is there.
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(std::string("store ledger: ") + sqlite3_errmsg(db_));
+  }
+  std::string Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+LocalStore::LocalStore(Outcome outcome, Interrupt interrupt, std::filesystem::path ledger)
+    : outcome_(outcome), interrupt_(interrupt), ledgerPath_(std::move(ledger)) {}
+
+LocalStore::~LocalStore() {
+  if (db_) sqlite3_close(db_);
+  OPENSSL_cleanse(key_.data(), key_.size());
+}
 
 LocalStore::Outcome LocalStore::ParseOutcome(std::string_view text) {
   if (text == "success") return Outcome::Success;
@@ -16,25 +80,173 @@ LocalStore::Outcome LocalStore::ParseOutcome(std::string_view text) {
                               std::string(text) + "\"");
 }
 
-void LocalStore::Purchase(const std::string& productId, ResultHandler onResult) {
-  StorePurchaseResult result;
-  result.productId = productId;
-  switch (outcome_) {
-    case Outcome::Success:
-      result.success = true;
-      result.transactionId = "local-" + std::to_string(++purchases_);
-      break;
-    case Outcome::Cancelled:
-      result.failureReason = "UserCancelled";
-      break;
-    case Outcome::Failed:
-      result.failureReason = "PurchasingUnavailable";
-      break;
+LocalStore::Interrupt LocalStore::ParseInterrupt(std::string_view text) {
+  if (text == "none") return Interrupt::None;
+  if (text == "before_delivery") return Interrupt::BeforeDelivery;
+  if (text == "before_confirm") return Interrupt::BeforeConfirm;
+  throw std::invalid_argument("store.interrupt must be \"none\", \"before_delivery\" or \"before_confirm\", not \"" +
+                              std::string(text) + "\"");
+}
+
+void LocalStore::CheckSettings(const eng::Settings& settings) {
+  try {
+    ParseOutcome(settings.GetString("store.purchase_result"));
+    ParseInterrupt(settings.GetString("store.interrupt"));
+  } catch (const std::invalid_argument& e) {
+    throw eng::SettingsError(std::string("setting ") + e.what());
   }
-  eng::Log::Info("[Store] Purchase of {} ends with {}", productId, result.success ? "success" : result.failureReason);
-  eng::Scheduler::Current().AtNextFrame([onResult = std::move(onResult), result] {
-    if (onResult) onResult(result);
+}
+
+void LocalStore::Exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : "unknown error";
+    sqlite3_free(error);
+    throw std::runtime_error("store ledger: " + message);
+  }
+}
+
+void LocalStore::OpenLedger() {
+  if (sqlite3_open_v2(ledgerPath_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw std::runtime_error("store ledger " + ledgerPath_.filename().string() + ": " + message);
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  Exec(
+      "CREATE TABLE IF NOT EXISTS transactions (id TEXT PRIMARY KEY, product TEXT NOT NULL, state TEXT NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+  Statement select(db_, "SELECT value FROM meta WHERE key = 'receipt_key'");
+  if (select.Step()) {
+    key_ = select.Text(0);
+  } else {
+    const eng::Bytes random = eng::Crypto::RandomBytes(32);
+    key_ = Hex(random.data(), random.size());
+    Statement(db_, "INSERT INTO meta (key, value) VALUES ('receipt_key', ?1)").Bind(1, key_).Step();
+  }
+  if (key_.size() != 64) throw std::runtime_error("store ledger: the receipt key is damaged");
+}
+
+void LocalStore::Initialize(const std::vector<std::string>& productIds, std::weak_ptr<IStoreListener> listener) {
+  listener_ = std::move(listener);
+  if (started_) return;
+  started_ = true;
+  std::vector<std::string> ids = productIds;
+  eng::Scheduler::Current().AtNextFrame([this, ids, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    std::vector<std::pair<std::string, std::string>> owed;
+    try {
+      OpenLedger();
+      Statement select(db_, "SELECT product, id FROM transactions WHERE state = 'paid' ORDER BY rowid");
+      while (select.Step()) owed.emplace_back(select.Text(0), select.Text(1));
+    } catch (const std::exception& e) {
+      eng::Log::Error("[Store] {}", e.what());
+      if (const auto l = listener_.lock()) l->OnInitializeFailed("PurchasingUnavailable", e.what());
+      return;
+    }
+    for (const std::string& id : ids) {
+      StoreProduct product;
+      product.id = id;
+      product.localizedPrice = "0.99";
+      product.isoCurrencyCode = "USD";
+      products_[id] = product;
+    }
+    initialized_ = true;
+    if (const auto l = listener_.lock()) l->OnInitialized();
+    for (const auto& [product, transaction] : owed) {
+      eng::Log::Info("[Store] Delivering the unconfirmed purchase of {} again", product);
+      Deliver(product, transaction);
+    }
   });
+}
+
+const StoreProduct* LocalStore::GetProduct(const std::string& productId) const {
+  if (!initialized_) return nullptr;
+  const auto it = products_.find(productId);
+  return it == products_.end() ? nullptr : &it->second;
+}
+
+std::string LocalStore::Sign(const std::string& productId, const std::string& transactionId) const {
+  const std::string message = productId + "\n" + transactionId;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (!HMAC(EVP_sha256(), key_.data(), static_cast<int>(key_.size()),
+            reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size))
+    throw std::runtime_error("store: the receipt could not be signed");
+  return Hex(digest, size);
+}
+
+bool LocalStore::VerifyReceipt(const StorePurchase& purchase) const {
+  if (key_.empty()) return false;
+  const std::string expected = Sign(purchase.productId, purchase.transactionId);
+  return purchase.receipt.size() == expected.size() &&
+         CRYPTO_memcmp(purchase.receipt.data(), expected.data(), expected.size()) == 0;
+}
+
+void LocalStore::Fail(const std::string& productId, const std::string& reason, const std::string& message) {
+  eng::Scheduler::Current().AtNextFrame([this, productId, reason, message, alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired()) return;
+    if (const auto l = listener_.lock()) l->OnPurchaseFailed(productId, reason, message);
+  });
+}
+
+void LocalStore::InitiatePurchase(const std::string& productId) {
+  if (!GetProduct(productId)) {
+    Fail(productId, "ProductUnavailable", "the product is not in the catalogue");
+    return;
+  }
+  if (outcome_ == Outcome::Cancelled) {
+    Fail(productId, "UserCancelled", "the player cancelled the purchase");
+    return;
+  }
+  if (outcome_ == Outcome::Failed) {
+    Fail(productId, "PurchasingUnavailable", "purchasing is unavailable");
+    return;
+  }
+  const eng::Bytes random = eng::Crypto::IdentifierBytes(12);
+  const std::string transactionId = "local-" + Hex(random.data(), random.size());
+  try {
+    Statement(db_, "INSERT INTO transactions (id, product, state) VALUES (?1, ?2, 'paid')")
+        .Bind(1, transactionId)
+        .Bind(2, productId)
+        .Step();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[Store] {}", e.what());
+    Fail(productId, "PurchasingUnavailable", e.what());
+    return;
+  }
+  products_[productId].transactionId = transactionId;
+  products_[productId].hasReceipt = true;
+  if (interrupt_ == Interrupt::BeforeDelivery) {
+    eng::Log::Info("[Store] Purchase of {} paid; delivery interrupted", productId);
+    return;
+  }
+  eng::Log::Info("[Store] Purchase of {} paid", productId);
+  eng::Scheduler::Current().AtNextFrame([this, productId, transactionId, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) Deliver(productId, transactionId);
+  });
+}
+
+void LocalStore::Deliver(const std::string& productId, const std::string& transactionId) {
+  const auto listener = listener_.lock();
+  if (!listener) return;
+  const StorePurchase purchase{productId, transactionId, "order-" + transactionId, Sign(productId, transactionId)};
+  if (listener->ProcessPurchase(purchase) == ProcessPurchaseResult::Complete) ConfirmPendingPurchase(transactionId);
+}
+
+void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {
+  if (interrupt_ == Interrupt::BeforeConfirm) {
+    eng::Log::Info("[Store] Confirmation interrupted");
+    return;
+  }
+  if (!db_) return;
+  try {
+    Statement(db_, "UPDATE transactions SET state = 'confirmed' WHERE id = ?1").Bind(1, transactionId).Step();
+  } catch (const std::exception& e) {
+    eng::Log::Error("[Store] {}", e.what());
+  }
 }
 
 }  // namespace sdk

@@ -10,8 +10,13 @@ IStore& Store::Current() { return eng::Engine::Get().Service<Store>().Get(); }
 
 IStore& Store::Get() {
   if (!current_) {
-    current_ = std::make_shared<LocalStore>(
-        LocalStore::ParseOutcome(eng::Environment::Get().GetSettings().GetString("store.purchase_result")));
+    const eng::Environment& environment = eng::Environment::Get();
+    const eng::Settings& settings = environment.GetSettings();
+    std::filesystem::path ledger = ":memory:";  // no data folder: a ledger for this run only
+    if (environment.HasFolders()) ledger = environment.Folders().PersistentDataPath() / LocalStore::kLedgerFileName;
+    current_ = std::make_shared<LocalStore>(LocalStore::ParseOutcome(settings.GetString("store.purchase_result")),
+                                            LocalStore::ParseInterrupt(settings.GetString("store.interrupt")),
+                                            std::move(ledger));
   }
   return *current_;
 }

@@ -1,4 +1,5 @@
 #include "game/core/ComponentExtensions.h"
+#include "game/services/InAppPurchaseManager.h"
 #include "game/services/ShopSystem.h"
 #include "sdk/store/FakeStore.h"
 #include "sdk/store/Store.h"
@@ -177,30 +178,33 @@ TEST_F(PlayerRecordsTest, AdPurchasesPayOnlyForAWatchedAd) {
 
 TEST_F(PlayerRecordsTest, StorePurchasesGoThroughTheShop) {
   const int& spinners = popups->spinners;
+  InAppPurchaseManager::Instance()->Init();
+  store->FinishInitialize();
   Buy(201);
-  ASSERT_EQ(store->requests.size(), 1u);
-  EXPECT_EQ(store->requests[0].productId, "quillfen_s_dice_01");
+  EXPECT_EQ(store->purchaseRequests, std::vector<std::string>{"quillfen_s_dice_01"});
   EXPECT_EQ(GameRoot::SHS().state, ShopSystem::ShopState::Purchasing);
   EXPECT_GT(spinners, 0);
   EXPECT_TRUE(results.empty());
-  store->Succeed(0);
+  store->Deliver("quillfen_s_dice_01", "t0");
   EXPECT_EQ(spinners, 0);
   EXPECT_EQ(GameRoot::SHS().state, ShopSystem::ShopState::None);
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(record->Inventory.at(E_ItemType::Coin_A), LargeNumber(1000));
   EXPECT_EQ(UDS().GetTotalPurchaseCount(), 1);
   EXPECT_FALSE(GameRoot::SHS().NoAds);
+  EXPECT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t0"});
+  EXPECT_EQ(store->confirmed, std::vector<std::string>{"t0"});
 
   // The no-ads product: its record comes after the shop reads the no-ads state.
   Buy(202);
-  store->Succeed(1);
+  store->Deliver("quillfen_s_no_ads", "t1");
   EXPECT_FALSE(GameRoot::SHS().NoAds);
   Buy(201);
-  store->Fail(2);
+  store->Fail("quillfen_s_dice_01");
   EXPECT_EQ(results, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(alerts.size(), 1u);
   Buy(201);
-  store->Succeed(3);
+  store->Deliver("quillfen_s_dice_01", "t3");
   EXPECT_TRUE(GameRoot::SHS().NoAds);
   EXPECT_EQ(spinners, 0);
 }

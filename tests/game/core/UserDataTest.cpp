@@ -122,7 +122,8 @@ TEST(UserData, NewRecordDefaults) {
   EXPECT_EQ(ScheduledAttack().NotificationId, -1);
   EXPECT_GT(u.CreatedAt, DateTime(2020, 1, 1));
   nlohmann::json j = u;
-  EXPECT_EQ(j.size(), 35u);
+  EXPECT_EQ(j.size(), 36u);
+  EXPECT_EQ(j.at("GrantedTransactionIds"), nlohmann::json::array());
 }
 
 TEST(UserData, AFullRecordRoundTripsThroughTheSaveFile) {

@@ -1,4 +1,5 @@
 #include "game/core/LocalPreferences.h"
+#include "game/services/InAppPurchaseManager.h"
 #include "game/services/OvPlatformLoginProp.h"
 #include "game/services/ShopSystem.h"
 #include "sdk/credentials/Credentials.h"
@@ -103,6 +104,9 @@ TEST_F(PlatformSignInTest, FailedSignInsAreLoggedAndLeaveNobodySignedIn) {
 
 TEST_F(PlatformSignInTest, ASuccessfulPurchaseUploadsTheSaveOnlyWhenSignedIn) {
   UseRecord();
+  player_test::FillTable<GameData::PriceData>(
+      {"index:int", "price_type:Enum<E_PriceType>", "item_type:Enum<E_ItemType>", "price:int"},
+      {{"3", "RealMoney", "None", "199"}});
   player_test::FillTable<GameData::StoreData>(
       {"index:int", "order:int", "category:Enum<E_StoreCategory>", "reward_list:list<int>", "unlock_chapter:int",
        "unlock_stage:int", "unlock_level:int", "purchase_limit:int", "reset_type:Enum<E_ResetType>",
@@ -115,16 +119,18 @@ TEST_F(PlatformSignInTest, ASuccessfulPurchaseUploadsTheSaveOnlyWhenSignedIn) {
   ShopSystem shop;
   shop.UploadUserData = [&] { ++uploads; };
   int successes = 0, failures = 0;
+  InAppPurchaseManager::Instance()->Init();
+  store->FinishInitialize();
   shop.InappPurchase(
       row, [&] { ++successes; }, [&] { ++failures; });
-  store->Succeed(0);
+  store->Deliver("dice_01", "t0");
   OvPlatformLoginProp::fUser = sdk::AuthUser{"cloud-user"};
   shop.InappPurchase(
       row, [&] { ++successes; }, [&] { ++failures; });
-  store->Succeed(1);
+  store->Deliver("dice_01", "t1");
   shop.InappPurchase(
       row, [&] { ++successes; }, [&] { ++failures; });
-  store->Fail(2);
+  store->Fail("dice_01");
   EXPECT_EQ(successes, 2);
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(uploads, 1);
