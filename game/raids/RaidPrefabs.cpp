@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "game/raids/HistoryPopup.h"
 #include "game/raids/ResultPopup.h"
+#include "game/raids/Transition_Overlay.h"
 
 #include <string>
 
@@ -13,4 +14,10 @@ void RaidPrefabs::RegisterAll(eng::Assets& assets) {
   add(HistoryPopup::KEY, &HistoryPopup::Build);
   add(ResultPopup::ATTACK_KEY, &ResultPopup::BuildAttack);
   add(ResultPopup::STEAL_KEY, &ResultPopup::BuildSteal);
+  add(Transition_Overlay::ATTACK_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+    return Transition_Overlay::Build(Transition_Overlay::ATTACK_KEY, E_GameMode::AttackPlayer, parent);
+  });
+  add(Transition_Overlay::STEAL_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+    return Transition_Overlay::Build(Transition_Overlay::STEAL_KEY, E_GameMode::StealPlayer, parent);
+  });
 }

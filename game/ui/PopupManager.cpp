@@ -28,7 +28,7 @@
 #include "game/ui/Q.h"
 #include "game/ui/RewardPopup.h"
 #include "game/ui/Transition.h"
-#include "game/ui/Transition_Overlay.h"
+#include "game/ui/ITransitionOverlay.h"
 #include "game/ui/UpdatePopup.h"
 
 #include <algorithm>
@@ -714,6 +714,6 @@ void PopupManager::HideTransition(Action onHide) {
   });
 }
 
-eng::Task<Transition_Overlay*> PopupManager::AddTransitionOverlay(std::string addrKey) {
-  co_return co_await Add<Transition_Overlay>(std::move(addrKey), E_PopupType::DoNotClose, true, 0);
+eng::Task<ITransitionOverlay*> PopupManager::AddTransitionOverlay(std::string addrKey) {
+  co_return co_await Add<ITransitionOverlay>(std::move(addrKey), E_PopupType::DoNotClose, true, 0);
 }

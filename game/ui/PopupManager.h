@@ -43,7 +43,7 @@ class RewardData;
 
 class AlertPopup;
 class Transition;
-class Transition_Overlay;
+class ITransitionOverlay;
 
 class PopupManager : public Singleton<PopupManager> {
  public:
@@ -149,7 +149,8 @@ class PopupManager : public Singleton<PopupManager> {
                       int popupsBehindCount = 0);
   eng::Task<void> HideTransitionAsync();
   void HideTransition(Action onHide);
-  eng::Task<Transition_Overlay*> AddTransitionOverlay(std::string addrKey);
+  // The popup under addrKey as DoNotClose; null when it is no overlay.
+  eng::Task<ITransitionOverlay*> AddTransitionOverlay(std::string addrKey);
   eng::GameObject* GetTransitionOverlayObject() const { return transitionOverlayObject.TryGet(); }
 
   // ---- The layer's own assets

@@ -18,7 +18,6 @@
 #include "game/ui/PopupRoot.h"
 #include "game/ui/RewardPopup.h"
 #include "game/ui/Transition.h"
-#include "game/ui/Transition_Overlay.h"
 #include "game/ui/UpdatePopup.h"
 
 #include <utility>
@@ -36,12 +35,6 @@ void PopupPrefabs::RegisterAll(eng::Assets& assets) {
   add(UpdatePopup::KEY, &UpdatePopup::Build);
   add(RewardPopup::KEY, &RewardPopup::Build);
   add(DialoguePopup::KEY, &DialoguePopup::Build);
-  add(Transition_Overlay::ATTACK_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    return Transition_Overlay::Build(Transition_Overlay::ATTACK_KEY, parent);
-  });
-  add(Transition_Overlay::STEAL_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    return Transition_Overlay::Build(Transition_Overlay::STEAL_KEY, parent);
-  });
 }
 
 eng::Animator& PopupPrefabs::AddShowHide(eng::GameObject& go, double showSeconds, double hideSeconds,

@@ -5,8 +5,9 @@
 #include "engine/core/LogFailure.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "game/ui/ITransitionOverlay.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/Transition_Overlay.h"
+#include "game/ui/PopupRoot.h"
 
 #include <exception>
 #include <stdexcept>
@@ -73,12 +74,17 @@ eng::Task<void> SceneStackManager::LoadBehindCurtain(std::string sceneName, std:
   co_await layer->ShowTransitionAsync("", 0.f, 0);
   if (onTransitionShow) onTransitionShow();
 
-  eng::Ref<Transition_Overlay> overlay;
+  eng::Ref<PopupRoot> overlay;
   if (!overlayName.empty()) {
-    Transition_Overlay* opened = co_await layer->AddTransitionOverlay(overlayName);
-    if (!opened) throw std::runtime_error("the overlay '" + overlayName + "' has no Transition_Overlay");
-    overlay = opened;
+    ITransitionOverlay* opened = co_await layer->AddTransitionOverlay(overlayName);
+    auto* popup = dynamic_cast<PopupRoot*>(opened);
+    if (!popup) throw std::runtime_error("the overlay '" + overlayName + "' has no video gate");
+    overlay = popup;
   }
+  auto playing = [](const eng::Ref<PopupRoot>& o) {
+    auto* gate = dynamic_cast<ITransitionOverlay*>(o.TryGet());
+    return gate && gate->IsVideoPlaying();
+  };
 
   eng::Engine& engine = eng::Engine::Get();
   std::shared_ptr<eng::AsyncOperation> load = engine.LoadSceneAsync(sceneName, eng::LoadSceneMode::Single);
@@ -86,12 +92,11 @@ eng::Task<void> SceneStackManager::LoadBehindCurtain(std::string sceneName, std:
 
   if (!overlayName.empty()) {
     const double start = engine.RealtimeSinceStartup();
-    std::function<bool()> videoEnded = [overlay, start] {
-      return !overlay || !overlay->isVideoPlaying ||
-             eng::Engine::Get().RealtimeSinceStartup() - start > OVERLAY_VIDEO_WAIT_SECONDS;
+    std::function<bool()> videoEnded = [overlay, start, playing] {
+      return !playing(overlay) || eng::Engine::Get().RealtimeSinceStartup() - start > OVERLAY_VIDEO_WAIT_SECONDS;
     };
     co_await eng::WaitUntil(std::move(videoEnded));
-    if (overlay && overlay->isVideoPlaying)
+    if (playing(overlay))
       eng::Log::Warning("[SceneStackManager] The intro video of '{}' did not end within {} s; the switch goes on",
                         overlayName, OVERLAY_VIDEO_WAIT_SECONDS);
   }

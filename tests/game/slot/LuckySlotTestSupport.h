@@ -13,6 +13,7 @@
 #include "game/core/IEventService.h"
 #include "game/drops/UIParticleManager.h"
 #include "game/drops/UIParticlePrefabs.h"
+#include "game/raids/RaidPrefabs.h"
 #include "game/slot/SlotManager.h"
 #include "game/slot/kestrom/SlotController.h"
 #include "game/stage/IStageHud.h"
@@ -92,6 +93,7 @@ class LuckySlotTest : public stage_test::StageTest {
     eng::Task<void> atlases = AtlasManager::Instance()->Init();
     ASSERT_TRUE(RunUntil([&] { return atlases.IsCompleted(); }, 5));
     PopupPrefabs::RegisterAll(assets);
+    RaidPrefabs::RegisterAll(assets);
     UIParticlePrefabs::RegisterAll(assets);
     eng::GameObject& cam = eng::GameObject::Create("Main Camera");
     cam.SetTag("MainCamera");

@@ -1,4 +1,3 @@
-#include "engine/anim/VideoPlayer.h"
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -7,7 +6,9 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/SceneStackManager.h"
-#include "game/ui/Transition_Overlay.h"
+#include "engine/core/Scheduler.h"
+#include "game/ui/ITransitionOverlay.h"
+#include "game/ui/PopupRoot.h"
 #include "tests/game/ui/UiFrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,37 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* INTRO_KEY = "Transition_Intro";
+
+// An overlay whose video gate opens `gateSeconds` after its creation (never when negative).
+class GateOverlay : public PopupRoot, public ITransitionOverlay {
+ public:
+  double gateSeconds = 2.0;
+  bool IsVideoPlaying() const override { return playing; }
+
+  static eng::GameObject& Build(const std::string& key, double gateSeconds, eng::Transform* parent) {
+    eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent);
+    root.SetActive(false);
+    root.AddComponent<GateOverlay>().gateSeconds = gateSeconds;
+    root.SetActive(true);
+    return root;
+  }
+
+ protected:
+  void Awake() override {
+    PopupRoot::Awake();
+    playing = gateSeconds != 0;
+    if (gateSeconds > 0) OpenLater().Forget();
+  }
+
+ private:
+  eng::Task<void> OpenLater() {
+    co_await eng::Delay(gateSeconds, DestroyToken());
+    playing = false;
+  }
+  bool playing = false;
+};
 
 void SceneWithCamera(eng::Scene&) {
   eng::GameObject& cam = eng::GameObject::Create("Main Camera");
@@ -33,14 +65,13 @@ class SceneStackTest : public ui_test::GameUiTest {
     Engine().LoadScene("1_MainScene");
     Frames(1);
     InitPopupLayer();
-    // An overlay whose intro never ends (a video that cannot play to its end).
-    Engine().Service<eng::Assets>().RegisterPrefab(
-        "Transition_Endless", [](eng::Transform* parent) -> eng::GameObject& {
-          eng::GameObject& root = Transition_Overlay::Build("Transition_Endless", parent);
-          // A new clip stops the intro the overlay started: it never reaches its end.
-          root.GetComponent<eng::VideoPlayer>()->SetClip({"Endless", 1000.0});
-          return root;
-        });
+    // A 2 s intro, and one that never ends.
+    Engine().Service<eng::Assets>().RegisterPrefab(INTRO_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+      return GateOverlay::Build(INTRO_KEY, 2.0, parent);
+    });
+    Engine().Service<eng::Assets>().RegisterPrefab("Transition_Endless", [](eng::Transform* parent) -> eng::GameObject& {
+      return GateOverlay::Build("Transition_Endless", -1.0, parent);
+    });
   }
   SceneStackManager& Stack() { return *SceneStackManager::Instance(); }
   std::string Active() { return Engine().ActiveScene().Name(); }
@@ -50,7 +81,7 @@ class SceneStackTest : public ui_test::GameUiTest {
 TEST_F(SceneStackTest, IntoARaidWithItsIntroAndBack) {
   std::vector<std::string> journal;
   Stack().PushSceneWithOverlay(
-      "2_UserAttackScene", Transition_Overlay::ATTACK_KEY, true,
+      "2_UserAttackScene", INTRO_KEY, true,
       [&] {
         journal.push_back("covered in " + Active() +
                           (PopupManager::Instance()->IsShowTransition() ? " (curtain)" : ""));
@@ -60,7 +91,7 @@ TEST_F(SceneStackTest, IntoARaidWithItsIntroAndBack) {
   // The scene is ready long before the 2 s intro ends; the switch waits for the video.
   Advance(1.5);
   EXPECT_EQ(Active(), "1_MainScene");
-  EXPECT_TRUE(PopupManager::Instance()->IsShowDialog(Transition_Overlay::ATTACK_KEY));
+  EXPECT_TRUE(PopupManager::Instance()->IsShowDialog(INTRO_KEY));
   ASSERT_TRUE(RunUntil([&] { return SwitchDone(); }, 4));
   EXPECT_EQ(Active(), "2_UserAttackScene");
   EXPECT_EQ(journal, (std::vector<std::string>{"covered in 1_MainScene (curtain)", "opened in 2_UserAttackScene"}));
