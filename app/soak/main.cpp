@@ -229,9 +229,13 @@ class Soak {
     if (!popupOpen) popupSince_ = -1;
     if (popupOpen && popupSince_ < 0) popupSince_ = frame;
     if (popupOpen && frame - popupSince_ >= kPopupPatienceFrames) {
-      // The clear popup's close button goes on to the next stage; any other popup closes as the
-      // back key closes it.
-      if (eng::GameObject::Find(kClearClose))
+      // The top popup's close button, as a player closes it (the clear popup's goes on to the
+      // next stage, and announcements the back key cannot close have one); else the back key.
+      eng::GameObject* top = popups->Popups().back()->GetPopup();
+      eng::Transform* close = top ? top->GetTransform().Find("Panel/CloseButton") : nullptr;
+      if (close && close->GetGameObject().ActiveInHierarchy())
+        eng::EventSystem::Get().TapObject(close->GetGameObject().Path());
+      else if (eng::GameObject::Find(kClearClose))
         eng::EventSystem::Get().TapObject(kClearClose);
       else
         popups->CloseCurrentPopup(false);
