@@ -11,6 +11,7 @@
 #include "game/slot_tools/LightPanelsControl.h"
 #include "game/slot_tools/ManualStopBehaviorRealistic.h"
 #include "game/slot_tools/SlotEventsRealistic.h"
+#include "game/slot_tools/SlotEventsShopping.h"
 #include "tests/game/slot/kestrom/SlotMachineFixture.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,21 @@ TEST_F(RealisticThemeTest, ASecondBonusPaysEachLaterWheelResultOnce) {
   EXPECT_EQ(wheels.wheels.back().blocked, std::make_pair(false, false));
   e.ShowFortuneWheel();
   EXPECT_EQ(slot->ActivityObject.TryGet(), wheels.wheels.back().object);
+}
+
+TEST_F(RealisticThemeTest, TheShoppingReactionsSkipThePreWinShowAndAlwaysUseTheDefaultWindowForScatters) {
+  Make({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}});
+  auto& e = eng::GameObject::Create("Events").AddComponent<Kestrom::SlotEventsShopping>();
+  e.slotController = slot;
+  events = &e;
+  Frames(1);
+  EXPECT_TRUE(slot->AvoidShowPreWin);
+  auto* player = Kestrom::SlotPlayer::Instance();
+  ASSERT_NE(player, nullptr);
+  const auto before = std::make_pair(player->Level(), player->LevelProgress());
+  e.Scatter_5();
+  EXPECT_EQ(Messages(), (MessageList{{"Congratulation!!!", "You have won 100 level experience points!"}}));
+  EXPECT_NE(std::make_pair(player->Level(), player->LevelProgress()), before) << "100 experience points added";
 }
 
 TEST_F(RealisticThemeTest, StoptBlinkDuringALitPhaseEndsDarkAfterTheOffTime) {
