@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
+#include "game/tutorial/OnboardingSequence.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/SceneStackManager.h"
 
 #include <exception>
@@ -26,6 +28,9 @@ void RaidPlaceholder::Build(eng::Scene&, const std::string& sceneName) {
 
 void RaidPlaceholder::Start() {
   eng::Log::Info("[RaidPlaceholder] {0}", sceneName);
+  // A raid during the onboarding tells it that its scene has started, as the raid HUDs do.
+  if (!Tutorial::IsCompleted(E_TutorialStep::Onboarding_Complete) && OnboardingSequence::IsActive())
+    OnboardingSequence::NotifySceneReturned();
   ReturnAsync().Forget();
 }
 

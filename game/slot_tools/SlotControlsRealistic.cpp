@@ -18,13 +18,38 @@ std::string SlotControlsRealistic::AmountText(int64_t amount) const {
 }
 
 void SlotControlsRealistic::StartAdd() {
-  if (SlotPlayer* p = MPlayer()) WriteAmount(balanceAmountText, p->Coins());
-  Write(WinAmountText, "0");
   const eng::Ref<SlotControlsRealistic> self(this);
+  if (eng::WorldText* t = balanceAmountText.TryGet()) {
+    const SlotPlayer* p = MPlayer();
+    balanceTween_ =
+        std::make_unique<TweenLongValue>(&t->GetGameObject(), p ? p->Coins() : 0, 1.f, 2.f, true, [self](int64_t v) {
+          if (auto* c = self.TryGet()) c->WriteAmount(c->balanceAmountText, v);
+        });
+  }
+  if (eng::WorldText* t = WinAmountText.TryGet())
+    winTween_ = std::make_unique<TweenLongValue>(&t->GetGameObject(), 0, 0.5f, 2.f, true, [self](int64_t v) {
+      if (auto* c = self.TryGet()) c->WriteAmount(c->WinAmountText, v);
+    });
   autoCounterId_ = ChangeAutoSpinsCounterEvent.Add([self](int counter, int count) {
     if (SlotControlsRealistic* c = self.TryGet())
       Write(c->AutoSpinsCountText, std::to_string(counter) + "/" + std::to_string(count));
   });
+}
+
+void SlotControlsRealistic::ChangeBalanceHandler(int64_t newBalance) {
+  if (balanceTween_)
+    balanceTween_->Tween(newBalance, 100);
+  else
+    WriteAmount(balanceAmountText, newBalance);
+}
+
+void SlotControlsRealistic::LoadBalanceHandler(int64_t newBalance) {
+  if (balanceTween_) balanceTween_->tValue = newBalance;
+  WriteAmount(balanceAmountText, newBalance);
+}
+
+void SlotControlsRealistic::ChangeWinCoinsHandler(int64_t newCount) {
+  if (winTween_) winTween_->Tween(newCount, 100);
 }
 
 void SlotControlsRealistic::OnValidateAdd() {

@@ -5,8 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/ui/WorldText.h"
 #include "game/slot/kestrom/SlotControls.h"
+#include "game/slot/kestrom/TweenLongValue.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Kestrom {
@@ -36,9 +38,11 @@ class SlotControlsRealistic : public SlotControls {
   void ChangeTotalBetHandler(int64_t newTotalBet) override;
   void ChangeLineBetHandler(int64_t newLineBet) override;
   void ChangeSelectedLinesHandler(int newCount, bool burn) override;
-  void ChangeBalanceHandler(int64_t newBalance) override { WriteAmount(balanceAmountText, newBalance); }
-  void LoadBalanceHandler(int64_t newBalance) override { WriteAmount(balanceAmountText, newBalance); }
-  void ChangeWinCoinsHandler(int64_t newCount) override { WriteAmount(WinAmountText, newCount); }
+  // Rolls the balance counter at 100 coins a second (a drop is written at once).
+  void ChangeBalanceHandler(int64_t newBalance) override;
+  // Written at once; the balance counter continues from it, so the next roll starts at the amount shown.
+  void LoadBalanceHandler(int64_t newBalance) override;
+  void ChangeWinCoinsHandler(int64_t newCount) override;
 
   // "0" for 0 or less, else the amount in the coin format.
   std::string AmountText(int64_t amount) const;
@@ -47,6 +51,7 @@ class SlotControlsRealistic : public SlotControls {
   static void Write(const eng::Ref<eng::WorldText>& text, std::string value);
   void WriteAmount(const eng::Ref<eng::WorldText>& text, int64_t amount) const { Write(text, AmountText(amount)); }
 
+  std::unique_ptr<TweenLongValue> balanceTween_, winTween_;
   int autoCounterId_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "game/stage/GroundBlock.h"
 #include "game/stage/LeftBlockCount.h"
 #include "game/stage/StageManager.h"
+#include "game/tutorial/OnboardingSequence.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/CacheManager.h"
 
@@ -51,6 +52,8 @@ bool IsLive(const eng::Ref<eng::GameObject>& ref) {
 }  // namespace
 
 // ---- Scene object
+
+void GroundManager::OnSingletonAwake() { OnboardingSequence::SetGroundCounter(this); }
 
 GroundManager& GroundManager::Build() {
   eng::GameObject& root = eng::GameObject::Create("GroundManager");

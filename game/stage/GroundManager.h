@@ -18,6 +18,7 @@
 #include "engine/core/Task.h"
 #include "game/core/SceneSingleton.h"
 #include "game/stage/IStageGround.h"
+#include "game/tutorial/IDestroyedGroundCounter.h"
 
 #include <limits>
 #include <optional>
@@ -31,7 +32,7 @@ class Transform;
 
 class GroundBlock;
 
-class GroundManager : public SceneSingleton<GroundManager>, public IStageGround {
+class GroundManager : public SceneSingleton<GroundManager>, public IStageGround, public IDestroyedGroundCounter {
  public:
   static constexpr int MAX_ACTIVE_GROUND = 20;
   static constexpr int MAX_RESPAWN_PER_BREAK = 5;
@@ -82,7 +83,7 @@ class GroundManager : public SceneSingleton<GroundManager>, public IStageGround 
   std::vector<eng::GameObject*> GetGroundList() const;
   std::vector<eng::GameObject*> GetDecorativeGroundList() const;
   int GetGroundCount() const { return groundCount; }
-  int GetDestroyedGroundCount() const { return destroyedGroundCount; }
+  int GetDestroyedGroundCount() const override { return destroyedGroundCount; }
   eng::GameObject* GetGoal() const { return goal.TryGet(); }
   bool IsGoalReached() const { return isGoalReached; }
   bool IsInitialized() const { return isInitialized; }
@@ -90,6 +91,10 @@ class GroundManager : public SceneSingleton<GroundManager>, public IStageGround 
   // ---- Goal effects of the stage clear
   void ShowConfetti() override;
   eng::Task<void> ShowDancingCharacter() override;
+
+ protected:
+  // Registers the ground with the onboarding (its block waits read the count).
+  void OnSingletonAwake() override;
 
  private:
   eng::Task<void> SetGoalAsync();

@@ -20,7 +20,7 @@ TEST_F(UI_StageStartupTest, ANewPlayerSeesTheFirstRunShapeAndTheOnboardingStarts
   EXPECT_FALSE(f.Child("EventButtons/Harvest_Event_Hidden")->ActiveSelf());
   EXPECT_TRUE(logs.Contains("[UI_Stage] Starting onboarding..."));
   EXPECT_TRUE(logs.Contains("[Onboarding] No steps found! Check TutorialData.json"));
-  EXPECT_EQ(OnboardingSequence::GetState().startCalls, 1);
+  EXPECT_EQ(logs.Count("[Onboarding] Loading JSON..."), 1);
   EXPECT_FALSE(OnboardingSequence::IsActive());
 }
 
@@ -28,8 +28,8 @@ TEST_F(UI_StageStartupTest, ARunningOnboardingIsToldTheSceneIsBack) {
   OnboardingSequence::GetState().isActive = true;
   hud_test::BuildFakeHud();
   Frames(2);
-  EXPECT_EQ(OnboardingSequence::GetState().sceneReturnedCalls, 1);
-  EXPECT_EQ(OnboardingSequence::GetState().startCalls, 0);
+  EXPECT_EQ(logs.Count("[Onboarding] Scene return notified but not waiting - resuming tutorial"), 1);
+  EXPECT_FALSE(logs.Contains("[Onboarding] Loading JSON..."));
 }
 
 TEST_F(UI_StageStartupTest, EarlierMilestonesRevealTheirElementsBeforeTheOnboardingEnds) {
@@ -56,7 +56,7 @@ TEST_F(UI_StageStartupTest, AfterTheOnboardingOnlyHiddenElementsPop) {
   EXPECT_FLOAT_EQ(Scale(f.mult), 1.f);
   Advance(0.35);
   EXPECT_FLOAT_EQ(Scale(f.upgrade), 1.f);
-  EXPECT_EQ(OnboardingSequence::GetState().startCalls, 0);
+  EXPECT_FALSE(logs.Contains("[Onboarding] Loading JSON..."));
 }
 
 TEST_F(UI_StageStartupTest, AMilestoneCompletedOnTheStagePopsItsElementOnce) {

@@ -1,11 +1,14 @@
 // The demo themes' controls and the Shopping theme's info board, on a built machine.
 #include "engine/core/GameObject.h"
 #include "engine/ui/WorldText.h"
+#include "game/slot/kestrom/SlotPlayer.h"
 #include "game/slot_tools/ShoppingSlotInfoScreenHelper.h"
 #include "game/slot_tools/SlotControlsRealistic.h"
 #include "tests/game/slot/kestrom/SlotMachineFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -74,6 +77,41 @@ TEST_F(ShoppingBoardTest, WithoutAMachineTheBoardOnlyShowsItsFirstScreen) {
   EXPECT_EQ(b.screen, "infoscreen");
   EXPECT_FLOAT_EQ(PanelY(b), 1.f);
   EXPECT_TRUE(b.screensToShowStack.empty());
+}
+
+class RealisticControlsTest : public testing_support::EngineTest {
+ protected:
+  RealisticControlsTest() {
+    player = &eng::GameObject::Create("Player").AddComponent<Kestrom::SlotPlayer>();
+    player->saveData = false;
+    controls = &eng::GameObject::Create("Controls").AddComponent<Kestrom::SlotControlsRealistic>();
+    controls->saveData = false;
+    controls->balanceAmountText = &eng::GameObject::Create("Balance").AddComponent<eng::WorldText>();
+    Frames(2);
+  }
+  // Seconds until the balance text reads the amount.
+  double RollTime(int64_t to) {
+    const double start = Clock().Now();
+    controls->ChangeBalanceHandler(to);
+    const std::string expected = controls->AmountText(to);
+    RunUntil([&] { return controls->balanceAmountText->GetText() == expected; }, 5);
+    return Clock().Now() - start;
+  }
+  Kestrom::SlotPlayer* player = nullptr;
+  Kestrom::SlotControlsRealistic* controls = nullptr;
+};
+
+TEST_F(RealisticControlsTest, ARisingBalanceRollsWithinOneToTwoSecondsAndADropIsWrittenAtOnce) {
+  ASSERT_TRUE(controls->Initialized());
+  controls->LoadBalanceHandler(1000);
+  RollTime(1000);
+  const struct {
+    int64_t to;
+    double seconds;
+  } cases[] = {{1150, 1.5}, {1200, 1.0}, {2200, 2.0}};
+  for (const auto& c : cases) EXPECT_NEAR(RollTime(c.to), c.seconds, 0.05) << c.to;
+  controls->ChangeBalanceHandler(2190);
+  EXPECT_EQ(controls->balanceAmountText->GetText(), "2,190");
 }
 
 TEST(SlotControlsRealisticTest, AmountsAndTheAutoSpinLimits) {

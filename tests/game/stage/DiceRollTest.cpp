@@ -196,7 +196,7 @@ TEST_F(DiceRollTest, FacesComeFromTheOnboardingThenTheTesterThenTheQueueThenTheD
     EXPECT_EQ(report->Ends(), 1);
     Advance(3);
   }
-  EXPECT_EQ(onboarding.consumeDiceValuesCalls, 1);
+  EXPECT_EQ(OnboardingSequence::GetFixedDiceValues(), std::make_pair(0, 0)) << "the pair served one roll";
   EXPECT_EQ(log.Count("[DiceManager] Using onboarding dice values: [2, 5]"), 1);
   EXPECT_EQ(log.Count("[DiceManager] Using cheat dice values: [4, 4]"), 2);
   EXPECT_TRUE(manager.testDiceSums.empty());

@@ -276,8 +276,6 @@ TEST_F(StageManagerTest, RollCases) {
     drill->mode = c.drillMode;
     if (c.clearDuringJumps) drill->onJump = [&sm] { sm.gameState = E_GameState::End; };
     sm.gameState = c.startState;
-    auto& onboarding = OnboardingSequence::GetState();
-    const int notifiedBefore = onboarding.drillAttackCompleteCalls;
     const size_t eventsBefore = cloud->events.size();
     const double start = Engine().RealtimeSinceStartup();
 
@@ -293,7 +291,7 @@ TEST_F(StageManagerTest, RollCases) {
     EXPECT_EQ(mDice, c.mDice);
     EXPECT_EQ(drops->coinPasses, c.collections);
     EXPECT_EQ(drops->eventPasses, c.collections);
-    EXPECT_EQ(onboarding.drillAttackCompleteCalls - notifiedBefore, c.notifications);
+    EXPECT_EQ(caseLogs.Count("[Onboarding] Drill attack completion notified"), c.notifications);
     EXPECT_EQ(sm.GetState(), c.endState);
     EXPECT_TRUE(caseLogs.Contains(c.logLine)) << c.logLine;
     EXPECT_GE(took, c.minSeconds);
