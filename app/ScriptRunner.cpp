@@ -193,6 +193,10 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "await" || verb == "gone") {
       c.kind = verb == "await" ? ScriptCommand::Kind::Await : ScriptCommand::Kind::Gone;
       pathAndLimit();
+    } else if (verb == "read") {
+      needArg();
+      c.kind = ScriptCommand::Kind::Read;
+      c.target = arg;
     } else if (verb == "text" || verb == "type") {
       needArg();
       c.kind = verb == "text" ? ScriptCommand::Kind::Text : ScriptCommand::Kind::Type;
@@ -379,6 +383,13 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         if (*shown != c.text)
           throw ScriptError(at + Quoted(c.target) + " reads " + Quoted(*shown) + ", expected " + Quoted(c.text));
         eng::Log::Info("[Script] text {} reads {}", c.target, c.text);
+        break;
+      }
+      case ScriptCommand::Kind::Read: {
+        if (eng::GameObject* go = eng::GameObject::Find(c.target)) {
+          const std::string* shown = ShownText(*go);
+          eng::Log::Info("[Script] read {0}: {1}", c.target, shown ? *shown : std::string());
+        }
         break;
       }
       case ScriptCommand::Kind::Type: {

@@ -83,6 +83,7 @@ struct ScriptCommand {
     Await,
     Gone,
     Text,
+    Read,
     Type,
     Items,
     Dice,

@@ -297,6 +297,25 @@ TEST_F(ScriptRunnerTest, AbsentAndTextCheckWhatIsShown) {
   ASSERT_TRUE(RunUntil([&] { return ok.IsCompleted(); }, 2));
   ok.Result();
 
+  {
+    testing_support::LogCapture captured;
+    auto read =
+        ScriptRunner::Run(ScriptRunner::Parse("read Panel/Label\nread Hidden\nread Panel/Label/Inner\n", "t"), {});
+    ASSERT_TRUE(RunUntil([&] { return read.IsCompleted(); }, 2));
+    read.Result();
+    EXPECT_TRUE(captured.Has(eng::LogLevel::Info, "[Script] read Panel/Label: first"));
+    EXPECT_EQ(captured.Count("[Script] read Hidden"), 0);
+    EXPECT_TRUE(captured.Has(eng::LogLevel::Info, "[Script] read Panel/Label/Inner: first"));
+  }
+  eng::RectTransform::Create("Blank", &panel);
+  {
+    testing_support::LogCapture captured;
+    auto read = ScriptRunner::Run(ScriptRunner::Parse("read Panel/Blank\n", "t"), {});
+    ASSERT_TRUE(RunUntil([&] { return read.IsCompleted(); }, 2));
+    read.Result();
+    EXPECT_TRUE(captured.Has(eng::LogLevel::Info, "[Script] read Panel/Blank: "));
+  }
+
   for (const auto& [script, mentions] : std::vector<std::pair<std::string, std::string>>{
            {"absent Panel/NameText\n", "expected no active object \"Panel/NameText\""},
            {"text Panel/NameText quill\n", "reads \"Quill\", expected \"quill\""},
