@@ -19,6 +19,7 @@ endforeach()
 # Runs the game on DATA_DIR; the log (stdout and stderr) goes to out_var and to DATA_DIR/<name>.log.
 # RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
 string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
+include(${CMAKE_CURRENT_LIST_DIR}/RollLoopErrors.cmake)
 
 function(run_game name out_var)
   execute_process(
@@ -30,21 +31,7 @@ function(run_game name out_var)
     message(FATAL_ERROR "the ${name} run exited with ${code} (log: ${DATA_DIR}/${name}.log)\n${err}")
   endif()
   # Errors while the game ran; the shut-down after the stop may cut a flow short.
-  string(FIND "${log}" "[Quillfen] Stopped after" stopAt)
-  string(SUBSTRING "${log}" 0 ${stopAt} running)
-  # The roll loop's own errors fail the run; those of other parts are shown.
-  string(REGEX MATCHALL "(^|\n)error: [^\n]*" errors "${running}")
-  set(loopErrors "")
-  foreach(e IN LISTS errors)
-    if(e MATCHES "\\[(Drill|GroundManager|GroundBlock|StageManager|ActionQueueTest|DiceManager|Script)\\]")
-      list(APPEND loopErrors "${e}")
-    else()
-      message(WARNING "the ${name} run logged: ${e}")
-    endif()
-  endforeach()
-  if(loopErrors)
-    message(FATAL_ERROR "the ${name} run logged errors of the roll loop (log: ${DATA_DIR}/${name}.log):\n${loopErrors}")
-  endif()
+  check_roll_loop_errors("${log}" "${DATA_DIR}/${name}.log" "the ${name} run")
   set(${out_var} "${log}" PARENT_SCOPE)
 endfunction()
 

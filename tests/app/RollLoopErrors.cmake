@@ -1,0 +1,18 @@
+# check_roll_loop_errors(LOG LOG_FILE WHAT): the error lines of a run's log until its stop. Those
+# of the roll loop fail the check (naming WHAT and LOG_FILE); those of other parts are shown.
+function(check_roll_loop_errors log logFile what)
+  string(FIND "${log}" "[Quillfen] Stopped after" stopAt)
+  string(SUBSTRING "${log}" 0 ${stopAt} running)
+  string(REGEX MATCHALL "(^|\n)error: [^\n]*" errors "${running}")
+  set(loopErrors "")
+  foreach(e IN LISTS errors)
+    if(e MATCHES "\\[(Drill|GroundManager|GroundBlock|StageManager|ActionQueueTest|DiceManager|Script)\\]")
+      list(APPEND loopErrors "${e}")
+    else()
+      message(WARNING "${what} logged: ${e}")
+    endif()
+  endforeach()
+  if(loopErrors)
+    message(FATAL_ERROR "${what} logged errors of the roll loop (log: ${logFile}):\n${loopErrors}")
+  endif()
+endfunction()
