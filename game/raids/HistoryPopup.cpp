@@ -1,13 +1,11 @@
 #include "game/raids/HistoryPopup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/raids/BotHelper.h"
 #include "game/raids/HistoryItem.h"
 #include "game/ui/PopupPrefabs.h"
@@ -74,22 +72,7 @@ eng::GameObject& HistoryPopup::Build(eng::Transform* parent) {
   auto& scroll = view.GetGameObject().AddComponent<eng::ScrollRect>();
   view.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(1.f, 1.f, 1.f, 0.f));
   view.GetGameObject().AddComponent<eng::Mask>().SetShowMaskGraphic(false);
-  eng::RectTransform& content = eng::RectTransform::Create("Content", &view);
-  content.SetAnchors({0.f, 1.f}, {1.f, 1.f});
-  content.SetPivot({0.5f, 1.f});
-  content.SetSizeDelta({0.f, 0.f});
-  content.SetAnchoredPosition({0.f, 0.f});
-  auto& layout = content.GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(eng::TextAnchor::UpperCenter);
-  layout.SetSpacing(12.f);
-  content.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(
-      eng::ContentSizeFitter::FitMode::PreferredSize);
-  scroll.SetContent(&content);
-  scroll.SetViewport(&view);
+  eng::RectTransform& content = PopupPrefabs::AddScrollContent(scroll, view, 12.f);
   scroll.SetHorizontal(false);
   scroll.SetVertical(true);
   eng::Text& empty = PopupPrefabs::AddText(panel, "EmptyMessage", {0.f, 0.f}, {600.f, 80.f});

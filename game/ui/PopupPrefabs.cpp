@@ -6,11 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ui/AlertPopup.h"
 #include "game/ui/DefaultPopupCanvas.h"
 #include "game/ui/DialoguePopup.h"
@@ -106,4 +109,25 @@ eng::Button& PopupPrefabs::AddCloseButton(eng::Transform& panel) {
   eng::Button& close = AddButton(panel, "CloseButton", {half.x - 50.f, half.y - 50.f}, {90.f, 90.f});
   close.GetGameObject().SetTag(PopupRoot::CLOSE_TAG);
   return close;
+}
+
+eng::RectTransform& PopupPrefabs::AddScrollContent(eng::ScrollRect& scroll, eng::RectTransform& viewport,
+                                                   float spacing) {
+  eng::RectTransform& content = eng::RectTransform::Create("Content", &viewport);
+  content.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+  content.SetPivot({0.5f, 1.f});
+  content.SetSizeDelta({0.f, 0.f});
+  content.SetAnchoredPosition({0.f, 0.f});
+  auto& layout = content.GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
+  layout.SetChildControlWidth(false);
+  layout.SetChildControlHeight(false);
+  layout.SetChildForceExpandWidth(false);
+  layout.SetChildForceExpandHeight(false);
+  layout.SetChildAlignment(eng::TextAnchor::UpperCenter);
+  layout.SetSpacing(spacing);
+  content.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(
+      eng::ContentSizeFitter::FitMode::PreferredSize);
+  scroll.SetContent(&content);
+  scroll.SetViewport(&viewport);
+  return content;
 }

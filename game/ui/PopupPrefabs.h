@@ -16,6 +16,8 @@ class Assets;
 class Button;
 class GameObject;
 class Image;
+class RectTransform;
+class ScrollRect;
 class Text;
 class Transform;
 }  // namespace eng
@@ -42,4 +44,9 @@ class PopupPrefabs {
   static eng::Button& AddButton(eng::Transform& parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size);
   // A close button ("CloseButton", tagged "P_CloseBtn") in the panel's top-right corner.
   static eng::Button& AddCloseButton(eng::Transform& panel);
+  // The scrolled list of `scroll`: a "Content" child of `viewport`, full width at its top, whose
+  // rows stack downwards `spacing` apart and whose height follows them; set as the scroll's
+  // content, with `viewport` as its viewport.
+  static eng::RectTransform& AddScrollContent(eng::ScrollRect& scroll, eng::RectTransform& viewport,
+                                              float spacing = 0.f);
 };

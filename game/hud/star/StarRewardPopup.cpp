@@ -7,7 +7,6 @@
 #include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -16,7 +15,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/ScriptLocalization.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/RewardData.h"
@@ -453,21 +451,7 @@ eng::GameObject& StarRewardPopup::Build(eng::Transform* parent) {
   viewport.Stretch();
   viewport.GetGameObject().AddComponent<eng::Image>();
   viewport.GetGameObject().AddComponent<eng::Mask>().SetShowMaskGraphic(false);
-  eng::RectTransform& content = eng::RectTransform::Create("Content", &viewport);
-  content.SetAnchors({0.f, 1.f}, {1.f, 1.f});
-  content.SetPivot({0.5f, 1.f});
-  content.SetSizeDelta({0.f, 0.f});
-  content.SetAnchoredPosition({0.f, 0.f});
-  auto& layout = content.GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
-  layout.SetChildControlWidth(false);
-  layout.SetChildControlHeight(false);
-  layout.SetChildForceExpandWidth(false);
-  layout.SetChildForceExpandHeight(false);
-  layout.SetChildAlignment(eng::TextAnchor::UpperCenter);
-  content.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(
-      eng::ContentSizeFitter::FitMode::PreferredSize);
-  scroll.SetContent(&content);
-  scroll.SetViewport(&viewport);
+  eng::RectTransform& content = PopupPrefabs::AddScrollContent(scroll, viewport);
   scroll.SetHorizontal(false);
   scroll.SetVertical(true);
   // The slider spans the content from its first to its last card, filling downward.
