@@ -56,8 +56,9 @@ TEST_F(SaveOffMainThreadTest, AWriteThatFailsOnTheWorkerIsLoggedAndLeavesTheFile
   UDS().Save(true);
   UDS().WaitForFileWrites();
   EXPECT_EQ(StoredCoins(), 500);
-  Frames(1);
-  EXPECT_TRUE(logs.HasError("[UserDataSystem] Writing the save file failed; it keeps its last good content"));
+  // The failure reaches the main thread in the first frame after the worker has answered.
+  EXPECT_TRUE(RunUntil(
+      [&] { return logs.HasError("[UserDataSystem] Writing the save file failed; it keeps its last good content"); }));
   // The next save writes it.
   Frames(1);
   UDS().Save(true);
