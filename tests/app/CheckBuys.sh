@@ -1,5 +1,6 @@
 #!/bin/sh
-# Usage: CheckBuys.sh PROGRAM DATA_DIR PLAIN_SETTINGS INTERRUPTED_SETTINGS SCRIPT
+# Usage: CheckBuys.sh PROGRAM DATA_DIR PLAIN_SETTINGS INTERRUPTED_SETTINGS SCRIPT [SEED]
+# (SEED: a save copied in as the player's save before the first run.)
 # A plain buy is granted; a buy whose delivery is interrupted is granted once at the next start
 # and not again at the one after.
 set -u
@@ -7,6 +8,7 @@ program=$1 data=$2 plain=$3 interrupted=$4 script=$5
 run() { "$program" --headless --verbose --data-dir "$data" --settings "$1" --script "$script" 2>&1; }
 fail() { printf '%s\n' "$2"; echo "CheckBuys: $1" >&2; exit 1; }
 rm -rf "$data"
+if [ -n "${6:-}" ]; then mkdir -p "$data" && cp "$6" "$data/SaveFile.dat" || exit 1; fi
 out=$(run "$plain") || fail "the plain run failed" "$out"
 printf '%s\n' "$out" | grep -q '^\[Script\] buy 201 true' || fail "the plain buy was not granted" "$out"
 out=$(run "$interrupted") || fail "the interrupted run failed" "$out"

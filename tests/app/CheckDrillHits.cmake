@@ -6,7 +6,7 @@
 # rolls summed 7, the script's "items" line shows the two dice spent, no error line of the roll loop until the quit.
 #
 #   cmake -DPROGRAM=quillfen -DSCRIPT=drill-hits.script -DCONFIG=content/GameData/Config.tsv
-#         -DDATA_DIR=dir -DSETTINGS=plain.toml -P CheckDrillHits.cmake
+#         -DDATA_DIR=dir -DSETTINGS=plain.toml [-DSEED=save.json] -P CheckDrillHits.cmake
 foreach(var PROGRAM SCRIPT CONFIG DATA_DIR SETTINGS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DSCRIPT=... -DCONFIG=... -DDATA_DIR=... -DSETTINGS=... -P CheckDrillHits.cmake")
@@ -28,7 +28,8 @@ config_value(Balance_Base_Attack attack)
 config_value(Balance_Stage_HP_Multiplier hpMultiplier)
 math(EXPR expected "${attack} * ${hpMultiplier} - 14 * ${attack}")
 
-file(REMOVE_RECURSE "${DATA_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
+fresh_data_dir("${DATA_DIR}")
 execute_process(
   COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -9,7 +9,7 @@
 #   - the second start loads what the first one left.
 #
 #   cmake -DPROGRAM=quillfen -DSCRIPT=lucky-slot.script -DDATA_DIR=dir -DSETTINGS=plain.toml
-#         -DCOIN_UNIT=14 -DSHIELD_CAP=3 -P CheckLuckySlot.cmake
+#         -DCOIN_UNIT=14 -DSHIELD_CAP=3 [-DSEED=save.json] -P CheckLuckySlot.cmake
 foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS COIN_UNIT SHIELD_CAP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DSCRIPT=... -DDATA_DIR=... -DSETTINGS=... -DCOIN_UNIT=... "
@@ -42,7 +42,8 @@ function(holdings log out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE_RECURSE "${DATA_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
+fresh_data_dir("${DATA_DIR}")
 play("${SCRIPT}" first)
 file(WRITE "${DATA_DIR}/first.log" "${first}")
 holdings("${first}" steps)

@@ -9,7 +9,7 @@
 #     finished by the start-up) and never stage 1; no error line of the roll loop.
 #
 #   cmake -DPROGRAM=quillfen -DSCRIPT=play-stage.script -DDATA_DIR=dir -DSETTINGS=short-stage.toml
-#         -DSECONDS=80 -P CheckPlayStage.cmake
+#         -DSECONDS=80 [-DSEED=save.json] -P CheckPlayStage.cmake
 foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS SECONDS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DSCRIPT=... -DDATA_DIR=... -DSETTINGS=... -DSECONDS=... -P CheckPlayStage.cmake")
@@ -35,8 +35,8 @@ function(run_game name out_var)
   set(${out_var} "${log}" PARENT_SCOPE)
 endfunction()
 
-file(REMOVE_RECURSE "${DATA_DIR}")
-file(MAKE_DIRECTORY "${DATA_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
+fresh_data_dir("${DATA_DIR}")
 run_game(play log --script "${SCRIPT}" --seconds ${SECONDS})
 
 # ---- Rolls and clears, in log order.

@@ -1,4 +1,5 @@
-# Plays SCRIPT twice, each time from a new player in a fresh data folder, with the same settings and
+# Plays SCRIPT twice, each time in a fresh data folder (from a new player, or from the save SEED when
+# given), with the same settings and
 # the replay options RUN_ARGS (a seed, simulated time and a start time), and checks that the two
 # runs wrote the same log line for line (once the data folder's path and the wall-clock timing
 # figures are taken out) and the same save file byte for byte. A replay of a run that did nothing
@@ -6,7 +7,7 @@
 #
 #   cmake -DPROGRAM=quillfen -DSCRIPT=play-stage.script -DDATA_DIR=dir -DSETTINGS=short-stage.toml
 #         "-DRUN_ARGS=--seed|1|--simulated-time|--start-time|2026-12-26T09:00:00.0000000Z"
-#         -P CheckReplay.cmake
+#         [-DSEED=save.json] -P CheckReplay.cmake
 foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS RUN_ARGS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DSCRIPT=... -DDATA_DIR=... -DSETTINGS=... -DRUN_ARGS=... -P CheckReplay.cmake")
@@ -15,11 +16,11 @@ endforeach()
 
 string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
 
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
 # Runs the game once into DATA_DIR/<name>; its log, normalised, goes to out_var.
 function(replay name out_var)
   set(dir "${DATA_DIR}/${name}")
-  file(REMOVE_RECURSE "${dir}")
-  file(MAKE_DIRECTORY "${dir}")
+  fresh_data_dir("${dir}")
   execute_process(
     COMMAND "${PROGRAM}" --headless --verbose --data-dir "${dir}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -5,7 +5,8 @@
 #   skipped      closed before the reward: both false, nothing recorded
 #   offline      no network: both false (after the no-internet alert), nothing recorded
 #
-#   cmake -DPROGRAM=quillfen -DSCRIPT=ads.script -DDATA_DIR=dir -DOUTCOME=rewarded -P CheckScriptedAds.cmake
+#   cmake -DPROGRAM=quillfen -DSCRIPT=ads.script -DDATA_DIR=dir -DOUTCOME=rewarded [-DSEED=save.json]
+#         -P CheckScriptedAds.cmake
 foreach(var PROGRAM SCRIPT DATA_DIR OUTCOME)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "usage: cmake -DPROGRAM=... -DSCRIPT=... -DDATA_DIR=... -DOUTCOME=... -P CheckScriptedAds.cmake")
@@ -25,8 +26,8 @@ elseif(OUTCOME STREQUAL "offline")
 else()
   message(FATAL_ERROR "unknown OUTCOME ${OUTCOME}")
 endif()
-file(REMOVE_RECURSE "${DATA_DIR}")
-file(MAKE_DIRECTORY "${DATA_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
+fresh_data_dir("${DATA_DIR}")
 file(WRITE "${DATA_DIR}/settings.toml" "${settings}")
 # Offline, the alert is checked too: the script awaits it after each answer.
 set(script "${SCRIPT}")

@@ -19,11 +19,8 @@ endforeach()
 # RUN_ARGS: further options of the game, joined by "|" (the replay options of tests/CMakeLists.txt).
 string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
 
-file(REMOVE_RECURSE "${DATA_DIR}")
-file(MAKE_DIRECTORY "${DATA_DIR}")
-if(DEFINED SEED)
-  file(COPY_FILE "${SEED}" "${DATA_DIR}/SaveFile.dat")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
+fresh_data_dir("${DATA_DIR}")
 execute_process(
   COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -4,9 +4,11 @@
 # that the run ends soon after, by itself, with exit code 0 and the quit save written. A run ends
 # within a second of the signal; the check allows 10 s for a loaded machine, and says how long.
 #
-#   CheckSignalStop.sh PROGRAM DATA_DIR SETTINGS SCRIPT
+#   CheckSignalStop.sh PROGRAM DATA_DIR SETTINGS SCRIPT [SEED]
+# (SEED: a save copied in as the player's save first.)
 prog=$1 data=$2 settings=$3 script=$4
 rm -rf "$data" && mkdir -p "$data" || exit 1
+if [ -n "${5:-}" ]; then cp "$5" "$data/SaveFile.dat" || exit 1; fi
 log="$data/run.log"
 "$prog" --headless --verbose --data-dir "$data" --settings "$settings" --script "$script" >"$log" 2>&1 &
 pid=$!
