@@ -4,9 +4,13 @@
 #include "engine/assets/Localization.h"
 #include "engine/config/Environment.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SortingLayer.h"
 #include "game/boot/SplashScene.h"
+#if defined(QUILLFEN_CHEATS)
+#include "game/cheats/CheatPopupLauncher.h"
+#endif
 #include "game/drops/UIParticlePrefabs.h"
 #include "game/events/EventPrefabs.h"
 #include "game/hud/HudPrefabs.h"
@@ -53,6 +57,10 @@ void GameStartup::Register(eng::Engine& engine) {
       StageScene::Build(scene);
       UI_Stage::Build();
       SlotManager::Build();
+#if defined(QUILLFEN_CHEATS)
+      if (eng::GameObject* canvas = eng::GameObject::Find(StageScene::CANVAS_NAME))
+        CheatPopupLauncher::BuildButton(canvas->GetTransform());
+#endif
     });
 }
 

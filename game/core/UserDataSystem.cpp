@@ -792,34 +792,42 @@ LargeNumber UserDataSystem::GetItemCount(E_ItemType type) {
 }
 
 void UserDataSystem::AddItem(E_ItemType type, const LargeNumber& count, const std::string& customData) {
+  (void)TryAddItem(type, count, customData);
+}
+
+std::optional<std::string> UserDataSystem::TryAddItem(E_ItemType type, const LargeNumber& count,
+                                                      const std::string& customData) {
   type = ItemTypeExtensions::Resolve(type);
   if (type == E_ItemType::Booster) {
     if (customData.empty()) {
       eng::Log::Warning("[UserDataSystem] Booster item requires custom_data to specify boost type");
-      return;
+      return "Booster item requires custom_data to specify boost type";
     }
     // Any letter case, or the number (as BoosterHelper::TryParseBoostType reads it).
     const std::optional<E_BoostType> parsed = EnumTryParse<E_BoostType>(customData, true);
     if (!parsed) {
       eng::Log::Warning("[UserDataSystem] Failed to parse boost type from custom_data: " + customData);
-      return;
+      return "Failed to parse boost type from custom_data: " + customData;
     }
     const E_BoostType boostType = *parsed;
     const int minutes = ToInt32(count);
     ActivateBooster(boostType, minutes);
     eng::Log::Info("[UserDataSystem] Activated booster: {} for {} minutes", EnumToString(boostType), minutes);
-    return;
+    return std::nullopt;
   }
   if (IsEventItem(type)) {
     const std::string key = GetEventKeyFromItemType(type);
     if (key.empty()) {
       eng::Log::Warning("[UserDataSystem] Cannot add event item without event key: {}", EnumToString(type));
-    } else if (IEventService* events = Events()) {
-      events->AddEventItem(key, type, count);
-    } else {
-      eng::Log::Warning("[UserDataSystem] No event runs: {} {} not granted", count.ToString(), EnumToString(type));
+      return fmt::format("Cannot add event item without event key: {}", EnumToString(type));
     }
-    return;
+    IEventService* events = Events();
+    if (!events) {
+      eng::Log::Warning("[UserDataSystem] No event runs: {} {} not granted", count.ToString(), EnumToString(type));
+      return fmt::format("No event runs: {} {} not granted", count.ToString(), EnumToString(type));
+    }
+    if (!events->AddEventItem(key, type, count)) return fmt::format("Event {} is not active", key);
+    return std::nullopt;
   }
   const ResolvedItemInfo info = ItemTypeExtensions::ResolveItem(type, count);
   const E_ItemType target = info.ActualType;
@@ -829,6 +837,7 @@ void UserDataSystem::AddItem(E_ItemType type, const LargeNumber& count, const st
   if (target == E_ItemType::Dice && value >= LargeNumber(MaxDiceCount()))
     record.LastDiceRegenTime = eng::DateTime::MinValue;
   Reactive.SetItemValue(target, value);
+  return std::nullopt;
 }
 
 void UserDataSystem::AddItem(E_ItemType type, int count) { AddItem(type, LargeNumber(count)); }

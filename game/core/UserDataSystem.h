@@ -175,6 +175,10 @@ class UserDataSystem {
   void AddItem(E_ItemType type, const LargeNumber& count, const std::string& customData = {});
   void AddItem(E_ItemType type, int count);
   void AddItem(E_ItemType type, double count) = delete;  // pass a LargeNumber for fractions
+  // AddItem that tells of a refusal: the reason (a Booster without a boost type in customData, an
+  // event item that no running event takes), none when granted.
+  std::optional<std::string> TryAddItem(E_ItemType type, const LargeNumber& count,
+                                        const std::string& customData = {});
   void AddItem(const GameData::RewardRow& data);
   // The reward row must exist (std::out_of_range naming it otherwise).
   void AddItem(int rewardIdx);

@@ -1,0 +1,55 @@
+#include "game/cheats/CheatPopupLauncher.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/cheats/XXX_CheatPopup.h"
+
+void CheatPopupLauncher::OpenCheatPopup() { OpenPanel(); }
+
+void CheatPopupLauncher::Open() {
+  if (CheatPopupLauncher* launcher = eng::GameObject::FindObjectOfType<CheatPopupLauncher>())
+    launcher->OpenCheatPopup();
+  else
+    OpenPanel();
+}
+
+void CheatPopupLauncher::OpenPanel() {
+  if (eng::GameObject::FindObjectOfType<XXX_CheatPopup>(true)) {
+    eng::Log::Info("[CheatPopupLauncher] Cheat popup is already open");
+    return;
+  }
+  eng::RectTransform& rt = eng::RectTransform::Create(XXX_CheatPopup::OBJECT_NAME);
+  rt.GetGameObject().AddComponent<XXX_CheatPopup>();
+  eng::Log::Info("[CheatPopupLauncher] Cheat popup opened successfully.");
+}
+
+CheatPopupLauncher& CheatPopupLauncher::BuildButton(eng::Transform& canvas) {
+  eng::RectTransform& rt = eng::RectTransform::Create(BUTTON_NAME, &canvas);
+  // Left edge, below the top bar and above the booster row.
+  rt.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+  rt.SetPivot({0.f, 1.f});
+  rt.SetSizeDelta({90.f, 60.f});
+  rt.SetAnchoredPosition({10.f, -330.f});
+  auto& image = rt.GetGameObject().AddComponent<eng::Image>();
+  image.SetColor({0.1f, 0.1f, 0.15f, 0.6f});
+  auto& button = rt.GetGameObject().AddComponent<eng::Button>();
+  button.SetTargetGraphic(&image);
+  eng::RectTransform& label = eng::RectTransform::Create("Text", &rt);
+  label.Stretch();
+  auto& text = label.GetGameObject().AddComponent<eng::Text>();
+  text.SetText("CHEAT");
+  text.SetFontSize(22.f);
+  text.SetAlignment(eng::TextAnchor::MiddleCenter);
+  text.SetColor({0.3f, 0.8f, 1.f, 1.f});
+  text.SetRaycastTarget(false);
+  auto& launcher = rt.GetGameObject().AddComponent<CheatPopupLauncher>();
+  eng::Ref<CheatPopupLauncher> self(&launcher);
+  button.onClick.AddPersistentListener("CheatPopupLauncher", "OpenCheatPopup", [self] {
+    if (CheatPopupLauncher* l = self.TryGet()) l->OpenCheatPopup();
+  });
+  return launcher;
+}
