@@ -17,11 +17,13 @@
 #include "game/core/EventRecord.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
+#include "game/data/CollectionEventData.h"
 #include "game/data/EventData.h"
 #include "game/data/SlotSymbolData.h"
 #include "game/events/E_EventStatus.h"
 #include "game/events/EventHelper.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/minigames/Event_CollectionUtils.h"
 #include "game/raids/BotHelper.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/DiceManager.h"
@@ -37,9 +39,6 @@ namespace {
 const eng::Color kApply{0.3f, 0.7f, 0.3f, 1.f};
 const eng::Color kReset{0.8f, 0.3f, 0.3f, 1.f};
 constexpr const char* kNoEvents = "No Events";
-// The card collection is not part of this build yet.
-constexpr const char* kCollectionMissing = "<color=#FF6B6B>Card collection not available</color>";
-constexpr const char* kCollectionMissingToast = "카드 컬렉션을 사용할 수 없습니다!";
 
 std::string StatusColor(E_EventStatus status) {
   switch (status) {
@@ -399,19 +398,43 @@ eng::Task<void> XXX_CheatPopup::HandleDirectSceneTransition(E_SlotEventType even
 // ---- Card collection
 
 void XXX_CheatPopup::UpdateCollectionStatus() {
-  if (eng::Text* text = collectionStatusText.TryGet()) text->SetText(kCollectionMissing);
+  eng::Text* text = collectionStatusText.TryGet();
+  if (!text) return;
+  try {
+    const int owned = Event_CollectionUtils::GetCardCount();
+    const int duplicates = Event_CollectionUtils::GetDuplicatedCardCount();
+    const int season = Event_CollectionUtils::GetCurrentSeason();
+    size_t cards = 0;
+    if (const auto& rows = GameData::CollectionEventData::Rows())
+      for (const auto& row : *rows)
+        if (row && row->season == season) ++cards;
+    if (cards > 0)
+      text->SetText(fmt::format("Season {}: <color=#4ECDC4>{}/{}</color> cards | ", season, owned, cards) +
+                    fmt::format("<color=#FFE66D>{}</color> duplicates", duplicates));
+    else
+      text->SetText("<color=#FF6B6B>No collection event active</color>");
+  } catch (const std::exception& e) {
+    text->SetText(ErrorStatus(e));
+  }
 }
 
 void XXX_CheatPopup::OnAddAllCardsClicked() {
-  eng::Log::Warning("[Cheat] Card collection not available: no cards added");
-  ShowToast(kCollectionMissingToast);
-  UpdateCollectionStatus();
+  Guard("[Cheat] Error adding all cards: ", [&] {
+    Event_CollectionUtils::AddAllCards();
+    const int n = Event_CollectionUtils::GetCardCount();
+    eng::Log::Info("[Cheat] Added all {} cards to collection", n);
+    ShowToast(fmt::format("모든 카드 {}개 추가됨!", n));
+    UpdateCollectionStatus();
+  });
 }
 
 void XXX_CheatPopup::OnClearAllCardsClicked() {
-  eng::Log::Warning("[Cheat] Card collection not available: no cards cleared");
-  ShowToast(kCollectionMissingToast);
-  UpdateCollectionStatus();
+  Guard("[Cheat] Error clearing all cards: ", [&] {
+    Event_CollectionUtils::ClearAllCards();
+    eng::Log::Info("[Cheat] Cleared all cards from collection");
+    ShowToast("모든 카드 삭제됨!");
+    UpdateCollectionStatus();
+  });
 }
 
 // ---- Boosters

@@ -6,6 +6,7 @@
 #include "game/core/EventRecord.h"
 #include "game/core/IEventService.h"
 #include "game/core/TimeSystem.h"
+#include "game/data/CollectionEventData.h"
 #include "game/data/SlotSymbolData.h"
 #include "game/events/EventHelper.h"
 #include "game/events/EventService.h"
@@ -225,6 +226,33 @@ TEST_F(CheatEventsTest, ActivatingTheRunningEventCompletesItAndStartsTheNextVers
   Press(panel.activateEventButton);
   EXPECT_EQ(Toast(panel), "오류: event Event_Rank is disabled");
   EXPECT_EQ(record->EventVersionMap.count("Event_Rank"), 0u);
+}
+
+TEST_F(CheatEventsTest, TheCollectionButtonsFillAndEmptyTheRunningSeason) {
+  {
+    XXX_CheatPopup& panel = Open();
+    EXPECT_EQ(panel.collectionStatusText.TryGet()->GetText(), "<color=#FF6B6B>No collection event active</color>");
+    panel.ClosePopup();
+    Frames(1);
+  }
+  events_test::FillEvents({{"Event_Collection", 2, "Event_Collection", 30, 1}});
+  player_test::FillTable<GameData::CollectionEventData>(
+      {"index:int", "season:int", "group:int", "rarity:int"},
+      {{"1", "2", "1", "1"}, {"2", "2", "1", "2"}, {"3", "2", "2", "1"}, {"4", "3", "1", "1"}});
+  ASSERT_TRUE(EventHelper::StartEvent("Event_Collection"));
+  XXX_CheatPopup& panel = Open();
+  EXPECT_EQ(panel.collectionStatusText.TryGet()->GetText(),
+            "Season 2: <color=#4ECDC4>0/3</color> cards | <color=#FFE66D>0</color> duplicates");
+  Press(panel.addAllCardsButton);
+  EXPECT_EQ(Toast(panel), "모든 카드 3개 추가됨!");
+  EXPECT_TRUE(logs.Contains("[Cheat] Added all 3 cards to collection"));
+  EXPECT_EQ(panel.collectionStatusText.TryGet()->GetText(),
+            "Season 2: <color=#4ECDC4>3/3</color> cards | <color=#FFE66D>0</color> duplicates");
+  Press(panel.clearAllCardsButton);
+  EXPECT_EQ(Toast(panel), "모든 카드 삭제됨!");
+  EXPECT_TRUE(logs.Contains("[Cheat] Cleared all cards from collection"));
+  EXPECT_EQ(panel.collectionStatusText.TryGet()->GetText(),
+            "Season 2: <color=#4ECDC4>0/3</color> cards | <color=#FFE66D>0</color> duplicates");
 }
 
 TEST_F(CheatPopupTest, AnUnlockAllReloadIsCancelledByALaterToastButItsDataStays) {
