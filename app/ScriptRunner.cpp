@@ -45,6 +45,15 @@ std::pair<std::string, std::string> SplitFirst(const std::string& s) {
   return {s.substr(0, sp), Trim(s.substr(sp))};
 }
 
+// Splits "PATH rest of the line" where PATH may be quoted ("a b/c d" rest) for names that hold
+// blanks; std::nullopt for a quote that is not closed.
+std::optional<std::pair<std::string, std::string>> SplitPath(const std::string& s) {
+  if (s.empty() || s.front() != '"') return SplitFirst(s);
+  const auto close = s.find('"', 1);
+  if (close == std::string::npos) return std::nullopt;
+  return std::pair{s.substr(1, close - 1), Trim(s.substr(close + 1))};
+}
+
 std::vector<std::string> Words(const std::string& s) {
   std::vector<std::string> out;
   std::istringstream in(s);
@@ -120,6 +129,21 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     auto noArg = [&] {
       if (!arg.empty()) throw ScriptError(where + Quoted(verb) + " takes no argument");
     };
+    // A PATH and the rest of the line; the path may be quoted.
+    auto splitPath = [&](const std::string& given) {
+      const auto parts = SplitPath(given);
+      if (!parts) throw ScriptError(where + verb + " has a path whose quote is not closed: " + Quoted(given));
+      return *parts;
+    };
+    // The whole argument as one PATH, quoted or not.
+    auto onePath = [&] {
+      const auto [path, rest] = splitPath(arg);
+      if (!arg.empty() && arg.front() == '"') {
+        if (!rest.empty()) throw ScriptError(where + verb + " expects one path, got " + Quoted(arg));
+        return path;
+      }
+      return arg;
+    };
     // A time no command can wait out is refused like a malformed one.
     auto inRange = [&](double s, const std::string& given) {
       if (s > ScriptRunner::kMaxSeconds)
@@ -136,7 +160,7 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     // "PATH [S]": the path and a time limit over zero (30 s when left out).
     auto pathAndLimit = [&] {
       needArg();
-      const auto [path, limit] = SplitFirst(arg);
+      const auto [path, limit] = splitPath(arg);
       c.target = path;
       c.seconds = 30;
       if (!limit.empty()) {
@@ -189,18 +213,18 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
                : verb == "tap"    ? ScriptCommand::Kind::Tap
                : verb == "expect" ? ScriptCommand::Kind::Expect
                                   : ScriptCommand::Kind::Absent;
-      c.target = arg;
+      c.target = onePath();
     } else if (verb == "await" || verb == "gone") {
       c.kind = verb == "await" ? ScriptCommand::Kind::Await : ScriptCommand::Kind::Gone;
       pathAndLimit();
     } else if (verb == "read") {
       needArg();
       c.kind = ScriptCommand::Kind::Read;
-      c.target = arg;
+      c.target = onePath();
     } else if (verb == "text" || verb == "type") {
       needArg();
       c.kind = verb == "text" ? ScriptCommand::Kind::Text : ScriptCommand::Kind::Type;
-      std::tie(c.target, c.text) = SplitFirst(arg);
+      std::tie(c.target, c.text) = splitPath(arg);
     } else if (verb == "dice") {
       c.kind = ScriptCommand::Kind::Dice;
       integers(2, "two faces");

@@ -17,6 +17,25 @@ using app::ScriptCommand;
 using app::ScriptError;
 using app::ScriptRunner;
 
+TEST(ScriptRunnerParse, PathsWithBlanksAreQuoted) {
+  const auto c = ScriptRunner::Parse(
+      "tap \"Content/Dice Section/Dice1ButtonRow/DiceBtn_3\"\n"
+      "type \"Content/StarCount Section/StarCountInputRow/InputField\" -4\n"
+      "text \"A B/Title\"  치트 메뉴\nawait \"A B\" 2\nexpect Plain/Path\n"
+      "t");
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].target, "Content/Dice Section/Dice1ButtonRow/DiceBtn_3");
+  EXPECT_EQ(c[1].target, "Content/StarCount Section/StarCountInputRow/InputField");
+  EXPECT_EQ(c[1].text, "-4");
+  EXPECT_EQ(c[2].target, "A B/Title");
+  EXPECT_EQ(c[2].text, "치트 메뉴");
+  EXPECT_EQ(c[3].target, "A B");
+  EXPECT_EQ(c[3].seconds, 2);
+  EXPECT_EQ(c[4].target, "Plain/Path");
+  for (const char* bad : {"tap \"A B\n", "tap \"A\" B\n", "type \"A B\n"})
+    EXPECT_THROW(ScriptRunner::Parse(bad, "t"), ScriptError) << bad;
+}
+
 TEST(ScriptRunnerParse, RejectsBadLinesNamingThem) {
   for (const auto& [text, mentions] : std::vector<std::pair<std::string, std::string>>{
            {"wait\n", "play.txt:1"},
