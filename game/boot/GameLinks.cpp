@@ -19,6 +19,7 @@
 #include "game/hud/HudStageRules.h"
 #include "game/hud/StarBonusHelper.h"
 #include "game/hud/star/StarRewardGrant.h"
+#include "game/minigames/CardPackFlow.h"
 #include "game/services/AdManager.h"
 #include "game/services/GameServices.h"
 #include "game/services/OvAnalyticsProp.h"
@@ -120,6 +121,8 @@ void GameLinks::ConnectPopupLayer() {
   PopupManager* layer = PopupManager::Instance();
   // Reward popups fly their rows through the flying-icon service.
   layer->SetItemParticleSpawner(UIParticleManager::Instance());
+  // Card packs are opened by the card collection's pack flow.
+  layer->SetCardPackOpener(std::make_shared<CardPackFlow>());
   // What the player-data service and the shop open goes through the popup layer.
   PopupHooks::Connect(std::make_shared<PopupLayerPresenter>());
 }

@@ -12,7 +12,8 @@
 //   - the features told of every load of the record (the free-booster system, the legacy
 //     onboarding repair, the star rewards).
 // ConnectPopupLayer (run by the splash once the popup layer is initialised) connects the popup
-// presenter of the player data and the shop, and the reward popups' flying icons.
+// presenter of the player data and the shop, the reward popups' flying icons and the card
+// collection's pack flow behind the popup layer's card packs.
 // ConnectEvents (run by the game root before every load of the record) registers the timed
 // events' service (CoreLinks::events: EventService), so events run for the record it loads.
 // The player-data service itself is registered by its owner (GameServices) while it lives. A new

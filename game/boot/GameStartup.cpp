@@ -17,6 +17,7 @@
 #include "game/hud/UI_Stage.h"
 #include "game/hud/profile/PlayerPopupPrefabs.h"
 #include "game/hud/star/StarPrefabs.h"
+#include "game/minigames/CollectionPrefabs.h"
 #include "game/raids/RaidPlaceholder.h"
 #include "game/raids/RaidPrefabs.h"
 #include "game/slot/SlotManager.h"
@@ -50,12 +51,14 @@ void GameStartup::Register(eng::Engine& engine) {
   PlayerPopupPrefabs::RegisterAll(assets);
   RaidPrefabs::RegisterAll(assets);
   TutorialPrefabs::RegisterAll(assets);
+  CollectionPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
   RaidPlaceholder::RegisterScenes(engine);
   if (!engine.HasScene(STAGE_SCENE))
     engine.RegisterScene(STAGE_SCENE, [](eng::Scene& scene) {
       StageScene::Build(scene);
       UI_Stage::Build();
+      CollectionPrefabs::AddStageButtons();
       SlotManager::Build();
 #if defined(QUILLFEN_CHEATS)
       if (eng::GameObject* canvas = eng::GameObject::Find(StageScene::CANVAS_NAME))

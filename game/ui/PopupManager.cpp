@@ -532,21 +532,19 @@ eng::Task<void> PopupManager::ShowRewardsAndWait(std::function<void(RewardPopup&
 }
 
 eng::Task<void> PopupManager::ShowRewardPopupAsync(E_ItemType itemType, LargeNumber amount, Action willCloseAction) {
-  RewardPopup* popup = co_await Add<RewardPopup>(RewardPopup::KEY, E_PopupType::DoNotClose);
-  if (!popup) throw std::runtime_error("PopupManager: the asset PopupReward has no RewardPopup");
-  popup->AddReward(itemType, amount);
-  popup->ShowRewards();
-  eng::CompletionSource<void> closed;
-  eng::Task<void> closedTask = closed.GetTask();
-  popup->SetOnWillCloseListener([closed = std::move(closed), willCloseAction]() mutable {
-    if (willCloseAction) willCloseAction();
-    closed.TrySetResult();
-  });
-  co_await closedTask;
+  // Its card packs are opened like those of the reward-row forms.
+  std::function<void(RewardPopup&)> fill = [itemType, amount](RewardPopup& popup) {
+    popup.AddReward(itemType, amount);
+  };
+  co_await ShowRewardsAndWait(std::move(fill), std::move(willCloseAction));
 }
 
 eng::Task<void> PopupManager::ShowCardPackPopup(std::vector<E_ItemType> packList) {
-  // The card collection opens packs; until it is part of the game the packs are only reported.
+  if (std::shared_ptr<ICardPackOpener> opener = cardPackOpener) {
+    co_await opener->ShowCardPackPopup(std::move(packList));
+    co_return;
+  }
+  // Without the card collection the packs are only reported.
   for (E_ItemType pack : packList)
     eng::Log::Warning("[PopupManager] Card pack {} is not opened: the card collection is not available",
                       EnumToString(pack));

@@ -19,6 +19,7 @@
 #include "game/core/Singleton.h"
 #include "game/ui/DialoguePopup.h"
 #include "game/ui/E_PopupType.h"
+#include "game/ui/ICardPackOpener.h"
 #include "game/ui/IItemParticleSpawner.h"
 #include "game/ui/PopupInfo.h"
 #include "game/ui/PopupRoot.h"
@@ -118,8 +119,11 @@ class PopupManager : public Singleton<PopupManager> {
   eng::Task<void> ShowRewardPopupAsync(GameData::RewardData rewardData, Action willCloseAction);
   eng::Task<void> ShowRewardPopupAsync(RewardList rewardList, Action willCloseAction);
   eng::Task<void> ShowRewardPopupAsync(E_ItemType itemType, LargeNumber amount, Action willCloseAction);
-  // Opens every card pack of the list in turn.
+  // Opens every card pack of the list in turn through the connected pack opener (the card
+  // collection); without one the packs are only reported.
   eng::Task<void> ShowCardPackPopup(std::vector<E_ItemType> packList);
+  void SetCardPackOpener(std::shared_ptr<ICardPackOpener> opener) { cardPackOpener = std::move(opener); }
+  ICardPackOpener* GetCardPackOpener() const { return cardPackOpener.get(); }
 
   // Queued with touches blocked.
   void ShowDialogue(std::string message, std::string characterName, std::string npcSpriteName);
@@ -182,6 +186,7 @@ class PopupManager : public Singleton<PopupManager> {
   eng::Ref<eng::Camera> originalCanvasWorldCamera;
   eng::Ref<eng::GameObject> transitionOverlayObject;
   eng::Ref<eng::Object> itemParticleSpawner;
+  std::shared_ptr<ICardPackOpener> cardPackOpener;
   std::vector<std::shared_ptr<PopupInfo>> popupList;
   std::map<std::string, bool> checkLoadingMap;
   bool isInit = false;

@@ -70,3 +70,41 @@ class CollectionTest : public player_test::PlayerDataTest {
 };
 
 }  // namespace collection_test
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Localization.h"
+#include "engine/core/GameObject.h"
+#include "game/minigames/CardPackFlow.h"
+#include "game/minigames/CollectionPrefabs.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPrefabs.h"
+
+#include <filesystem>
+
+namespace collection_test {
+
+// The collection with the popup layer, its assets, the shipped terms and the pack flow.
+class CollectionPopupTest : public CollectionTest {
+ protected:
+  void SetUp() override {
+    CollectionTest::SetUp();
+    Engine().Service<eng::Localization>().LoadFile(
+        eng::Localization::DefaultTermsFile(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content"));
+    eng::Assets& assets = Engine().Service<eng::Assets>();
+    PopupPrefabs::RegisterAll(assets);
+    CollectionPrefabs::RegisterAll(assets);
+    eng::Task<void> init = PopupManager::Instance()->Init();
+    ASSERT_TRUE(RunUntil([&] { return init.IsCompleted(); }, 5));
+    PopupManager::Instance()->SetCardPackOpener(std::make_shared<CardPackFlow>());
+  }
+  template <class T>
+  T* Front() {
+    eng::GameObject* go = PopupManager::Instance()->GetFrontPopup();
+    return go ? go->GetComponent<T>() : nullptr;
+  }
+  std::shared_ptr<GameData::CollectionEventData> CardRow(int index) {
+    return GameData::CollectionEventData::CollectionEventDataMap->at(index);
+  }
+};
+
+}  // namespace collection_test

@@ -1,0 +1,139 @@
+#include "game/minigames/Event_CollectionCard.h"
+
+#include "engine/assets/Localization.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/CollectionEventData.h"
+#include "game/hud/star/StarGrade.h"
+#include "game/minigames/Event_CollectionCardViewPopup.h"
+#include "game/minigames/Event_CollectionUtils.h"
+#include "game/ui/AtlasManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPrefabs.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+eng::Task<void> OpenView(std::shared_ptr<GameData::CollectionEventData> data) {
+  try {
+    auto* popup = co_await PopupManager::Instance()->Add<Event_CollectionCardViewPopup>(
+        Event_CollectionCard::VIEW_POPUP_KEY, E_PopupType::Default);
+    if (!popup) throw std::runtime_error("the asset Popup_Event_CollectionView has no Event_CollectionCardViewPopup");
+    popup->SetCard(data);
+  } catch (...) {
+    eng::LogFailure("[Event_CollectionCard] Failed to open the card view: ");
+  }
+}
+
+}  // namespace
+
+void Event_CollectionCard::SetData(std::shared_ptr<GameData::CollectionEventData> data) {
+  if (!data) {
+    eng::Log::Warning("[Event_CollectionCard] SetData: data is null");
+    return;
+  }
+  eventData = data;
+  eng::Image* picture = cardImage.TryGet();
+  AtlasManager* atlases = AtlasManager::GetInstance();
+  if (picture && atlases) {
+    if (eng::SpritePtr sprite = atlases->GetCardSprite(*data))
+      picture->SetSprite(sprite);
+    else
+      eng::Log::Warning("[Event_CollectionCard] Sprite not found for card {0}", data->index);
+  }
+  if (eng::Text* name = cardNameText.TryGet()) {
+    std::string text =
+        eng::Engine::Get().Service<eng::Localization>().TranslateOrEmpty(fmt::format("Name/Card_{0}", data->index));
+    name->SetText(text.empty() ? fmt::format("Card {0}", data->index) : text);
+  }
+  const bool owned = Event_CollectionUtils::HasCard(data->index);
+  if (picture) picture->GetGameObject().SetActive(owned);
+  if (eng::Image* symbol = symbolImage.TryGet()) symbol->GetGameObject().SetActive(!owned);
+  if (StarGrade* stars = starGrade.TryGet()) {
+    stars->SetGrade(data->rarity, true);
+    if (!owned) stars->SetGrade(0, false);
+  }
+  rareTint_ = data->rarity >= 4 && rarertyMaterial.has_value();
+  if (eng::Image* frame = frameImage.TryGet()) frame->SetColor(rareTint_ ? *rarertyMaterial : frameColor);
+  if (eng::GameObject* blur = rareFrameBlur.TryGet()) blur->SetActive(data->rarity > 3);
+}
+
+void Event_CollectionCard::Clear() {
+  eventData.reset();
+  if (eng::Image* picture = cardImage.TryGet()) picture->SetSprite(nullptr);
+  if (eng::Text* name = cardNameText.TryGet()) name->SetText("");
+  if (StarGrade* stars = starGrade.TryGet()) stars->SetGrade(0, false);
+}
+
+void Event_CollectionCard::OnClickCard() {
+  if (!eventData || !Event_CollectionUtils::HasCard(eventData->index)) return;
+  OpenView(eventData).Forget();
+}
+
+Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const std::string& name, eng::Vector2 pos,
+                                                  eng::Vector2 size, bool clickable) {
+  eng::Image& frame = PopupPrefabs::AddImage(parent, name, pos, size);
+  const eng::Color paper(0.99f, 0.97f, 0.9f, 1.f);
+  frame.SetColor(paper);
+  eng::Transform& root = frame.GetTransform();
+  eng::Image& blur = PopupPrefabs::AddImage(root, "RareFrameBlur", {0.f, 0.f}, size + eng::Vector2(16.f, 16.f));
+  blur.SetColor(eng::Color(1.f, 0.78f, 0.25f, 0.45f));
+  blur.SetRaycastTarget(false);
+  blur.GetTransform().SetAsFirstSibling();
+  eng::Image& picture =
+      PopupPrefabs::AddImage(root, "CardImage", {0.f, size.y * 0.08f}, {size.x * 0.84f, size.y * 0.6f});
+  picture.SetRaycastTarget(false);
+  eng::Image& symbol =
+      PopupPrefabs::AddImage(root, "SymbolImage", {0.f, size.y * 0.08f}, {size.x * 0.4f, size.x * 0.4f});
+  symbol.SetColor(eng::Color(0.55f, 0.5f, 0.45f, 0.8f));
+  symbol.SetRaycastTarget(false);
+  eng::Text& label =
+      PopupPrefabs::AddText(root, "CardNameText", {0.f, -size.y * 0.3f}, {size.x * 0.95f, size.y * 0.14f});
+  label.SetAlignment(eng::TextAnchor::MiddleCenter);
+  label.SetFontSize(size.y * 0.075f);
+  // Five star slots with their filled stars inside.
+  eng::RectTransform& row = eng::RectTransform::Create("StarGrade", &root);
+  row.SetSizeDelta({size.x, size.y * 0.1f});
+  row.SetAnchoredPosition({0.f, -size.y * 0.42f});
+  auto& stars = row.GetGameObject().AddComponent<StarGrade>();
+  const float step = size.x * 0.16f;
+  const float starSize = size.x * 0.13f;
+  for (int i = 0; i < Event_CollectionUtils::RARITY_COUNT; ++i) {
+    const eng::Vector2 at{(static_cast<float>(i) - 2.f) * step, 0.f};
+    eng::Image& bg = PopupPrefabs::AddImage(row, fmt::format("StarBg_{0}", i), at, {starSize, starSize});
+    bg.SetColor(eng::Color(0.45f, 0.42f, 0.4f, 1.f));
+    bg.SetRaycastTarget(false);
+    eng::Image& star =
+        PopupPrefabs::AddImage(bg.GetTransform(), "Star", {0.f, 0.f}, {starSize * 0.8f, starSize * 0.8f});
+    star.SetColor(eng::Color(1.f, 0.82f, 0.15f, 1.f));
+    star.SetRaycastTarget(false);
+    stars.starBgs.emplace_back(&bg.GetGameObject());
+    stars.stars.emplace_back(&star.GetGameObject());
+  }
+  auto& card = frame.GetGameObject().AddComponent<Event_CollectionCard>();
+  card.cardImage = &picture;
+  card.symbolImage = &symbol;
+  card.cardNameText = &label;
+  card.starGrade = &stars;
+  card.frameImage = &frame;
+  card.frameColor = paper;
+  card.rareFrameBlur = &blur.GetGameObject();
+  card.rarertyMaterial = eng::Color(1.f, 0.9f, 0.6f, 1.f);
+  if (clickable) {
+    auto& button = frame.GetGameObject().AddComponent<eng::Button>();
+    eng::Ref<Event_CollectionCard> ref(&card);
+    button.onClick.AddListener([ref] {
+      if (Event_CollectionCard* c = ref.TryGet()) c->OnClickCard();
+    });
+  } else {
+    frame.SetRaycastTarget(false);
+  }
+  return card;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The one card view: the album's slots, the pack opening's large card and result row, and the
+// large view. An owned card shows its picture ("Card_{index}" of the card atlas), its name
+// ("Name/Card_{index}", else "Card {index}") and its filled stars; a card not yet owned shows the
+// symbol and empty star slots for its rarity. Rarity 4 and 5 frames take the rare tint, and
+// rarities above 3 the blurred rare frame. A tap on an owned card opens its large view
+// ("Popup_Event_CollectionView"); it reads the collection and never writes it.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}  // namespace eng
+namespace GameData {
+class CollectionEventData;
+}
+class StarGrade;
+
+class Event_CollectionCard : public eng::Component {
+ public:
+  static constexpr const char* VIEW_POPUP_KEY = "Popup_Event_CollectionView";
+
+  eng::Ref<eng::Image> cardImage;
+  eng::Ref<eng::Image> symbolImage;
+  eng::Ref<eng::Text> cardNameText;
+  eng::Ref<StarGrade> starGrade;
+  eng::Ref<eng::Image> frameImage;
+  eng::Ref<eng::GameObject> rareFrameBlur;
+  // The tint of rare frames (the frame's own colour otherwise).
+  std::optional<eng::Color> rarertyMaterial;
+  eng::Color frameColor{1.f, 1.f, 1.f, 1.f};
+  std::shared_ptr<GameData::CollectionEventData> eventData;
+
+  void SetData(std::shared_ptr<GameData::CollectionEventData> data);
+  const std::shared_ptr<GameData::CollectionEventData>& GetData() const { return eventData; }
+  void Clear();
+  void OnClickCard();
+  bool IsRareFrame() const { return rareTint_; }
+
+  // A card view named `name` of `size` under `parent`; with `clickable` its taps open the view.
+  static Event_CollectionCard& Build(eng::Transform& parent, const std::string& name, eng::Vector2 pos,
+                                     eng::Vector2 size, bool clickable);
+
+ private:
+  bool rareTint_ = false;
+};
