@@ -178,7 +178,8 @@ void XXX_CheatPopup::BuildUI() {
   layout.SetSpacing(40.f);
   layout.SetPadding({40, 40, 40, 40});
   layout.SetChildControlWidth(true);
-  layout.SetChildControlHeight(false);
+  // The sections' heights come from their own layouts in the same pass, so that they stack at once.
+  layout.SetChildControlHeight(true);
   layout.SetChildForceExpandWidth(false);
   layout.SetChildForceExpandHeight(false);
   layout.SetChildAlignment(eng::TextAnchor::UpperCenter);
@@ -259,8 +260,6 @@ eng::RectTransform& XXX_CheatPopup::CreateSectionPanel(eng::Transform& parent, c
   layout.SetChildForceExpandWidth(false);
   layout.SetChildForceExpandHeight(false);
   layout.SetChildAlignment(eng::TextAnchor::UpperCenter);
-  rt.GetGameObject().AddComponent<eng::ContentSizeFitter>().SetVerticalFit(
-      eng::ContentSizeFitter::FitMode::PreferredSize);
   auto& element = rt.GetGameObject().AddComponent<eng::LayoutElement>();
   element.SetPreferredWidth(900.f);
   return rt;
