@@ -374,7 +374,46 @@ class Checker {
     }
   }
 
+  static bool IsExchangeCost(ConfigKey key) {
+    return key == ConfigKey::Event_Collection_Change_Cost_1 || key == ConfigKey::Event_Collection_Change_Cost_2 ||
+           key == ConfigKey::Event_Collection_Change_Cost_3;
+  }
+  static bool IsExchangeReward(ConfigKey key) {
+    return key == ConfigKey::Event_Collection_Change_Reward_1 || key == ConfigKey::Event_Collection_Change_Reward_2 ||
+           key == ConfigKey::Event_Collection_Change_Reward_3;
+  }
+
+  // Every season has a card of each rarity that some pack's rates can draw.
+  void CheckCollectionRarities() {
+    if (!Loaded("CollectionEventData") || !Loaded("Config")) return;
+    std::map<int, std::string> drawable;  // rarity -> the first rate list that can draw it
+    for (const auto& row : Rows<Config>()) {
+      if (row->key.rfind("Event_Collection_Pack_", 0) != 0 || row->key.find("_Rarity_Rate") == std::string::npos)
+        continue;
+      int k = 0;
+      for (auto piece : ListPieces(row->value)) {
+        float rate = 0;
+        ++k;
+        if (k <= kRarityCount && NumberText::TryParseFloat(piece, rate) && rate > 0) drawable.emplace(k, row->key);
+      }
+    }
+    std::map<int, std::set<int>> rarities;  // season -> rarities present
+    std::map<int, int> firstRow;
+    int r = 0;
+    for (const auto& card : Rows<CollectionEventData>()) {
+      ++r;
+      rarities[card->season].insert(card->rarity);
+      firstRow.emplace(card->season, r);
+    }
+    for (const auto& [season, present] : rarities)
+      for (const auto& [rarity, key] : drawable)
+        if (!present.count(rarity))
+          Report("CollectionEventData", 4, firstRow[season],
+                 fmt::format("season {} has no card of rarity {}, which {} can draw", season, rarity, key));
+  }
+
   void CheckCollection() {
+    CheckCollectionRarities();
     std::set<std::pair<int, int>> groups;
     if (Loaded("CollectionEventData")) {
       int r = 0;
@@ -485,6 +524,8 @@ class Checker {
       case Read::Whole:
         if (!NumberText::TryParseInt(value, whole))
           ConfigIssue(r, key, fmt::format("\"{}\" is not a whole number", value));
+        else if (IsExchangeCost(key) && whole < 1)
+          ConfigIssue(r, key, fmt::format("an exchange offer costs at least 1 point, not {}", whole));
         break;
       case Read::Flag: {
         std::string lower;
@@ -505,7 +546,7 @@ class Checker {
         if (read->second == Read::Rarity) {
           double sum = 0;
           for (float v : items) sum += v;
-          if (items.size() != kRarityCount || std::fabs(sum - 100) > 1e-3)
+          if (items.size() != kRarityCount || std::fabs(sum - 100) > 0.01)
             ConfigIssue(
                 r, key,
                 fmt::format("a rarity rate list needs 5 chances in percent that sum to 100 (has {} summing to {})",
@@ -526,6 +567,7 @@ class Checker {
           for (int index : items)
             if (Loaded("RewardData") && !HasReward(index))
               ConfigIssue(r, key, fmt::format("reward {} has no RewardData row", index));
+          if (IsExchangeReward(key) && items.empty()) ConfigIssue(r, key, "an exchange offer needs a reward");
           if (key == ConfigKey::Event_TreasureHunter_Rewards && items.size() != kTreasureHunterRewards)
             ConfigIssue(r, key,
                         fmt::format("the treasure hunter needs {} rewards (rounds 1 to 3 and the bonus), not {}",

@@ -31,6 +31,14 @@ TEST_F(DataValidatorTest, TheTestDataAndTheShippedContentAreValid) {
   EXPECT_THAT(Texts(data_test::ReadSheets(data_test::ShippedSheetsFolder())), testing::IsEmpty());
 }
 
+// A Config row appended to the sheets.
+void AddConfig(Json& sheets, const std::string& key, const std::string& value) {
+  Json& config = sheets["Config"];
+  config["index:int"].push_back(std::to_string(900 + config["index:int"].size()));
+  config["key:string"].push_back(key);
+  config["value:string"].push_back(value);
+}
+
 struct Break {
   std::string name;
   std::function<void(Json&)> change;
@@ -81,6 +89,14 @@ const Break kBreaks[] = {
     {"SlotEventUnknown", [](Json& s) { s["SlotSymbolData"]["event_key:string"][3] = "Event_Gone"; },
      "event key \"Event_Gone\" names no EventData row"},
     {"CardRarity", [](Json& s) { s["CollectionEventData"]["rarity:int"][0] = "6"; }, "rarity 6 is outside 1 to 5"},
+    {"RarityNoSeasonCard", [](Json& s) { AddConfig(s, "Event_Collection_Pack_A_Rarity_Rate", "[50,30,15,4,1]"); },
+     "season 1 has no card of rarity 3, which Event_Collection_Pack_A_Rarity_Rate can draw"},
+    {"RaritySum", [](Json& s) { AddConfig(s, "Event_Collection_Pack_B_Rarity_Rate", "[50,0,0,0,49.9]"); },
+     "a rarity rate list needs 5 chances in percent that sum to 100 (has 5 summing to 99.9"},
+    {"ExchangeCost", [](Json& s) { AddConfig(s, "Event_Collection_Change_Cost_2", "0"); },
+     "Event_Collection_Change_Cost_2: an exchange offer costs at least 1 point, not 0"},
+    {"ExchangeReward", [](Json& s) { AddConfig(s, "Event_Collection_Change_Reward_1", "[]"); },
+     "Event_Collection_Change_Reward_1: an exchange offer needs a reward"},
     {"GroupWithoutCards", [](Json& s) { s["CollectionRewardData"]["group:int"][1] = "9"; },
      "season 1 has no cards of group 9"},
     {"StarReward", [](Json& s) { s["StarRewardData"]["reward_idx:int"][0] = "12"; },
