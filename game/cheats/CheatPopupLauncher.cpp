@@ -29,11 +29,11 @@ void CheatPopupLauncher::OpenPanel() {
 
 CheatPopupLauncher& CheatPopupLauncher::BuildButton(eng::Transform& canvas) {
   eng::RectTransform& rt = eng::RectTransform::Create(BUTTON_NAME, &canvas);
-  // Left edge, below the top bar and above the booster row.
-  rt.SetAnchors({0.f, 1.f}, {0.f, 1.f});
-  rt.SetPivot({0.f, 1.f});
+  // In the top bar, between the coin count and the option button.
+  rt.SetAnchors({1.f, 1.f}, {1.f, 1.f});
+  rt.SetPivot({1.f, 1.f});
   rt.SetSizeDelta({90.f, 60.f});
-  rt.SetAnchoredPosition({10.f, -330.f});
+  rt.SetAnchoredPosition({-220.f, -50.f});
   auto& image = rt.GetGameObject().AddComponent<eng::Image>();
   image.SetColor({0.1f, 0.1f, 0.15f, 0.6f});
   auto& button = rt.GetGameObject().AddComponent<eng::Button>();

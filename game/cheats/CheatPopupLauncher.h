@@ -22,8 +22,8 @@ class CheatPopupLauncher : public eng::Component {
   // The launcher of the loaded scenes opens it, or the same steps run without one.
   static void Open();
 
-  // A small button "CheatButton" under `canvas` (the top-left corner, clear of the HUD's
-  // controls) with a launcher that its click calls.
+  // A small button "CheatButton" under `canvas` (in the top bar, clear of the HUD's controls)
+  // with a launcher that its click calls.
   static CheatPopupLauncher& BuildButton(eng::Transform& canvas);
 
  private:

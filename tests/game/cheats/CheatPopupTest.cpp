@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
@@ -51,6 +52,33 @@ TEST_F(CheatPopupTest, TheLauncherOpensOnePanelWithItsSectionsInOrder) {
   EXPECT_EQ(panel.itemAmountInput.TryGet()->GetText(), "1");
   EXPECT_EQ(panel.boosterDurationInput.TryGet()->GetText(), "30");
   EXPECT_EQ(panel.starCountText.TryGet()->GetText(), "현재 별 개수:\n3");
+}
+
+TEST_F(CheatPopupTest, TheSectionsStackAndScrollUnderTheHeader) {
+  Open();
+  Frames(1);
+  auto* content = dynamic_cast<eng::RectTransform*>(
+      &eng::GameObject::Find("XXX_CheatPopup/Background/ScrollView/Viewport/Content")->GetTransform());
+  float above = 1e9f;
+  for (const auto& child : content->GetGameObject().Children()) {
+    const eng::Rect r = dynamic_cast<eng::RectTransform&>(child->GetTransform()).ScreenRect();
+    EXPECT_LT(r.y + r.height, above) << child->Name() << " overlaps the section above it";
+    EXPECT_GT(r.height, 100.f) << child->Name();
+    above = r.y;
+  }
+  // The content is taller than the screen; a drag upwards brings the lower sections in.
+  EXPECT_GT(content->GetRect().height, 1920.f);
+  const float before = content->AnchoredPosition().y;
+  eng::EventSystem& events = eng::EventSystem::Get();
+  events.InjectPointerDown({540.f, 600.f});
+  Frames(1);
+  for (float y = 700.f; y <= 1400.f; y += 100.f) {
+    events.InjectPointerMove({540.f, y});
+    Frames(1);
+  }
+  events.InjectPointerUp({540.f, 1400.f});
+  Frames(30);
+  EXPECT_GT(content->AnchoredPosition().y, before + 500.f);
 }
 
 TEST_F(CheatPopupTest, ButtonsAreNeverLowerThan100AndDiceButtonsShareTheScreenWidth) {
