@@ -13,6 +13,7 @@
 #endif
 #include "game/drops/UIParticlePrefabs.h"
 #include "game/events/EventPrefabs.h"
+#include "game/events/UI_PrestigeRoom.h"
 #include "game/hud/HudPrefabs.h"
 #include "game/hud/UI_Stage.h"
 #include "game/hud/profile/PlayerPopupPrefabs.h"
@@ -54,6 +55,8 @@ void GameStartup::Register(eng::Engine& engine) {
   CollectionPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
   RaidPlaceholder::RegisterScenes(engine);
+  if (!engine.HasScene(UI_PrestigeRoom::SCENE_NAME))
+    engine.RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
   if (!engine.HasScene(STAGE_SCENE))
     engine.RegisterScene(STAGE_SCENE, [](eng::Scene& scene) {
       StageScene::Build(scene);
