@@ -21,7 +21,7 @@ TEST(ScriptRunnerParse, PathsWithBlanksAreQuoted) {
   const auto c = ScriptRunner::Parse(
       "tap \"Content/Dice Section/Dice1ButtonRow/DiceBtn_3\"\n"
       "type \"Content/StarCount Section/StarCountInputRow/InputField\" -4\n"
-      "text \"A B/Title\"  치트 메뉴\nawait \"A B\" 2\nexpect Plain/Path\n"
+      "text \"A B/Title\"  치트 메뉴\nawait \"A B\" 2\nexpect Plain/Path\n",
       "t");
   ASSERT_EQ(c.size(), 5u);
   EXPECT_EQ(c[0].target, "Content/Dice Section/Dice1ButtonRow/DiceBtn_3");
