@@ -11,6 +11,7 @@
 #if defined(QUILLFEN_CHEATS)
 #include "game/cheats/CheatPopupLauncher.h"
 #endif
+#include "game/drops/PoolManager.h"
 #include "game/drops/UIParticlePrefabs.h"
 #include "game/events/EventPrefabs.h"
 #include "game/events/UI_PrestigeRoom.h"
@@ -21,6 +22,7 @@
 #include "game/minigames/CollectionPrefabs.h"
 #include "game/raids/RaidPlaceholder.h"
 #include "game/raids/RaidPrefabs.h"
+#include "game/raids/StealScene.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageScene.h"
@@ -54,6 +56,11 @@ void GameStartup::Register(eng::Engine& engine) {
   TutorialPrefabs::RegisterAll(assets);
   CollectionPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
+  if (!engine.HasScene(StealScene::NAME))
+    engine.RegisterScene(StealScene::NAME, [](eng::Scene& scene) {
+      StealScene::Build(scene);
+      PoolManager::Build();
+    });
   RaidPlaceholder::RegisterScenes(engine);
   if (!engine.HasScene(UI_PrestigeRoom::SCENE_NAME))
     engine.RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
