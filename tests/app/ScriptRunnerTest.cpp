@@ -244,6 +244,20 @@ TEST_F(ScriptRunnerTest, TapIfTapsOnlyAnObjectThatIsThere) {
   EXPECT_EQ(taps, std::vector<std::string>{"Canvas/Button"});
 }
 
+TEST_F(ScriptRunnerTest, TapWhenTapsTheTargetOnlyWhileTheConditionIsThere) {
+  EXPECT_THROW(ScriptRunner::Parse("tap-when Floors/Arrow\n", "t"), ScriptError);
+  auto commands = ScriptRunner::Parse("tap-when Floors/Arrow Floors\ntap-when Missing Floors\n", "t");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TapWhen);
+  auto& floors = eng::GameObject::Create("Floors");
+  eng::GameObject::Create("Arrow", &floors.GetTransform());
+  std::vector<std::string> taps;
+  auto run = ScriptRunner::Run(commands, {.tap = [&](const std::string& p) { taps.push_back(p); }});
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
+  run.Result();
+  EXPECT_EQ(taps, std::vector<std::string>{"Floors"});
+}
+
 TEST_F(ScriptRunnerTest, FailsOnAMissingTarget) {
   auto run = ScriptRunner::Run(ScriptRunner::Parse("expect Nowhere\n", "t"), {});
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 1));
