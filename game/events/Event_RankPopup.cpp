@@ -200,16 +200,19 @@ eng::GameObject& Event_RankPopup::Build(const std::string& key, bool isPrevious,
   Event_RankItem& mine = Event_RankItem::Build(panel, "MyRank");
   mine.GetTransform().SetLocalPosition({0.f, -600.f, 0.f});
 
-  eng::Button& room = PopupPrefabs::AddButton(panel, "RoomButton", {0.f, -730.f}, {420.f, 110.f});
-  PopupPrefabs::AddText(room.GetTransform(), "Label", {0.f, 0.f}, {420.f, 100.f})
+  // The ended cycle's popup has the claim beside the room entry.
+  const float entryX = isPrevious ? -200.f : 0.f;
+  const float entryWidth = isPrevious ? 380.f : 600.f;
+  eng::Button& room = PopupPrefabs::AddButton(panel, "RoomButton", {entryX, -760.f}, {entryWidth, 110.f});
+  PopupPrefabs::AddText(room.GetTransform(), "Label", {0.f, 0.f}, {entryWidth, 100.f})
       .SetText(ScriptLocalization::Event::Popup_Event_Club_Btn());
-  eng::Image& bubble = PopupPrefabs::AddImage(panel, "RankEnterInfo", {0.f, -730.f}, {600.f, 100.f});
+  eng::Image& bubble = PopupPrefabs::AddImage(panel, "RankEnterInfo", {entryX, -760.f}, {entryWidth, 100.f});
   bubble.SetColor(eng::Color(0.2f, 0.2f, 0.25f, 0.9f));
-  eng::Text& bubbleText = PopupPrefabs::AddText(bubble.GetTransform(), "Text", {0.f, 0.f}, {580.f, 90.f});
+  eng::Text& bubbleText = PopupPrefabs::AddText(bubble.GetTransform(), "Text", {0.f, 0.f}, {entryWidth - 20.f, 90.f});
 
   auto& popup = root.AddComponent<Event_RankPopup>();
   if (isPrevious) {
-    eng::Button& claim = PopupPrefabs::AddButton(panel, "ClaimButton", {0.f, -820.f}, {360.f, 100.f});
+    eng::Button& claim = PopupPrefabs::AddButton(panel, "ClaimButton", {200.f, -760.f}, {360.f, 110.f});
     PopupPrefabs::AddText(claim.GetTransform(), "Label", {0.f, 0.f}, {360.f, 90.f}).SetText("Claim");
     eng::Ref<Event_RankPopup> ref(&popup);
     claim.onClick.AddListener([ref] {
