@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/FontFileGlyphs.h"
 #include "engine/render/FontMeasurer.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SceneCollector.h"
@@ -123,6 +124,7 @@ WindowHost::WindowHost(Engine& engine, const WindowOptions& options) : engine_(e
 
   // From here on nothing fails: the engine is wired to the window.
   if (fonts_) engine.Service<TextMetrics>().SetMeasurer(std::make_shared<FontMeasurer>(fonts_));
+  if (fonts_) engine.Service<FontAssets>().SetFontFile(std::make_shared<FontFileGlyphs>(fonts_));
   if (DrawableWidth() > 0 && DrawableHeight() > 0)
     engine.SetResolution(DrawableWidth(), DrawableHeight());
   else
@@ -149,6 +151,10 @@ WindowHost::~WindowHost() {
     if (auto* metrics = engine_.TryService<TextMetrics>();
         metrics && dynamic_cast<const FontMeasurer*>(&metrics->Measurer()))
       metrics->SetMeasurer(nullptr);
+  if (fonts_)
+    if (auto* fontAssets = engine_.TryService<FontAssets>();
+        fontAssets && dynamic_cast<const FontFileGlyphs*>(&fontAssets->File()))
+      fontAssets->SetFontFile(nullptr);
   if (sound_)
     if (auto* mixer = engine_.TryService<AudioMixer>(); mixer && dynamic_cast<SdlAudioBackend*>(&mixer->Backend())) {
       mixer->StopAll();  // closing the window ends its sound

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/FontAsset.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/TextMetrics.h"
 
@@ -16,6 +17,8 @@ void WorldText::SetFontSize(float size) {
                                 GetGameObject().Name() + "\" must be positive");
   fontSize_ = size;
 }
+
+FontAsset& WorldText::GetFontAsset() const { return FontAssets::Get().ForFont(font_); }
 
 void WorldText::SetSortingLayerName(const std::string& name) {
   if (SortingLayer::NameToID(name) < 0) {

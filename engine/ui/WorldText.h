@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class FontAsset;
+
 class WorldText : public Component {
  public:
   ENG_CLONEABLE(WorldText)
@@ -27,6 +29,8 @@ class WorldText : public Component {
   void SetFontSize(float size);
   const std::string& Font() const { return font_; }
   void SetFont(std::string font) { font_ = std::move(font); }
+  // The dynamic font asset of the text's font (see FontAssets).
+  FontAsset& GetFontAsset() const;
   const Color& GetColor() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
   TextAnchor Alignment() const { return alignment_; }

@@ -132,7 +132,11 @@ void XXX_CheatPopup::FillItemTypes() {
     itemTypeList.push_back(entry.value);
     names.emplace_back(entry.name);
   }
-  SetEntries(itemTypeDropdown, names);
+  if (eng::Dropdown* d = itemTypeDropdown.TryGet()) {
+    d->ClearOptions();
+    d->AddOptions(names);
+    d->SetValueWithoutNotify(0);
+  }
 }
 
 void XXX_CheatPopup::WirePlayerData() {

@@ -1,35 +1,73 @@
 #include "game/raids/ConcreteUserProfile.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
+#include "engine/ui/FontAsset.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/WorldText.h"
+#include "game/core/BotUserData.h"
 #include "game/core/UserDataSystem.h"
+#include "game/raids/BotHelper.h"
 #include "game/services/GameServices.h"
+#include "game/ui/AtlasManager.h"
 
 #include <fmt/format.h>
 
+#include <optional>
+#include <string>
+
 void ConcreteUserProfile::SetBotProfile(const std::string& botId) {
-  const UserData& ud = GameServices::UDS().GetUD();
-  auto it = ud.BotDatabase.find(botId);
-  if (it == ud.BotDatabase.end()) {
-    eng::Log::Warning("[ConcreteUserProfile] Bot {0} is not in the bot database", botId);
-    Show(botId, 0);
+  if (botId.empty()) {
+    SetMyProfile();
     return;
   }
-  Show(it->second.Nickname, it->second.AvatarIdx);
+  const std::optional<BotUserData> bot = BotHelper::GetBotById(botId);
+  if (!bot) {
+    eng::Log::Warning("[ConcreteUserProfile] Bot not found: " + botId);
+    SetMyProfile();
+    return;
+  }
+  if (userName.TryGet()) SetTextWithFallback(bot->Nickname);
+  ShowAvatar(bot->AvatarIdx);
 }
 
 void ConcreteUserProfile::SetMyProfile() {
   const UserData& ud = GameServices::UDS().GetUD();
-  Show(ud.userName, ud.AvatarIdx);
+  if (userName.TryGet()) SetTextWithFallback(ud.userName.empty() ? std::string(DEFAULT_NAME) : ud.userName);
+  ShowAvatar(ud.AvatarIdx);
 }
 
-void ConcreteUserProfile::Show(const std::string& nickname, int avatarIdx) {
-  if (eng::WorldText* text = nicknameText.TryGet()) text->SetText(nickname);
-  if (eng::SpriteRenderer* avatar = avatarImage.TryGet()) {
-    if (avatarIdx > 0)
-      avatar->SetSpriteKey(fmt::format(AVATAR_SPRITE_FORMAT, avatarIdx));
-    else
-      avatar->SetSprite(nullptr);
+void ConcreteUserProfile::SetProfileFromLatestAttack() {
+  const auto records = BotHelper::GetRecentAttackRecords(1);
+  if (records.empty())
+    SetMyProfile();
+  else
+    SetBotProfile(records.front().BotId);
+}
+
+void ConcreteUserProfile::ShowAvatar(int avatarIdx) {
+  eng::SpriteRenderer* avatar = avatarImage.TryGet();
+  AtlasManager* atlases = AtlasManager::GetInstance();
+  if (!avatar || !atlases) return;
+  if (eng::SpritePtr sprite = atlases->GetSprite(E_AtlasType::Avatar, fmt::format(AVATAR_SPRITE_FORMAT, avatarIdx)))
+    avatar->SetSprite(std::move(sprite));
+}
+
+void ConcreteUserProfile::SetTextWithFallback(const std::string& text) {
+  eng::WorldText* label = userName.TryGet();
+  if (!label || text.empty()) return;
+  label->SetRichTextEnabled(false);  // a name is shown as typed
+  label->SetText(text);
+  std::u32string wanted;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = eng::DecodeUtf8(text, i);
+    if (c >= 32 && c != 127 && wanted.find(c) == std::u32string::npos) wanted.push_back(c);
   }
+  eng::FontAsset& font = label->GetFontAsset();
+  std::u32string lacking;
+  for (char32_t c : wanted)
+    if (!font.HasCharacter(c)) lacking.push_back(c);
+  if (lacking.empty()) return;
+  font.TryAddCharacters(lacking);
+  label->SetText(text);  // drawn again with the new glyphs
 }

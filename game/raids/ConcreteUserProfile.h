@@ -1,6 +1,10 @@
 #pragma once
-// The raid label on a ground block that a bot rival attacked: the attacker's nickname and
-// avatar, or the player's own when no attack record names the block.
+// The name and avatar label on a concrete block: on the blocks the attack raid puts on a rival's
+// ground (the player's own, and other bots' ones), and on the stage's concrete blocks, which show
+// the bot of the newest attack on that block.
+//
+// Names are shown with the glyphs they need: characters missing from the label's dynamic font are
+// added to it first (control characters and DEL are never asked for).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -14,15 +18,21 @@ class WorldText;
 class ConcreteUserProfile : public eng::Component {
  public:
   static constexpr const char* AVATAR_SPRITE_FORMAT = "Avatar_{0}";
+  static constexpr const char* DEFAULT_NAME = "You";
 
-  eng::Ref<eng::WorldText> nicknameText;
   eng::Ref<eng::SpriteRenderer> avatarImage;
+  eng::Ref<eng::WorldText> userName;
 
-  // The bot of the save record's roster; a bot not in the roster shows its id and no avatar.
+  // A bot of the roster; an empty or unknown id (warning "[ConcreteUserProfile] Bot not found: ")
+  // shows the player instead.
   void SetBotProfile(const std::string& botId);
-  // The player's name and avatar.
+  // The player's name ("You" when it has none) and avatar.
   void SetMyProfile();
+  // The bot of the newest bot raid on the player, else the player.
+  void SetProfileFromLatestAttack();
+  // Sets the name and adds the glyphs it lacks to the label's font. Nothing for an empty text.
+  void SetTextWithFallback(const std::string& text);
 
  private:
-  void Show(const std::string& nickname, int avatarIdx);
+  void ShowAvatar(int avatarIdx);
 };

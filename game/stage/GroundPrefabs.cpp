@@ -122,7 +122,7 @@ void RegisterBlock(eng::Assets& assets, const std::string& key, E_GroundType typ
       eng::GameObject& name = eng::GameObject::Create("Nickname", &profile.GetTransform());
       auto& text = name.AddComponent<eng::WorldText>();
       text.SetFontSize(6.f);
-      label.nicknameText = text;
+      label.userName = text;
       eng::GameObject& avatar = eng::GameObject::Create("Avatar", &profile.GetTransform());
       avatar.GetTransform().SetLocalPosition({-1.2f, 0.f, 0.f});
       label.avatarImage = avatar.AddComponent<eng::SpriteRenderer>();

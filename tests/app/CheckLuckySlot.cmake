@@ -4,8 +4,9 @@
 #   - three Dice: +9 dice;
 #   - three Coin_2: 375 coin multipliers, paid as coins at stage 1's rate (COIN_UNIT coins each);
 #   - three Shields: 9 shields up to the cap (SHIELD_CAP), the rest as dice;
-#   - three Attack: nothing paid; the placeholder attack scene ran ("[RaidPlaceholder] 2_UserAttackScene")
-#     and the stage came back;
+#   - three Attack: the attack raid scene played; while its result popup shows, the raid's coins
+#     are already paid: 30 coin units ("Success!") or 15 ("Failed"), as the popup reads, at
+#     COIN_UNIT coins each; closing it pays nothing more and the stage comes back;
 #   - the second start loads what the first one left.
 #
 #   cmake -DPROGRAM=quillfen -DSCRIPT=lucky-slot.script -DDATA_DIR=dir -DSETTINGS=plain.toml
@@ -48,8 +49,17 @@ play("${SCRIPT}" first)
 file(WRITE "${DATA_DIR}/first.log" "${first}")
 holdings("${first}" steps)
 list(LENGTH steps count)
-if(NOT count EQUAL 5)
-  message(FATAL_ERROR "expected 5 items lines (before and after each of the four rolls), got ${count}: ${steps}\n${first}")
+if(NOT count EQUAL 6)
+  message(FATAL_ERROR "expected 6 items lines (before and after each of the four rolls, and while the raid's result "
+                      "shows), got ${count}: ${steps}\n${first}")
+endif()
+if(NOT first MATCHES "\\[Script\\] read [^\n]*PopupResult_Attack\\(Clone\\)/Panel/ResultText: (Success!|Failed)")
+  message(FATAL_ERROR "the attack raid showed no result\n${first}")
+endif()
+if(CMAKE_MATCH_1 STREQUAL "Success!")
+  math(EXPR raidCoins "30 * ${COIN_UNIT}")
+else()
+  math(EXPR raidCoins "15 * ${COIN_UNIT}")
 endif()
 
 set(previous "")
@@ -57,8 +67,8 @@ set(index 0)
 # What each roll changes: coins, dice, shields.
 math(EXPR coins375 "375 * ${COIN_UNIT}")
 math(EXPR shieldOverflow "9 - ${SHIELD_CAP} - 1")
-set(expected "0,8,0" "${coins375},-1,0" "0,${shieldOverflow},${SHIELD_CAP}" "0,-1,0")
-set(names "three Dice" "three Coin_2" "three Shields" "three Attack")
+set(expected "0,8,0" "${coins375},-1,0" "0,${shieldOverflow},${SHIELD_CAP}" "${raidCoins},-1,0" "0,0,0")
+set(names "three Dice" "three Coin_2" "three Shields" "three Attack" "the result popup's close")
 foreach(step IN LISTS steps)
   string(REPLACE "," ";" now "${step}")
   if(index GREATER 0)
@@ -80,8 +90,8 @@ foreach(step IN LISTS steps)
   set(previous "${now}")
   math(EXPR index "${index} + 1")
 endforeach()
-if(NOT first MATCHES "\\[RaidPlaceholder\\] 2_UserAttackScene")
-  message(FATAL_ERROR "the attack did not reach the placeholder raid scene\n${first}")
+if(NOT first MATCHES "Popup Closed")
+  message(FATAL_ERROR "the attack raid's result popup did not close\n${first}")
 endif()
 if(first MATCHES "\\[SlotManager\\] The Lucky slot did not finish")
   message(FATAL_ERROR "a Lucky roll ran into the time bound\n${first}")
@@ -91,7 +101,7 @@ endif()
 file(WRITE "${DATA_DIR}/second.script" "await BaseCanvas/UI_Stage/RollDiceButton 60\nitems\nquit\n")
 play("${DATA_DIR}/second.script" second)
 holdings("${second}" loaded)
-list(GET steps 4 last)
+list(GET steps 5 last)
 if(NOT "${loaded}" STREQUAL "${last}")
   message(FATAL_ERROR "the second start holds ${loaded}, not ${last}\n${second}")
 endif()

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/ui/FontAsset.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/WindowTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -52,6 +53,17 @@ TEST_F(WindowHostTest, ResizingTheWindowResizesTheScreen) {
   Show();
   EXPECT_EQ(frame.width, 300);
   EXPECT_EQ(frame.height, 200);
+}
+
+TEST_F(WindowHostTest, WorldTextFontsAddTheGlyphsTheFontFilesHold) {
+  eng::FontAsset& font = eng::FontAssets::Get().ForFont("");
+  std::u32string missing;
+  // Hangul is in the window's default face; a character of the last private-use plane is in no system font.
+  EXPECT_FALSE(font.TryAddCharacters(U"\uAC00\U0010FFFD", &missing));
+  EXPECT_TRUE(font.HasCharacter(U'\uAC00'));
+  EXPECT_EQ(missing, U"\U0010FFFD");
+  host.reset();
+  EXPECT_NE(dynamic_cast<const eng::PrintableFontFile*>(&eng::FontAssets::Get().File()), nullptr);
 }
 
 TEST(ImageFileTest, UnreadableFilesAreReportedByName) {

@@ -124,9 +124,9 @@ TEST_F(GroundBlockTest, ConcreteBlocksHaveHalfTheFirstBlocksHealthShakeOnHitsAnd
   EXPECT_EQ(block.GetLeftHp(), LargeNumber(50));
   auto* profile = go.GetComponentInChildren<ConcreteUserProfile>(true);
   ASSERT_NE(profile, nullptr);
-  EXPECT_EQ(profile->nicknameText->GetText(), "Rival Seven") << "the latest attack on the block";
+  EXPECT_EQ(profile->userName->GetText(), "Rival Seven") << "the latest attack on the block";
   block.SetAttackingBotInfo(4);
-  EXPECT_EQ(profile->nicknameText->GetText(), "Me") << "no attack on that block: the player's own";
+  EXPECT_EQ(profile->userName->GetText(), "Me") << "no attack on that block: the player's own";
 
   const float y = block.GetTransform().Position().y;
   HitBlock(block, 20, 0.f);
