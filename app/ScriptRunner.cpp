@@ -217,6 +217,11 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "await" || verb == "gone") {
       c.kind = verb == "await" ? ScriptCommand::Kind::Await : ScriptCommand::Kind::Gone;
       pathAndLimit();
+    } else if (verb == "tap-when") {
+      needArg();
+      c.kind = ScriptCommand::Kind::TapWhen;
+      std::tie(c.target, c.text) = SplitFirst(arg);
+      if (c.text.empty()) throw ScriptError(where + "tap-when expects a path and a target, got " + Quoted(arg));
     } else if (verb == "read") {
       needArg();
       c.kind = ScriptCommand::Kind::Read;
@@ -364,6 +369,11 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
       case ScriptCommand::Kind::TapIf:
         if (!input.tap) throw ScriptError(at + "taps are not available in this run");
         if (eng::GameObject::Find(c.target)) input.tap(c.target);
+        co_await eng::NextFrame();
+        break;
+      case ScriptCommand::Kind::TapWhen:
+        if (!input.tap) throw ScriptError(at + "taps are not available in this run");
+        if (eng::GameObject::Find(c.target)) input.tap(c.text);
         co_await eng::NextFrame();
         break;
       case ScriptCommand::Kind::Back:

@@ -4,6 +4,8 @@
 //   frames N          wait N frames
 //   tap PATH          tap the centre of the named object ("Canvas/Panel/Button")
 //   tap-if PATH       tap it when an active object has that name or path, else do nothing
+//   tap-when PATH TARGET  tap TARGET when an active object has the name or path PATH, else do
+//                     nothing
 //   back              press the back key
 //   pause [SECONDS]   send the application to the background for that long (default 1), then back
 //   expect PATH       fail unless an active object has that name or path
@@ -76,6 +78,7 @@ struct ScriptCommand {
     Frames,
     Tap,
     TapIf,
+    TapWhen,
     Back,
     Pause,
     Expect,

@@ -14,7 +14,9 @@
 #include "game/data/DataRows.h"
 #include "game/data/IBalancingPlayer.h"
 #include "game/drops/UIParticleManager.h"
+#include "game/events/EventHelper.h"
 #include "game/events/EventService.h"
+#include "game/events/Event_RankUtils.h"
 #include "game/hud/BoosterHelper.h"
 #include "game/hud/HudStageRules.h"
 #include "game/hud/StarBonusHelper.h"
@@ -115,7 +117,11 @@ void GameLinks::Connect() {
   };
 }
 
-void GameLinks::ConnectEvents() { IEventService::Use(std::make_shared<EventService>()); }
+void GameLinks::ConnectEvents() {
+  IEventService::Use(std::make_shared<EventService>());
+  // Medals raise the rank race's VIP grade.
+  eng::Engine::Get().Service<EventHelper::Hooks>().onMedalAdded = [] { Event_RankUtils::CheckAndUpgradeVipGrade(); };
+}
 
 void GameLinks::ConnectPopupLayer() {
   PopupManager* layer = PopupManager::Instance();

@@ -11,8 +11,10 @@
 #if defined(QUILLFEN_CHEATS)
 #include "game/cheats/CheatPopupLauncher.h"
 #endif
+#include "game/drops/PoolManager.h"
 #include "game/drops/UIParticlePrefabs.h"
 #include "game/events/EventPrefabs.h"
+#include "game/events/UI_PrestigeRoom.h"
 #include "game/hud/HudPrefabs.h"
 #include "game/hud/UI_Stage.h"
 #include "game/hud/profile/PlayerPopupPrefabs.h"
@@ -21,6 +23,7 @@
 #include "game/raids/AttackScene.h"
 #include "game/raids/RaidPlaceholder.h"
 #include "game/raids/RaidPrefabs.h"
+#include "game/raids/StealScene.h"
 #include "game/slot/SlotManager.h"
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageScene.h"
@@ -54,8 +57,15 @@ void GameStartup::Register(eng::Engine& engine) {
   TutorialPrefabs::RegisterAll(assets);
   CollectionPrefabs::RegisterAll(assets);
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
+  if (!engine.HasScene(StealScene::NAME))
+    engine.RegisterScene(StealScene::NAME, [](eng::Scene& scene) {
+      StealScene::Build(scene);
+      PoolManager::Build();
+    });
   AttackScene::RegisterScene(engine);
   RaidPlaceholder::RegisterScenes(engine);
+  if (!engine.HasScene(UI_PrestigeRoom::SCENE_NAME))
+    engine.RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
   if (!engine.HasScene(STAGE_SCENE))
     engine.RegisterScene(STAGE_SCENE, [](eng::Scene& scene) {
       StageScene::Build(scene);

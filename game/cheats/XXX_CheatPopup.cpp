@@ -368,6 +368,12 @@ eng::Dropdown& XXX_CheatPopup::CreateDropdownInRow(eng::Transform& parent, float
   list.SetSizeDelta({0.f, 300.f});
   list.SetAnchoredPosition({0.f, 2.f});
   list.GetGameObject().AddComponent<eng::Image>().SetColor({0.2f, 0.2f, 0.25f, 1.f});
+  // The open list draws and takes taps above the rows that follow the dropdown.
+  auto& listCanvas = list.GetGameObject().AddComponent<eng::Canvas>();
+  listCanvas.SetOverrideSorting(true);
+  listCanvas.SetSortingLayerName("UI");
+  listCanvas.SetSortingOrder(SORTING_ORDER + 1);
+  list.GetGameObject().AddComponent<eng::GraphicRaycaster>();
   auto& listScroll = list.GetGameObject().AddComponent<eng::ScrollRect>();
   listScroll.SetHorizontal(false);
   listScroll.SetVertical(true);
@@ -467,6 +473,14 @@ eng::Text& XXX_CheatPopup::CreateFixedText(eng::Transform& parent, const std::st
     element.SetFlexibleWidth(0.f);
   }
   return text;
+}
+
+void XXX_CheatPopup::SetEntries(const eng::Ref<eng::Dropdown>& dropdown, const std::vector<std::string>& texts) {
+  if (eng::Dropdown* d = dropdown.TryGet()) {
+    d->ClearOptions();
+    d->AddOptions(texts);
+    d->SetValueWithoutNotify(0);
+  }
 }
 
 // ---- Toast and timed steps

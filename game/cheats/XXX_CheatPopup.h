@@ -203,6 +203,8 @@ class XXX_CheatPopup : public eng::Component {
   void FillSlotOptions();
   void FillBoosterTypes();
   void FillEventKeys();
+  // The dropdown's entries become `texts`, the first one chosen.
+  static void SetEntries(const eng::Ref<eng::Dropdown>& dropdown, const std::vector<std::string>& texts);
   // Adds a click listener that runs while the panel lives.
   void OnClick(const eng::Ref<eng::Button>& button, std::function<void(XXX_CheatPopup&)> handler);
   // Runs a command: a failure is logged with `errorLog` and toasted.

@@ -287,12 +287,7 @@ void XXX_CheatPopup::FillSlotOptions() {
   std::vector<std::string> options{"랜덤"};
   for (const auto& row : OrderedSymbols())
     options.push_back(row->evnet_type == E_SlotEventType::Event ? row->event_key : EnumToString(row->evnet_type));
-  for (const auto* ref : {&slot1Dropdown, &slot2Dropdown, &slot3Dropdown})
-    if (eng::Dropdown* d = ref->TryGet()) {
-      d->ClearOptions();
-      d->AddOptions(options);
-      d->SetValueWithoutNotify(0);
-    }
+  for (const auto* ref : {&slot1Dropdown, &slot2Dropdown, &slot3Dropdown}) SetEntries(*ref, options);
 }
 
 int XXX_CheatPopup::GetSymbolValueFromIndex(int dropdownIndex) const {
@@ -457,11 +452,7 @@ void XXX_CheatPopup::FillBoosterTypes() {
     sortedNames.push_back(names[i]);
   }
   boosterTypeList = types;
-  if (eng::Dropdown* d = boosterTypeDropdown.TryGet()) {
-    d->ClearOptions();
-    d->AddOptions(sortedNames);
-    d->SetValueWithoutNotify(0);
-  }
+  SetEntries(boosterTypeDropdown, sortedNames);
 }
 
 void XXX_CheatPopup::UpdateBoosterStatus() {
@@ -540,11 +531,7 @@ void XXX_CheatPopup::FillEventKeys() {
     eventKeyList.push_back(kNoEvents);
     entries.push_back("사용 가능한 이벤트 없음");
   }
-  if (eng::Dropdown* d = eventKeyDropdown.TryGet()) {
-    d->ClearOptions();
-    d->AddOptions(entries);
-    d->SetValueWithoutNotify(0);
-  }
+  SetEntries(eventKeyDropdown, entries);
 }
 
 void XXX_CheatPopup::UpdateEventStatus() {

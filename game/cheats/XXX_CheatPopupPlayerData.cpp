@@ -132,11 +132,7 @@ void XXX_CheatPopup::FillItemTypes() {
     itemTypeList.push_back(entry.value);
     names.emplace_back(entry.name);
   }
-  if (eng::Dropdown* d = itemTypeDropdown.TryGet()) {
-    d->ClearOptions();
-    d->AddOptions(names);
-    d->SetValueWithoutNotify(0);
-  }
+  SetEntries(itemTypeDropdown, names);
 }
 
 void XXX_CheatPopup::WirePlayerData() {

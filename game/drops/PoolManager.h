@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "game/core/SceneSingleton.h"
-#include "game/drops/IInstancePool.h"
+#include "game/ui/IInstancePool.h"
 
 #include <map>
 #include <memory>

@@ -4,6 +4,8 @@
 #include "game/core/E_ItemType.h"
 #include "game/core/EnumTable.h"
 #include "game/events/Event_HarvestPopup.h"
+#include "game/events/Event_RankInfoPopup.h"
+#include "game/events/Event_RankPopup.h"
 
 #include <string>
 #include <utility>
@@ -21,4 +23,13 @@ void EventPrefabs::RegisterAll(eng::Assets& assets) {
     add("Popup_" + eventKey,
         [eventKey](eng::Transform* parent) -> eng::GameObject& { return Event_HarvestPopup::Build(eventKey, parent); });
   }
+  // The rank race: the running cycle, the ended cycle with its claim, and the help.
+  add(Event_RankPopup::KEY, [](eng::Transform* parent) -> eng::GameObject& {
+    return Event_RankPopup::Build(Event_RankPopup::KEY, false, parent);
+  });
+  add(Event_RankPopup::RESULT_KEY, [](eng::Transform* parent) -> eng::GameObject& {
+    return Event_RankPopup::Build(Event_RankPopup::RESULT_KEY, true, parent);
+  });
+  add(Event_RankPopup::INFO_KEY,
+      [](eng::Transform* parent) -> eng::GameObject& { return Event_RankInfoPopup::Build(parent); });
 }

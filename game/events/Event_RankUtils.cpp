@@ -12,6 +12,7 @@
 #include "game/core/UserData.h"
 #include "game/core/UserDataSystem.h"
 #include "game/events/EventHelper.h"
+#include "game/raids/BotHelper.h"
 
 #include <fmt/format.h>
 
@@ -26,11 +27,41 @@ void SortByScore(std::vector<RankUser>& users) {
   std::stable_sort(users.begin(), users.end(), [](const RankUser& a, const RankUser& b) { return a.Score > b.Score; });
 }
 
+std::string K(E_RankDataKey key) { return Event_RankUtils::Key(key); }
+
+// The entries a stored list may hold: the player and every bot that can join.
+constexpr std::size_t kMaxEntries = Event_RankUtils::MAX_TOTAL_BOTS + 1;
+
+// A list read from outside keeps one player entry and at most 35 entries (the lowest bots go).
+void CapEntries(std::vector<RankUser>& users) {
+  bool seenMe = false;
+  std::size_t extraMe = 0;
+  std::erase_if(users, [&](const RankUser& u) {
+    if (!u.IsMe) return false;
+    if (!seenMe) return !(seenMe = true);
+    ++extraMe;
+    return true;
+  });
+  std::size_t dropped = 0;
+  while (users.size() > kMaxEntries) {
+    auto last = std::find_if(users.rbegin(), users.rend(), [](const RankUser& u) { return !u.IsMe; });
+    users.erase(std::next(last).base());
+    ++dropped;
+  }
+  if (extraMe > 0 || dropped > 0)
+    eng::Log::Warning("[Event_RankUtils] Rank list had {0} extra player entries and {1} entries over {2}; dropped",
+                      extraMe, dropped, kMaxEntries);
+}
+
 }  // namespace
+
+std::string Event_RankUtils::Key(E_RankDataKey key) { return std::string(EnumToString(key)); }
 
 std::string Event_RankUtils::GetCurrentEventKey() {
   IEventService* events = IEventService::Current();
-  return events ? events->GetCurrentEventKey(E_EventType::Event_Rank, true) : std::string();
+  std::string key = events ? events->GetCurrentEventKey(E_EventType::Event_Rank, true) : std::string();
+  if (key.empty()) eng::Log::Warning("[Event_RankUtils] No active Event_Rank found");
+  return key;
 }
 
 EventRecord* Event_RankUtils::GetCurrentRecord() {
@@ -43,40 +74,144 @@ E_ItemType Event_RankUtils::GetCurrentItemType() {
   if (key.empty()) return E_ItemType::None;
   const EventRecord* record = EventHelper::GetEventRecord(key);
   if (!record) return E_ItemType::None;
-  const int index = record->Get<int>(CURRENT_ITEM_INDEX_KEY, 0);
-  if (index <= 0) return E_ItemType::None;
-  return EnumTryParse<E_ItemType>(key + "_" + std::to_string(index)).value_or(E_ItemType::None);
+  const std::string name = key + "_" + std::to_string(record->Get<int>(K(E_RankDataKey::CurrentItemIndex), 1));
+  const std::optional<E_ItemType> item = EnumTryParse<E_ItemType>(name);
+  if (!item) {
+    eng::Log::Error("[Event_RankUtils] Failed to parse item type: " + name);
+    return E_ItemType::None;
+  }
+  return *item;
 }
-
-eng::Task<bool> Event_RankUtils::CheckAndInitialize() { co_return GetCurrentRecord() != nullptr; }
 
 bool Event_RankUtils::CanClaimPreviousCycleReward() {
   const EventRecord* record = GetCurrentRecord();
-  return record && record->Get<bool>(PREVIOUS_CYCLE_REWARD_AVAILABLE_KEY, false);
+  return record && record->Get<bool>(K(E_RankDataKey::PreviousCycleRewardAvailable), false);
 }
 
-std::vector<RankUser> Event_RankUtils::GetRankList(bool) {
-  const EventRecord* record = GetCurrentRecord();
-  return record ? LoadRankList(*record) : std::vector<RankUser>();
+std::vector<RankUser> Event_RankUtils::GetRankList(bool forceAvatarUpdate) {
+  EventRecord* record = GetCurrentRecord();
+  if (!record) return {};
+  SyncMyScoreFromInventory();
+  std::vector<RankUser> users = LoadRankList(*record);
+  if (UpdateBotAvatars(*record, users, forceAvatarUpdate)) SaveRankList(*record, users);
+  return users;
 }
 
 std::vector<RankUser> Event_RankUtils::LoadRankList(const EventRecord& record) {
-  const std::string text = record.Get(RANK_LIST_KEY, "");
+  const std::string text = record.Get(K(E_RankDataKey::RankList), "");
   if (text.empty()) return {};
   std::vector<RankUser> users;
   try {
     users = RankUser::FromJson(text);
+    for (RankUser& u : users) u.SyncFromBotDatabase();
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("[Event_RankUtils] Failed to load rank list: ") + e.what());
     return {};
   }
   SortByScore(users);
+  CapEntries(users);
   return users;
 }
 
+bool Event_RankUtils::UpdateBotAvatars(EventRecord& record, std::vector<RankUser>& list, bool forceUpdate) {
+  if (list.empty()) return false;
+  const eng::DateTime now = TimeSystem::GetCurTime();
+  const bool missing =
+      std::any_of(list.begin(), list.end(), [](const RankUser& u) { return !u.IsMe && u.AvatarIdx == 0; });
+  if (!missing && !forceUpdate) {
+    const std::string last = record.Get(K(E_RankDataKey::LastAvatarUpdateTime), "");
+    if (!last.empty()) {
+      try {
+        if ((now - eng::DateTime::Parse(last)).TotalHours() < 1.0) return false;
+      } catch (const std::exception& e) {
+        eng::Log::Warning(std::string("[Event_RankUtils] Failed to parse LastAvatarUpdateTime: ") + e.what());
+      }
+    }
+  }
+  bool changed = false;
+  for (RankUser& u : list) {
+    if (u.IsMe) continue;
+    const int avatar = BotHelper::CalculateAvatar(u.Nickname);
+    if (u.AvatarIdx != avatar) {
+      u.AvatarIdx = avatar;
+      changed = true;
+    }
+  }
+  if (forceUpdate || changed) record.Set(K(E_RankDataKey::LastAvatarUpdateTime), now.ToRoundTripString());
+  return changed;
+}
+
+std::optional<RankUser> Event_RankUtils::GetMe() {
+  const std::vector<RankUser> list = GetRankList(false);
+  auto me = std::find_if(list.begin(), list.end(), [](const RankUser& u) { return u.IsMe; });
+  return me == list.end() ? std::nullopt : std::optional<RankUser>(*me);
+}
+
+int Event_RankUtils::GetMyRank() {
+  const std::vector<RankUser> list = GetRankList(false);
+  auto me = std::find_if(list.begin(), list.end(), [](const RankUser& u) { return u.IsMe; });
+  return me == list.end() ? -1 : static_cast<int>(me - list.begin()) + 1;
+}
+
+int Event_RankUtils::GetRankByNickname(const std::string& nickname, bool isPrevious) {
+  if (nickname.empty()) return -1;
+  const std::vector<RankUser> list = isPrevious ? GetPreviousCycleRankList() : GetRankList(false);
+  auto it = std::find_if(list.begin(), list.end(), [&](const RankUser& u) { return u.Nickname == nickname; });
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin()) + 1;
+}
+
+int Event_RankUtils::GetRankOfUser(const RankUser* user, bool isPrevious) {
+  return user ? GetRankByNickname(user->Nickname, isPrevious) : -1;
+}
+
+std::int64_t Event_RankUtils::GetMyScore() {
+  const EventRecord* record = GetCurrentRecord();
+  const E_ItemType item = GetCurrentItemType();
+  if (!record || item == E_ItemType::None) return 0;
+  auto it = record->EventInventory.find(item);
+  return it == record->EventInventory.end() ? 0 : it->second.ToInt64();
+}
+
+std::int64_t Event_RankUtils::GetMyScore(const std::vector<RankUser>& list) {
+  auto me = std::find_if(list.begin(), list.end(), [](const RankUser& u) { return u.IsMe; });
+  return me == list.end() ? 0 : me->Score;
+}
+
+eng::TimeSpan Event_RankUtils::GetTimeUntilNextReset() {
+  const EventRecord* record = GetCurrentRecord();
+  if (!record) return eng::TimeSpan();
+  const std::string next = record->Get(K(E_RankDataKey::NextResetDate), "");
+  if (next.empty()) return eng::TimeSpan();
+  const std::optional<eng::DateTime> date = eng::DateTime::TryParse(next);
+  if (!date) return eng::TimeSpan();
+  const eng::TimeSpan left = *date - TimeSystem::GetCurTime();
+  return left.Ticks() > 0 ? left : eng::TimeSpan();
+}
+
+int Event_RankUtils::GetCurrentCycle() {
+  const EventRecord* record = GetCurrentRecord();
+  return record ? record->Get<int>(K(E_RankDataKey::CurrentCycle), 0) : 0;
+}
+
+void Event_RankUtils::UpdateMyScore(std::int64_t) {
+  eng::Log::Warning(
+      "[Event_RankUtils] UpdateMyScore is deprecated. Score is now automatically synced from event items.");
+}
+
+void Event_RankUtils::AddToMyScore(std::int64_t) {
+  eng::Log::Warning(
+      "[Event_RankUtils] AddToMyScore is deprecated. Score is now automatically synced from event items.");
+}
+
+int Event_RankUtils::GetAvatarIndexFromNickname(const std::string& nickname) {
+  return BotHelper::CalculateAvatar(nickname);
+}
+
+std::string Event_RankUtils::GenerateUserTag(bool randomLocale) { return BotHelper::GenerateUserTag(randomLocale); }
+
 int Event_RankUtils::GetMyVipGrade() {
   const EventRecord* record = GetCurrentRecord();
-  return record ? record->Get<int>(MY_VIP_GRADE_KEY, 0) : 0;
+  return record ? record->Get<int>(K(E_RankDataKey::MyVipGrade), 0) : 0;
 }
 
 void Event_RankUtils::SyncMyScoreFromInventory() {
@@ -98,7 +233,7 @@ void Event_RankUtils::SyncMyScoreFromInventory() {
 }
 
 void Event_RankUtils::SaveRankList(EventRecord& eventRecord, const std::vector<RankUser>& rankList) {
-  eventRecord.Set(RANK_LIST_KEY, RankUser::ToJson(rankList));
+  eventRecord.Set(K(E_RankDataKey::RankList), RankUser::ToJson(rankList));
 }
 
 // ---- Bot simulation
@@ -243,15 +378,19 @@ void Event_RankUtils::SimulateBotSteps(std::vector<RankUser>& users, int steps, 
 void Event_RankUtils::UpdateRanking() {
   EventRecord* record = GetCurrentRecord();
   if (!record) return;
+  // A flow between its read and its store would overwrite this update: skip the turn.
+  eng::AsyncLock& lock = LockOf(fmt::format("{0}_v{1}", record->EventId, record->EventVersion));
+  if (!lock.TryWait()) return;
+  auto held = lock.HoldUntilExit();
   SyncMyScoreFromInventory();
   std::vector<RankUser> users = LoadRankList(*record);
   auto me = std::find_if(users.begin(), users.end(), [](const RankUser& u) { return u.IsMe; });
   if (users.size() < 2 || me == users.end()) return;
   const eng::DateTime now = TimeSystem::GetCurTime();
-  const std::string last = record->Get(LAST_UPDATE_TIME_KEY, "");
+  const std::string last = record->Get(K(E_RankDataKey::LastUpdateTime), "");
   UserDataSystem* uds = UserDataSystem::TryCurrent();
   if (last.empty()) {
-    record->Set(LAST_UPDATE_TIME_KEY, now.ToRoundTripString());
+    record->Set(K(E_RankDataKey::LastUpdateTime), now.ToRoundTripString());
     if (uds) uds->Save(false);
     return;
   }
@@ -261,7 +400,7 @@ void Event_RankUtils::UpdateRanking() {
   const int grade = GetMyVipGrade();
   const DifficultySettings d = GetDifficultySettings(grade);
   SubtractiveRandom random(StepSeed());
-  const std::string resetText = record->Get(LAST_RESET_DATE_KEY, "");
+  const std::string resetText = record->Get(K(E_RankDataKey::LastResetDate), "");
   const eng::DateTime reset = resetText.empty() ? now : eng::DateTime::Parse(resetText);
   const double elapsed = (now - reset).TotalHours();
   const int steps = std::max(1, std::min(static_cast<int>(minutes * 2), 10));
@@ -269,7 +408,7 @@ void Event_RankUtils::UpdateRanking() {
     if (!bot.IsMe) SimulateBot(bot, myScore, d, elapsed, grade, steps, random);
   SortByScore(users);
   SaveRankList(*record, users);
-  record->Set(LAST_UPDATE_TIME_KEY, now.ToRoundTripString());
+  record->Set(K(E_RankDataKey::LastUpdateTime), now.ToRoundTripString());
   if (uds) uds->Save(false);
   eng::Log::Info("[Event_RankUtils] Ranking updated: {0} minutes elapsed, {1} cycles processed",
                  eng::FormatNumber(minutes, "F1"), steps);
@@ -296,7 +435,7 @@ eng::Task<void> Event_RankUtils::RunBulkSteps(std::string fullEventId, double ho
   auto me = std::find_if(users.begin(), users.end(), [](const RankUser& u) { return u.IsMe; });
   if (users.size() < 2 || me == users.end()) co_return;
   const std::int64_t myScore = me->Score;
-  const int grade = record->Get<int>(MY_VIP_GRADE_KEY, 0);
+  const int grade = record->Get<int>(K(E_RankDataKey::MyVipGrade), 0);
   const DifficultySettings d = GetDifficultySettings(grade);
   const int steps = std::min(static_cast<int>(hours * BULK_STEPS_PER_HOUR), MAX_BULK_STEPS);
   if (steps <= 0) co_return;

@@ -1,5 +1,7 @@
 #include "game/events/RankUser.h"
 
+#include "game/raids/BotHelper.h"
+
 #include <nlohmann/json.hpp>
 
 std::string RankUser::ToJson(const std::vector<RankUser>& users) {
@@ -34,4 +36,12 @@ std::vector<RankUser> RankUser::FromJson(const std::string& text) {
     users.push_back(std::move(u));
   }
   return users;
+}
+
+void RankUser::SyncFromBotDatabase() {
+  if (IsMe || BotId.empty()) return;
+  if (std::optional<BotUserData> bot = BotHelper::GetBotById(BotId)) {
+    Nickname = bot->Nickname;
+    AvatarIdx = bot->AvatarIdx;
+  }
 }

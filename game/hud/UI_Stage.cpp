@@ -30,6 +30,7 @@
 #include "game/data/Conditions.h"
 #include "game/data/EventData.h"
 #include "game/events/EventHelper.h"
+#include "game/events/Event_RankRewardProgressHud.h"
 #include "game/events/Event_RankUtils.h"
 #include "game/hud/BoostButton.h"
 #include "game/hud/BoostGoldRushPopup.h"
@@ -37,6 +38,7 @@
 #include "game/hud/BoosterHelper.h"
 #include "game/hud/Event_HarvestHud.h"
 #include "game/hud/Event_MiniGameHud.h"
+#include "game/hud/Event_RankHud.h"
 #include "game/hud/ShieldContainer.h"
 #include "game/hud/StageClearView.h"
 #include "game/hud/StarBonusHelper.h"
@@ -791,6 +793,7 @@ void UI_Stage::BuildEventButtons(eng::Transform& eventButtons, eng::Transform& c
     image.GetGameObject().SetActive(false);
     if (row->event_type == E_EventType::Event_Harvest) Event_HarvestHud::Attach(image.GetGameObject());
     if (row->event_type == E_EventType::Event_MiniGame) Event_MiniGameHud::Attach(image.GetGameObject());
+    if (row->event_type == E_EventType::Event_Rank) Event_RankHud::Attach(image.GetGameObject());
   }
 }
 
@@ -813,6 +816,8 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   eng::RectTransform& events = AddColumn(root, "EventButtons", {440.f, 300.f}, {170.f, 700.f});
   eng::RectTransform& collection = AddColumn(root, "Btn_Collection", {440.f, -200.f}, {170.f, 300.f});
   BuildEventButtons(events, collection);
+  // Over the stage: the rank race's reward track, shown when the cycle item arrives.
+  Event_RankRewardProgressHud::Build(root);
 
   // The roll button: its face "Btn_Spin", fill bar, "{0}/{1}", the regeneration timer and the
   // hold hint.

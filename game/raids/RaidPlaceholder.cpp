@@ -13,7 +13,7 @@
 #include <exception>
 
 void RaidPlaceholder::RegisterScenes(eng::Engine& engine) {
-  for (const char* name : {ATTACK_SCENE, STEAL_SCENE})
+  for (const char* name : {ATTACK_SCENE})
     if (!engine.HasScene(name))
       engine.RegisterScene(name, [scene = std::string(name)](eng::Scene& s) { Build(s, scene); });
 }

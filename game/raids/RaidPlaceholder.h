@@ -1,7 +1,7 @@
 #pragma once
-// Stands in for the raid scenes ("2_UserAttackScene", "3_UserStealScene") until they are built: a
-// camera and the object "RaidPlaceholder", which logs "[RaidPlaceholder] {scene}" when it starts
-// and returns to the scene it came from (SceneStackManager::PopScene) after RETURN_SECONDS.
+// Stands in for the attack raid scene ("2_UserAttackScene") until it is built: a camera and the
+// object "RaidPlaceholder", which logs "[RaidPlaceholder] {scene}" when it starts and returns
+// to the scene it came from (SceneStackManager::PopScene) after RETURN_SECONDS.
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
 
@@ -21,7 +21,7 @@ class RaidPlaceholder : public eng::Component {
 
   std::string sceneName;
 
-  // Registers both placeholder scenes that are not registered yet.
+  // Registers the placeholder scene when it is not registered yet.
   static void RegisterScenes(eng::Engine& engine);
   static void Build(eng::Scene& scene, const std::string& sceneName);
 

@@ -26,7 +26,7 @@
 #include "game/data/RewardData.h"
 #include "game/data/UnitData.h"
 #include "game/drops/IDropCollector.h"
-#include "game/drops/IInstancePool.h"
+#include "game/ui/IInstancePool.h"
 #include "game/services/GameServices.h"
 #include "game/stage/ILuckySlot.h"
 #include "game/stage/IStageBackgrounds.h"

@@ -21,7 +21,7 @@ TEST(ScriptRunnerParse, PathsWithBlanksAreQuoted) {
   const auto c = ScriptRunner::Parse(
       "tap \"Content/Dice Section/Dice1ButtonRow/DiceBtn_3\"\n"
       "type \"Content/StarCount Section/StarCountInputRow/InputField\" -4\n"
-      "text \"A B/Title\"  치트 메뉴\nawait \"A B\" 2\nexpect Plain/Path\n"
+      "text \"A B/Title\"  치트 메뉴\nawait \"A B\" 2\nexpect Plain/Path\n",
       "t");
   ASSERT_EQ(c.size(), 5u);
   EXPECT_EQ(c[0].target, "Content/Dice Section/Dice1ButtonRow/DiceBtn_3");
@@ -242,6 +242,20 @@ TEST_F(ScriptRunnerTest, TapIfTapsOnlyAnObjectThatIsThere) {
   ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
   run.Result();
   EXPECT_EQ(taps, std::vector<std::string>{"Canvas/Button"});
+}
+
+TEST_F(ScriptRunnerTest, TapWhenTapsTheTargetOnlyWhileTheConditionIsThere) {
+  EXPECT_THROW(ScriptRunner::Parse("tap-when Floors/Arrow\n", "t"), ScriptError);
+  auto commands = ScriptRunner::Parse("tap-when Floors/Arrow Floors\ntap-when Missing Floors\n", "t");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TapWhen);
+  auto& floors = eng::GameObject::Create("Floors");
+  eng::GameObject::Create("Arrow", &floors.GetTransform());
+  std::vector<std::string> taps;
+  auto run = ScriptRunner::Run(commands, {.tap = [&](const std::string& p) { taps.push_back(p); }});
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 5));
+  run.Result();
+  EXPECT_EQ(taps, std::vector<std::string>{"Floors"});
 }
 
 TEST_F(ScriptRunnerTest, FailsOnAMissingTarget) {

@@ -1,4 +1,5 @@
 #include "game/boot/GameLinks.h"
+#include "game/minigames/CardPackFlow.h"
 
 #include "game/core/CoreLinks.h"
 #include "game/core/UserDataSystem.h"
@@ -46,6 +47,7 @@ TEST_F(GameLinksTest, AFreshEngineAfterTheWiringHasEveryOutletSet) {
   EXPECT_TRUE(userData.RecordLoaded.HasObservers());
   EXPECT_EQ(PopupManager::Instance()->GetItemParticleSpawner(), UIParticleManager::GetInstance());
   EXPECT_NE(PopupManager::Instance()->GetItemParticleSpawner(), nullptr);
+  EXPECT_NE(dynamic_cast<CardPackFlow*>(PopupManager::Instance()->GetCardPackOpener()), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include "game/events/EventHelper.h"
 #include "game/events/EventService.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/raids/BotHelper.h"
+#include "game/slot/SlotManager.h"
+#include "game/stage/DiceManager.h"
+#include "game/tutorial/OnboardingSequence.h"
 #include "tests/game/cheats/CheatTestSupport.h"
 #include "tests/game/events/EventsTestSupport.h"
 
@@ -275,8 +279,22 @@ TEST_F(CheatPopupTest, ADataResetRestartsWithANewPlayerWhateverIsToastedMeanwhil
   record->StarCount = 42;
   UDS().AddItem(E_ItemType::Crystal, 7);
   UDS().Save(true);
+  // Process state filled from the old record.
+  auto& dice = Engine().Service<DiceManager::FixedDice>();
+  dice.fixedDice1Value = 3;
+  dice.fixedDice2Value = 5;
+  Engine().Service<SlotManager::FixedSlotValues>().fixedSlot1Value = 4;
+  OnboardingSequence::GetState().currentStepIndex = 7;
+  Engine().Service<BotHelper::State>().botIdCache = {"old-bot"};
+  Engine().Service<BotHelper::State>().isInitialized = true;
   XXX_CheatPopup& panel = Open();
   Press(panel.resetDataButton);
+  EXPECT_EQ(dice.fixedDice1Value, 0);
+  EXPECT_EQ(dice.fixedDice2Value, 0);
+  EXPECT_EQ(Engine().Service<SlotManager::FixedSlotValues>().fixedSlot1Value, -1);
+  EXPECT_EQ(OnboardingSequence::GetState().currentStepIndex, 0);
+  EXPECT_TRUE(Engine().Service<BotHelper::State>().botIdCache.empty());
+  EXPECT_FALSE(Engine().Service<BotHelper::State>().isInitialized);
   EXPECT_EQ(Toast(panel), "모든 데이터 리셋됨!\n게임이 재시작됩니다.");
   EXPECT_TRUE(logs.Contains("[Cheat] All user data reset!"));
   panel.ShowToast("other");  // does not stop the restart

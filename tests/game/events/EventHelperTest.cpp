@@ -2,6 +2,7 @@
 #include "game/data/EventData.h"
 #include "game/events/EventHelper.h"
 #include "game/events/Event_RankUtils.h"
+#include "game/raids/BotHelper.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <memory>
@@ -105,7 +106,7 @@ TEST_F(EventHelperTest, TheRankRaceReadsItsItemRewardAndListFromTheRecord) {
   const std::pair<std::string, E_ItemType> items[] = {{"1", E_ItemType::Event_PrestigeClub_1},
                                                       {"3", E_ItemType::Event_PrestigeClub_3},
                                                       {"99", E_ItemType::None},
-                                                      {"x", E_ItemType::None}};
+                                                      {"x", E_ItemType::Event_PrestigeClub_1}};
   for (const auto& [index, type] : items) {
     r.CustomData["CurrentItemIndex"] = index;
     EXPECT_EQ(Event_RankUtils::GetCurrentItemType(), type) << index;
@@ -123,8 +124,8 @@ TEST_F(EventHelperTest, TheRankRaceReadsItsItemRewardAndListFromTheRecord) {
   const std::vector<RankUser> sorted = Event_RankUtils::GetRankList(false);
   ASSERT_EQ(sorted.size(), 3u);
   EXPECT_EQ(sorted[0].Nickname, "High");
-  EXPECT_TRUE(sorted[1].IsMe);
-  EXPECT_EQ(sorted[2].AvatarIdx, 2);
+  EXPECT_TRUE(sorted[2].IsMe) << "the player's entry follows the cycle item's count (none yet)";
+  EXPECT_EQ(sorted[0].AvatarIdx, BotHelper::CalculateAvatar("High")) << "bot avatars follow their names";
   r.CustomData["RankList"] = "{not json";
   EXPECT_TRUE(Event_RankUtils::GetRankList(false).empty());
   EXPECT_TRUE(logs.HasError("[Event_RankUtils] Failed to load rank list: "));

@@ -39,10 +39,13 @@ class CardPackFlowTest : public collection_test::CollectionPopupTest {
   // Runs every pack popup and completion popup of the flow to its end; the pack popups seen.
   std::vector<CardGachaPopup*> RunFlow(eng::Task<void>& flow, std::vector<std::string>* completions = nullptr) {
     std::vector<CardGachaPopup*> packs;
-    std::set<const void*> seen;
+    eng::Ref<CardGachaPopup> last;  // (a new popup may take a closed one's address)
     for (int i = 0; i < 4000 && !flow.IsCompleted(); ++i) {
       Advance(0.05);
-      if (auto* gacha = Front<CardGachaPopup>(); gacha && seen.insert(gacha).second) packs.push_back(gacha);
+      if (auto* gacha = Front<CardGachaPopup>(); gacha && last.TryGet() != gacha) {
+        packs.push_back(gacha);
+        last = gacha;
+      }
       if (auto* reward = Front<RewardPopup>(); reward && reward->IsCloseButtonShown() && !reward->IsClosing()) {
         if (completions)
           if (auto* c = reward->GetGameObject().GetComponentInChildren<Event_CollectionCompleteCategory>(true))

@@ -25,7 +25,7 @@ TEST_F(ShippedCollectionTest, EveryCardIsNumberedByGroupAndPositionAndHasItsName
   ASSERT_EQ(cards.size(), 54u);
   std::ifstream catalogFile(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "Catalog.json");
   const auto catalog = nlohmann::json::parse(catalogFile);
-  const auto& pictures = catalog.at("Atlas_Card").at("sprites");
+  const auto& pictures = catalog.at("atlases").at("Atlas_Card").at("sprites");
   std::map<std::pair<int, int>, int> positions;
   for (const auto& card : cards) {
     const int position = ++positions[{card->season, card->group}];

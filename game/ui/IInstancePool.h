@@ -1,5 +1,5 @@
 #pragma once
-// The scene's pool of asset instances as the stage uses it: an inactive instance of the asset of
+// The scene's pool of asset instances as the stage and the raids use it: an inactive instance of the asset of
 // a key (loaded once), or none when the key cannot be loaded. The caller places and activates it.
 #include "engine/core/Task.h"
 

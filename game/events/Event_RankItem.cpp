@@ -1,0 +1,138 @@
+#include "game/events/Event_RankItem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/time/NumberFormat.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/UserDataSystem.h"
+#include "game/data/RewardData.h"
+#include "game/events/Event_RankUtils.h"
+#include "game/ui/AtlasManager.h"
+#include "game/ui/E_AtlasType.h"
+#include "game/ui/Item_Article.h"
+#include "game/ui/PopupPrefabs.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+void Event_RankItem::RemapReferences(const eng::ObjectRemap& remap) {
+  remap.Remap(profileImage);
+  remap.Remap(eventItemIcon);
+  remap.Remap(nameText);
+  for (auto& ref : rankBgList) remap.Remap(ref);
+  remap.Remap(defaultRankBg);
+  remap.Remap(rankText);
+  remap.Remap(currentCoinText);
+  for (auto& ref : rewardList) remap.Remap(ref);
+}
+
+void Event_RankItem::SetRankUser(const std::optional<RankUser>& user, bool isPrevious) {
+  rankUser = user;
+  isPreviousRank = isPrevious;
+  UpdateUI();
+}
+
+namespace {
+
+void SetText(eng::Ref<eng::Text>& ref, const std::string& text) {
+  if (eng::Text* label = ref.TryGet()) label->SetText(text);
+}
+
+void SetActive(eng::Ref<eng::GameObject>& ref, bool active) {
+  if (eng::GameObject* go = ref.TryGet()) go->SetActive(active);
+}
+
+}  // namespace
+
+void Event_RankItem::UpdateUI() {
+  if (!rankUser) {
+    eng::Log::Error("[Event_RankItem] rankUser is null!");
+    return;
+  }
+  const RankUser& user = *rankUser;
+  AtlasManager* atlases = AtlasManager::GetInstance();
+  if (eng::Image* icon = eventItemIcon.TryGet())
+    if (atlases) icon->SetSprite(atlases->GetItemSprite(Event_RankUtils::GetCurrentItemType(), {}));
+  if (eng::Image* avatarImage = profileImage.TryGet()) {
+    int avatar = user.AvatarIdx;
+    if (user.IsMe) {
+      if (const UserDataSystem* uds = UserDataSystem::TryCurrent(); uds && uds->userData)
+        avatar = uds->userData->AvatarIdx;
+    } else if (avatar <= 0) {
+      avatar = Event_RankUtils::CalculateAvatarFromNickname(user.Nickname);
+    }
+    const std::string sprite = fmt::format("Avatar_{0}", avatar);
+    if (eng::SpritePtr found = atlases ? atlases->GetSprite(E_AtlasType::Avatar, sprite) : nullptr)
+      avatarImage->SetSprite(found);
+    else
+      avatarImage->SetSpriteKey(sprite);
+  }
+  SetText(nameText, user.Nickname);
+  const int rank = Event_RankUtils::GetRankByNickname(user.Nickname, isPreviousRank);
+  const std::string score = eng::FormatNumber(user.Score, "##,##0");
+  if (rank <= 0) {
+    eng::Log::Error("[Event_RankItem] Invalid rank: {0} for user: {1}", rank, user.Nickname);
+    SetText(rankText, "-");
+    SetText(currentCoinText, score);
+    return;
+  }
+  const bool medal = rank <= 3 && rankBgList.size() >= 3;
+  for (auto& bg : rankBgList) SetActive(bg, false);
+  SetActive(defaultRankBg, !medal);
+  if (medal) SetActive(rankBgList[static_cast<std::size_t>(rank - 1)], true);
+  // The rank and score first: a reward row missing from the table does not blank them.
+  SetText(rankText, std::to_string(rank));
+  SetText(currentCoinText, score);
+  try {
+    ShowRewards(rewardList, Event_RankUtils::GetRankRewards(rank, 0));
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[Event_RankItem] Rewards not shown: ") + e.what());
+    return;
+  }
+}
+
+void Event_RankItem::ShowRewards(const std::vector<eng::Ref<Item_Article>>& widgets,
+                                 const std::vector<GameData::RewardData>& rewards) {
+  for (std::size_t i = 0; i < widgets.size(); ++i) {
+    Item_Article* widget = widgets[i].TryGet();
+    if (!widget) continue;
+    const bool shown = i < rewards.size() && rewards[i].type != E_ItemType::None;
+    widget->GetGameObject().SetActive(shown);
+    if (shown) widget->SetItem(rewards[i]);
+  }
+}
+
+Event_RankItem& Event_RankItem::Build(eng::Transform& parent, const std::string& name) {
+  eng::RectTransform& root = eng::RectTransform::Create(name, &parent);
+  root.SetSizeDelta({700.f, 120.f});
+  eng::Image& plain = PopupPrefabs::AddImage(root, "DefaultBg", {0.f, 0.f}, {700.f, 120.f});
+  plain.SetColor(eng::Color(0.93f, 0.9f, 0.82f, 1.f));
+  const eng::Color medals[] = {eng::Color(1.f, 0.82f, 0.25f, 1.f), eng::Color(0.8f, 0.82f, 0.86f, 1.f),
+                               eng::Color(0.85f, 0.55f, 0.3f, 1.f)};
+  auto& row = root.GetGameObject().AddComponent<Event_RankItem>();
+  for (int i = 0; i < 3; ++i) {
+    eng::Image& bg = PopupPrefabs::AddImage(root, "RankBg_" + std::to_string(i + 1), {0.f, 0.f}, {700.f, 120.f});
+    bg.SetColor(medals[i]);
+    bg.GetGameObject().SetActive(false);
+    row.rankBgList.emplace_back(&bg.GetGameObject());
+  }
+  row.defaultRankBg = &plain.GetGameObject();
+  row.rankText = &PopupPrefabs::AddText(root, "RankText", {-310.f, 0.f}, {70.f, 80.f});
+  row.profileImage = &PopupPrefabs::AddImage(root, "Avatar", {-230.f, 0.f}, {90.f, 90.f});
+  row.nameText = &PopupPrefabs::AddText(root, "NameText", {-60.f, 20.f}, {240.f, 60.f});
+  row.eventItemIcon = &PopupPrefabs::AddImage(root, "ItemIcon", {-150.f, -30.f}, {40.f, 40.f});
+  row.currentCoinText = &PopupPrefabs::AddText(root, "ScoreText", {-40.f, -30.f}, {180.f, 50.f});
+  eng::RectTransform& rewards = eng::RectTransform::Create("Rewards", &root);
+  rewards.SetSizeDelta({300.f, 100.f});
+  rewards.SetAnchoredPosition({200.f, 0.f});
+  for (int i = 0; i < 4; ++i) {
+    Item_Article& widget =
+        Item_Article::Build(rewards, "Reward_" + std::to_string(i), {-105.f + 70.f * static_cast<float>(i), 0.f});
+    widget.GetTransform().SetLocalScale({0.55f, 0.55f, 1.f});
+    row.rewardList.emplace_back(&widget);
+  }
+  return row;
+}

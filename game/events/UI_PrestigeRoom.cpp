@@ -1,0 +1,167 @@
+#include "game/events/UI_PrestigeRoom.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
+#include "engine/core/Scheduler.h"
+#include "engine/reactive/Observables.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/AlphabeticNotationExtension.h"
+#include "game/core/ComponentExtensions.h"
+#include "game/core/EventRecord.h"
+#include "game/core/ScriptLocalization.h"
+#include "game/core/TimeSystem.h"
+#include "game/core/UserDataSystem.h"
+#include "game/data/RewardData.h"
+#include "game/events/Event_RankItem.h"
+#include "game/events/Event_RankUtils.h"
+#include "game/ui/Item_Article.h"
+#include "game/ui/PopupPrefabs.h"
+#include "game/ui/SceneStackManager.h"
+#include "game/ui/TimeLeftText.h"
+
+#include <algorithm>
+#include <exception>
+
+void UI_PrestigeRoom::Start() {
+  eng::Ref<UI_PrestigeRoom> self(this);
+  timer_ = eng::Observables::Interval(1.0, eng::TimeKind::Unscaled).Subscribe([self](const long&) {
+    if (self && self->GetGameObject().ActiveInHierarchy()) self->UpdateLeftTime();
+  });
+  if (eng::Animator* anim = animator.TryGet())
+    animationListener_ = anim->AddEventListener(UPGRADE_BG_EVENT, [self](const eng::AnimationEvent&) {
+      if (self) self->OnUpgradeBg();
+    });
+  UpdateUI();
+}
+
+void UI_PrestigeRoom::OnDestroy() {
+  timer_.Dispose();
+  if (eng::Animator* anim = animator.TryGet(); anim && animationListener_ >= 0)
+    anim->RemoveEventListener(animationListener_);
+}
+
+void UI_PrestigeRoom::ShowBackground(int grade) {
+  eng::Image* image = bgImage.TryGet();
+  if (!image || bgList.empty()) return;
+  const int last = static_cast<int>(bgList.size()) - 1;
+  image->SetSprite(bgList[static_cast<std::size_t>(std::clamp(grade, 0, last))]);
+}
+
+void UI_PrestigeRoom::UpdateUI() {
+  if (eng::Text* coins = coinCountText.TryGet())
+    coins->SetText(AlphabeticNotationExtension::ToAlphabet(
+        UserDataSystem::Current().GetItemCount(E_ItemType::Event_PrestigeClub_Medal)));
+  ShowBackground(upgradeOldGrade >= 0 ? upgradeOldGrade : Event_RankUtils::GetMyVipGrade());
+  if (eng::Text* next = nextDescText.TryGet())
+    next->SetText(ComponentExtensions::ReplaceFirst(ScriptLocalization::Event::Popup_Event_Club_Info_Desc(), "{0}",
+                                                    std::to_string(Event_RankUtils::GetNextTierCost())));
+  try {
+    Event_RankItem::ShowRewards(rewardList, Event_RankUtils::GetRankRewards(1, 1));
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[UI_PrestigeRoom] Rewards not shown: ") + e.what());
+  }
+  UpdateLeftTime();
+}
+
+void UI_PrestigeRoom::UpdateLeftTime() {
+  const EventRecord* record = Event_RankUtils::GetCurrentRecord();
+  SetLeftTimeText(record ? TimeLeftText::Format(record->EndDate - TimeSystem::GetCurTime())
+                         : std::string(TimeLeftText::NO_TIME));
+}
+
+void UI_PrestigeRoom::SetLeftTimeText(const std::string& text) {
+  if (eng::Text* label = leftTimeText.TryGet()) label->SetText(text);
+}
+
+void UI_PrestigeRoom::PlayGradeUpAnimation(int oldGrade) {
+  upgradeOldGrade = oldGrade;
+  UpdateUI();
+  eng::Ref<UI_PrestigeRoom> self(this);
+  [](eng::Ref<UI_PrestigeRoom> room) -> eng::Task<void> {
+    co_await eng::Delay(GRADE_UP_DELAY_SECONDS);
+    if (!room) co_return;
+    if (eng::Animator* anim = room->animator.TryGet()) anim->Play(GRADE_UP_STATE, 0.0);
+  }(self)
+                                            .Forget();
+}
+
+void UI_PrestigeRoom::OnUpgradeBg() {
+  ShowBackground(Event_RankUtils::GetMyVipGrade());
+  upgradeOldGrade = -1;
+}
+
+void UI_PrestigeRoom::OnClickExit() {
+  try {
+    SceneStackManager::Instance()->PopScene();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("[UI_PrestigeRoom] Cannot leave the room: ") + e.what());
+  }
+}
+
+void UI_PrestigeRoom::BuildScene(eng::Scene&) {
+  eng::GameObject& cameraObject = eng::GameObject::Create("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.AddComponent<eng::Camera>().SetOrthographic(true);
+
+  eng::RectTransform& canvasRect = eng::RectTransform::Create("RoomCanvas");
+  eng::GameObject& canvasObject = canvasRect.GetGameObject();
+  canvasObject.AddComponent<eng::Canvas>().SetRenderMode(eng::CanvasRenderMode::ScreenSpaceOverlay);
+  auto& scaler = canvasObject.AddComponent<eng::CanvasScaler>();
+  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
+  scaler.SetReferenceResolution({1080.f, 1920.f});
+  canvasObject.AddComponent<eng::GraphicRaycaster>();
+
+  eng::RectTransform& root = eng::RectTransform::Create("UI_PrestigeRoom", &canvasRect);
+  root.Stretch();
+  eng::RectTransform& bgRect = eng::RectTransform::Create("Background", &root);
+  bgRect.Stretch();
+  eng::Image& bg = bgRect.GetGameObject().AddComponent<eng::Image>();
+  eng::Transform& t = root;
+  PopupPrefabs::AddText(t, "Title", {0.f, 760.f}, {900.f, 110.f})
+      .SetText(ScriptLocalization::Event::Popup_Event_Club_Btn());
+  PopupPrefabs::AddImage(t, "MedalIcon", {-160.f, 600.f}, {100.f, 100.f}).SetSpriteKey("Item_Event_PrestigeClub_Medal");
+  eng::Text& medals = PopupPrefabs::AddText(t, "CoinCountText", {60.f, 600.f}, {300.f, 90.f});
+  eng::Text& time = PopupPrefabs::AddText(t, "LeftTimeText", {0.f, 480.f}, {600.f, 80.f});
+  eng::Text& next = PopupPrefabs::AddText(t, "NextDescText", {0.f, -380.f}, {900.f, 90.f});
+  std::vector<eng::Ref<Item_Article>> rewards;
+  for (int i = 0; i < 4; ++i)
+    rewards.emplace_back(
+        &Item_Article::Build(t, "Reward_" + std::to_string(i), {-330.f + 220.f * static_cast<float>(i), -560.f}));
+  eng::Button& exit = PopupPrefabs::AddButton(t, "ExitButton", {0.f, -780.f}, {360.f, 120.f});
+  PopupPrefabs::AddText(exit.GetTransform(), "Label", {0.f, 0.f}, {360.f, 100.f}).SetText("Exit");
+
+  eng::AnimationClip idle("Idle", 0.1, true);
+  eng::AnimationClip gradeUp(GRADE_UP_STATE, GRADE_UP_SECONDS);
+  gradeUp.AddEvent(GRADE_UP_SECONDS * 0.5, UPGRADE_BG_EVENT);
+  eng::Animator& anim = root.GetGameObject().AddComponent<eng::Animator>();
+  anim.AddState("Idle", std::move(idle));
+  anim.AddState(GRADE_UP_STATE, std::move(gradeUp));
+  eng::AnimatorTransition back;
+  back.from = GRADE_UP_STATE;
+  back.to = "Idle";
+  back.exitTime = 1.0;
+  anim.AddTransition(std::move(back));
+
+  auto& room = root.GetGameObject().AddComponent<UI_PrestigeRoom>();
+  room.coinCountText = &medals;
+  room.leftTimeText = &time;
+  room.nextDescText = &next;
+  for (int g = 0; g < GRADE_BACKGROUNDS; ++g)
+    room.bgList.push_back(eng::Sprite::Placeholder("bg_prestige_room_" + std::to_string(g)));
+  room.bgImage = &bg;
+  room.rewardList = std::move(rewards);
+  room.animator = &anim;
+  eng::Ref<UI_PrestigeRoom> ref(&room);
+  exit.onClick.AddListener([ref] {
+    if (ref) ref->OnClickExit();
+  });
+}
