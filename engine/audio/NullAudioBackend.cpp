@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.h"
 
+#include <iterator>
+
 namespace eng {
 
 void NullAudioBackend::Record(Op op, VoiceId voice, float volume) {
@@ -9,6 +11,7 @@ void NullAudioBackend::Record(Op op, VoiceId voice, float volume) {
   auto it = voices_.find(voice);
   calls_.push_back(
       {engine ? engine->UnscaledTime() : 0.0, op, voice, it != voices_.end() ? it->second.clip : "", volume});
+  if (calls_.size() >= 2 * kKeptCalls) calls_.erase(calls_.begin(), calls_.end() - kKeptCalls);
 }
 
 void NullAudioBackend::Play(VoiceId voice, const AudioClipAsset& clip, bool loop, float volume) {
@@ -39,6 +42,10 @@ void NullAudioBackend::Stop(VoiceId voice) {
   v.playing = false;
   v.paused = false;
   Record(Op::Stop, voice, v.volume);
+  if (voices_.size() < 2 * kKeptVoices) return;
+  // Forget the oldest stopped voices (voice ids grow with time).
+  for (auto it = voices_.begin(); it != voices_.end() && voices_.size() > kKeptVoices;)
+    it = !it->second.playing && !it->second.paused ? voices_.erase(it) : std::next(it);
 }
 
 int NullAudioBackend::PlayingCount(const std::string& clip) const {

@@ -1,8 +1,11 @@
 #pragma once
 // The headless sound output: plays nothing and keeps what it was told, so that tests can read
-// what is playing, at which volume, and every call with the engine time it came at.
+// what is playing, at which volume, and the calls with the engine time they came at. A long run
+// keeps the latest kKeptCalls calls at least and forgets stopped voices beyond kKeptVoices, so
+// that what it keeps does not grow with the run.
 #include "engine/audio/IAudioBackend.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +41,9 @@ class NullAudioBackend final : public IAudioBackend {
   // Voices now playing the clip.
   int PlayingCount(const std::string& clip) const;
   void ClearCalls() { calls_.clear(); }
+
+  static constexpr size_t kKeptCalls = 4096;
+  static constexpr size_t kKeptVoices = 1024;
 
  private:
   void Record(Op op, VoiceId voice, float volume);

@@ -46,9 +46,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The frame loop stops calling a phase that a component does not override: the empty base
+  // versions note that they ran. An override never calls them (there is nothing in them).
+  virtual void Update() { skippedPhases_ |= kSkipUpdate; }
+  virtual void LateUpdate() { skippedPhases_ |= kSkipLateUpdate; }
+  virtual void FixedUpdate() { skippedPhases_ |= kSkipFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -65,6 +67,8 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool pendingStart_ = false;
   bool destroying_ = false;
+  static constexpr unsigned char kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
+  unsigned char skippedPhases_ = 0;
   size_t registryIndex_ = static_cast<size_t>(-1);
   std::unique_ptr<CancellationTokenSource> destroySource_;
 };

@@ -85,11 +85,13 @@ void Engine::Register(Component& c) {
   if (dynamic_cast<Transform*>(&c)) return;
   c.registryIndex_ = registry_.size();
   registry_.push_back(&c);
+  registrySkips_.push_back(c.skippedPhases_);
 }
 
 void Engine::Unregister(Component& c) {
   if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
     registry_[c.registryIndex_] = nullptr;
+    registrySkips_[c.registryIndex_] = kSkipAllPhases;
     ++registryHoles_;
   }
   c.registryIndex_ = static_cast<size_t>(-1);
@@ -114,12 +116,16 @@ void Engine::CallSafely(Component& c, void (Component::*fn)(), const char* what)
 }
 
 template <class F>
-void Engine::ForEachComponent(F&& f) {
-  // Components added during the pass wait for the next one.
+void Engine::ForEachComponent(unsigned char skipMask, F&& f) {
+  // Components added during the pass wait for the next one. Those whose phase is the empty base
+  // version are passed over without touching them: their skip bits are kept beside the registry.
   const size_t n = registry_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (registrySkips_[i] & skipMask) continue;
     Component* c = registry_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) f(*c);
+    if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
+    f(*c);
+    if (registry_[i] == c && (c->skippedPhases_ & skipMask)) registrySkips_[i] |= skipMask;
   }
 }
 
@@ -184,20 +190,22 @@ void Engine::Frame() {
     fixedAccumulator_ -= kFixedDeltaTime;
     fixedTime_ += kFixedDeltaTime;
     inFixedStep_ = true;
-    ForEachComponent([this](Component& c) { CallSafely(c, &Component::FixedUpdate, "FixedUpdate"); });
+    ForEachComponent(Component::kSkipFixedUpdate,
+                     [this](Component& c) { CallSafely(c, &Component::FixedUpdate, "FixedUpdate"); });
     RunHooks(FrameHook::PhysicsStep);
     inFixedStep_ = false;
     scheduler_.RunAfterPhysicsStep();
   }
 
   RunPendingStarts();
-  ForEachComponent([this](Component& c) { CallSafely(c, &Component::Update, "Update"); });
+  ForEachComponent(Component::kSkipUpdate, [this](Component& c) { CallSafely(c, &Component::Update, "Update"); });
   // In simulated time the work sent to the workers so far is done before its results are taken,
   // so that it resumes in a frame that does not depend on the machine's speed.
   if (clock_->IsSimulated() && workers_) workers_->WaitIdle();
   scheduler_.RunResumptionPass();
   RunHooks(FrameHook::Tweens);
-  ForEachComponent([this](Component& c) { CallSafely(c, &Component::LateUpdate, "LateUpdate"); });
+  ForEachComponent(Component::kSkipLateUpdate,
+                   [this](Component& c) { CallSafely(c, &Component::LateUpdate, "LateUpdate"); });
   RunHooks(FrameHook::Render);
   EndOfFrame();
   RunHooks(FrameHook::EndOfFrame);
@@ -385,9 +393,11 @@ void Engine::EndOfFrame() {
     for (size_t r = 0; r < registry_.size(); ++r) {
       if (!registry_[r]) continue;
       registry_[r]->registryIndex_ = w;
+      registrySkips_[w] = registrySkips_[r];
       registry_[w++] = registry_[r];
     }
     registry_.resize(w);
+    registrySkips_.resize(w);
     registryHoles_ = 0;
   }
 }

@@ -158,7 +158,7 @@ class Engine {
   void Bury(std::unique_ptr<Component> c);
   void RunPendingStarts();
   template <class F>
-  void ForEachComponent(F&& f);
+  void ForEachComponent(unsigned char skipMask, F&& f);
   void RunHooks(FrameHook hook);
   void EndOfFrame();
   void ActivateScene(AsyncOperation& op);
@@ -181,6 +181,9 @@ class Engine {
   bool inFrame_ = false;
 
   std::vector<Component*> registry_;
+  // Per registry entry, the frame phases it is passed over in (a hole is passed over in all).
+  std::vector<unsigned char> registrySkips_;
+  static constexpr unsigned char kSkipAllPhases = 0xFF;
   size_t registryHoles_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;

@@ -80,8 +80,13 @@ class Transform : public Component {
   // Bumped on every change of this transform's local pose (not of its parents).
   unsigned Version() const { return version_; }
 
+  // Whether this is a user-interface rect transform (asked every frame for every element, so
+  // it is a flag rather than a type query).
+  bool IsRect() const { return isRect_; }
+
  protected:
   virtual void Changed() { ++version_; }
+  bool isRect_ = false;
 
  private:
   Vector3 localPosition_{0, 0, 0};

@@ -85,7 +85,7 @@ CanvasCollector::Context CanvasCollector::Inherited(const GameObject& go) {
     if (const auto* group = g->GetComponent<CanvasGroup>(); group && group->Enabled())
       context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
     if (const auto* mask = g->GetComponent<Mask>(); mask && mask->Enabled())
-      if (const auto* rt = dynamic_cast<const RectTransform*>(&g->GetTransform()))
+      if (const auto* rt = RectTransform::Of(&g->GetTransform()))
         context.clip = Intersect(context.clip, rt->ScreenRect());
   }
   return context;
@@ -112,7 +112,7 @@ void CanvasCollector::Visit(const GameObject& go, Context context, const Canvas&
     context.alpha = group->IgnoreParentGroups() ? group->Alpha() : context.alpha * group->Alpha();
   if (context.alpha > 0.f) AddGraphics(go, context, out);
   if (const auto* mask = go.GetComponent<Mask>(); mask && mask->Enabled())
-    if (const auto* rt = dynamic_cast<const RectTransform*>(&go.GetTransform()))
+    if (const auto* rt = RectTransform::Of(&go.GetTransform()))
       context.clip = Intersect(context.clip, rt->ScreenRect());
   if (context.clip && (context.clip->width <= 0.f || context.clip->height <= 0.f)) return;  // clipped away
   for (const auto& child : go.Children())
@@ -120,7 +120,7 @@ void CanvasCollector::Visit(const GameObject& go, Context context, const Canvas&
 }
 
 void CanvasCollector::AddGraphics(const GameObject& go, const Context& context, CanvasDraw& out) const {
-  const auto* rt = dynamic_cast<const RectTransform*>(&go.GetTransform());
+  const auto* rt = RectTransform::Of(&go.GetTransform());
   const Mask* mask = go.GetComponent<Mask>();
   const bool hideGraphic = mask && mask->Enabled() && !mask->ShowMaskGraphic();
   DrawBuilder::Target target{out.items, context.clip, go.InstanceId(),

@@ -285,7 +285,7 @@ void EventSystem::TapObject(std::string_view nameOrPath, int pointerId) {
   GameObject* go = GameObject::Find(nameOrPath);
   if (!go) throw std::invalid_argument("EventSystem::TapObject: no active object \"" + std::string(nameOrPath) + "\"");
   Vector2 point;
-  if (auto* rt = dynamic_cast<RectTransform*>(&go->GetTransform())) {
+  if (auto* rt = RectTransform::Of(&go->GetTransform())) {
     UISystem::Get().Refresh();
     const Canvas* canvas = rt->GetCanvas();
     point = RectTransformUtility::LocalPointToScreenPoint(*rt, rt->GetRect().Center(),
@@ -312,7 +312,8 @@ void EventSystem::InjectText(std::string utf8) { queue_.emplace_back(TextInput{s
 
 void EventSystem::Process() {
   Input::Get().BeginFrame();
-  UISystem::Get().Refresh();
+  // Hit tests need the layout of now; a frame without input leaves it to the render pass.
+  if (!queue_.empty()) UISystem::Get().Refresh();
   if (IsTouchBlocked())
     for (auto& [id, state] : pointers_)
       if (state.down && !state.dropped) CancelPress(state);

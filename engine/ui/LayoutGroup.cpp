@@ -16,7 +16,7 @@ std::vector<RectTransform*> LayoutGroup::CurrentChildren() const {
   const auto& children = GetGameObject().Children();
   for (const auto& child : children) {
     if (!child->ActiveInHierarchy()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform());
+    auto* rt = RectTransform::Of(&child->GetTransform());
     if (!rt) continue;
     bool ignored = false;
     for (const ILayoutIgnorer* ig : ui::UsableComponents<ILayoutIgnorer>(*child))

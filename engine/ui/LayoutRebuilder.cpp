@@ -12,7 +12,7 @@ namespace {
 void ForEachChildRect(RectTransform& rect, void (*fn)(RectTransform&, int), int axis) {
   const auto& children = rect.GetGameObject().Children();
   for (size_t i = 0; i < children.size(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(&children[i]->GetTransform())) fn(*child, axis);
+    if (auto* child = RectTransform::Of(&children[i]->GetTransform())) fn(*child, axis);
 }
 
 void CalculateInputs(RectTransform& rect, int axis) {

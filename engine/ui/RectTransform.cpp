@@ -24,7 +24,7 @@ RectTransform& RectTransform::Create(std::string name, Transform* parent) {
 
 // ---- Parent and rectangle ---------------------------------------------------
 
-RectTransform* RectTransform::ParentRectTransform() const { return dynamic_cast<RectTransform*>(Parent()); }
+RectTransform* RectTransform::ParentRectTransform() const { return Of(Parent()); }
 
 Rect RectTransform::ParentRectValue() const {
   const RectTransform* p = ParentRectTransform();
@@ -188,7 +188,7 @@ void RectTransform::SyncTree(const Rect& parentRect) {
   const Rect mine = RectFor(parentRect);
   const auto& children = GetGameObject().Children();
   for (size_t i = 0; i < children.size(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(&children[i]->GetTransform())) child->SyncTree(mine);
+    if (auto* child = Of(&children[i]->GetTransform())) child->SyncTree(mine);
   NotifyIfResized(mine.Size());
 }
 
@@ -196,7 +196,7 @@ void RectTransform::SyncChildren() {
   const Rect mine = GetRect();
   const auto& children = GetGameObject().Children();
   for (size_t i = 0; i < children.size(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(&children[i]->GetTransform())) child->SyncTree(mine);
+    if (auto* child = Of(&children[i]->GetTransform())) child->SyncTree(mine);
 }
 
 void RectTransform::NotifyIfResized(const Vector2& size) {

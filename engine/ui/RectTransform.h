@@ -26,8 +26,14 @@ class Canvas;
 class RectTransform : public Transform {
  public:
   ENG_CLONEABLE(RectTransform)
-  RectTransform() = default;
+  RectTransform() { isRect_ = true; }
   RectTransform(const RectTransform&) = default;
+
+  // The transform as a rect transform, or null when it is a plain one.
+  static RectTransform* Of(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+  static const RectTransform* Of(const Transform* t) {
+    return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+  }
 
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };

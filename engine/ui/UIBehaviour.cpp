@@ -7,7 +7,7 @@ namespace eng {
 
 RectTransform& UIBehaviour::GetRectTransform() const {
   GameObject& go = GetGameObject();
-  if (auto* rt = dynamic_cast<RectTransform*>(&go.GetTransform())) return *rt;
+  if (auto* rt = RectTransform::Of(&go.GetTransform())) return *rt;
   return go.AddComponent<RectTransform>();
 }
 

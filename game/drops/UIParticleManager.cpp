@@ -195,6 +195,7 @@ void UIParticleManager::Update() {
 }
 
 void UIParticleManager::OnSceneLoaded(eng::Scene&, eng::LoadSceneMode) {
+  ++sceneLoads_;
   cachedMainCamera.Reset();
   if (active3DParticleCount > 0 && systemCamera) AddOverlayCameraToMainCamera();
 }
@@ -407,6 +408,19 @@ UIParticleManager::Place UIParticleManager::At(eng::RectTransform* element) {
 UIParticleManager::Place UIParticleManager::Centre() { return Place{}; }
 
 namespace {
+// A flight whose start or target went with a scene that was unloaded meanwhile was cancelled by
+// the scene change, not failed.
+bool EndedBySceneChange(const std::exception_ptr& error, unsigned loadsAtStart, unsigned loadsNow) {
+  if (loadsAtStart == loadsNow) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const eng::MissingReference&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 eng::RectTransform& ElementOf(const eng::Ref<eng::RectTransform>& element, const char* role) {
   if (eng::RectTransform* rect = element.TryGet()) return *rect;
   throw eng::MissingReference(std::string("UIParticleManager: the ") + role + " element is missing or destroyed");
@@ -685,6 +699,7 @@ eng::Task<void> UIParticleManager::AnimateSingleParticle(eng::Ref<eng::GameObjec
                                                          CanvasTarget getTargetPos, float moveDelay, float spawnDelay,
                                                          std::string effectPrefabName, Icon iconSource,
                                                          bool enableRotation, eng::Vector3 originalScale) {
+  const unsigned loadsAtStart = sceneLoads_;
   std::exception_ptr error;
   try {
     if (spawnDelay > 0.f) co_await WholeMilliseconds(spawnDelay);
@@ -727,9 +742,13 @@ eng::Task<void> UIParticleManager::AnimateSingleParticle(eng::Ref<eng::GameObjec
     error = std::current_exception();
   }
   if (!error) co_return;
-  // A lost icon or target ends its tween as a cancellation, but the flight failed: an error line.
-  eng::Log::Error(
-      "{}{}", iconSource.bySprite ? "Sprite Animation Error: " : "Animation Error: ", eng::DescribeException(error));
+  // A lost icon or target ends its tween as a cancellation, but the flight failed: an error line,
+  // unless a scene change took it.
+  if (EndedBySceneChange(error, loadsAtStart, sceneLoads_))
+    eng::Log::Info("[UIParticleManager] A flight ended with the scene it was in: {}", eng::DescribeException(error));
+  else
+    eng::Log::Error(
+        "{}{}", iconSource.bySprite ? "Sprite Animation Error: " : "Animation Error: ", eng::DescribeException(error));
   eng::GameObject* go = icon.TryGet();
   eng::RectTransform* rect = iconRect.TryGet();
   if (!go || !rect) co_return;
@@ -904,6 +923,7 @@ eng::Task<void> UIParticleManager::AnimateSingle3DParticle(eng::Ref<eng::GameObj
                                                            float moveDelay, float spawnDelay,
                                                            std::string effectPrefabName, std::string iconPrefabName,
                                                            bool enableRotation, eng::Vector3 originalScale) {
+  const unsigned loadsAtStart = sceneLoads_;
   std::exception_ptr error;
   try {
     if (spawnDelay > 0.f) co_await WholeMilliseconds(spawnDelay);
@@ -945,8 +965,12 @@ eng::Task<void> UIParticleManager::AnimateSingle3DParticle(eng::Ref<eng::GameObj
     error = std::current_exception();
   }
   if (!error) co_return;
-  // A lost icon ends its tween as a cancellation, but the flight failed: an error line.
-  eng::Log::Error("3D Animation Error: {}", eng::DescribeException(error));
+  // A lost icon ends its tween as a cancellation, but the flight failed: an error line, unless a
+  // scene change took it.
+  if (EndedBySceneChange(error, loadsAtStart, sceneLoads_))
+    eng::Log::Info("[UIParticleManager] A flight ended with the scene it was in: {}", eng::DescribeException(error));
+  else
+    eng::Log::Error("3D Animation Error: {}", eng::DescribeException(error));
   eng::GameObject* go = icon.TryGet();
   eng::Transform* t = iconTransform.TryGet();
   if (go && t)

@@ -304,4 +304,5 @@ class UIParticleManager : public Singleton<UIParticleManager>, public IItemParti
   // The running set-up, joined by callers that arrive while it runs.
   std::optional<eng::Task<void>> initializing_;
   int sceneLoadedId_ = 0;
+  unsigned sceneLoads_ = 0;  // scene loads seen, to tell a flight cut by one from a failed flight
 };

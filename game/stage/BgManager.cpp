@@ -125,6 +125,15 @@ std::vector<eng::Transform*> BgManager::GetSegments() const {
   return out;
 }
 
+namespace {
+// The stage whose too-large ground was last reported: per engine, so that the stage scene loaded
+// again after a raid does not report the same stage again.
+struct ClampWarning {
+  explicit ClampWarning(eng::Engine&) {}
+  int stage = -1;
+};
+}  // namespace
+
 void BgManager::UpdateShadowPosition() {
   eng::GameObject* s = shadow.TryGet();
   GroundManager* ground = GroundManager::Instance();
@@ -137,9 +146,10 @@ void BgManager::UpdateShadowPosition() {
   if (std::fabs(y) > SHADOW_LIMIT) {
     const UserDataSystem* userData = UserDataSystem::TryCurrent();
     const int stage = userData && userData->userData ? userData->GetUD().StageRecord.Stage : 0;
-    if (stage != clampWarnedStage) {
+    int& warned = eng::Engine::Get().Service<ClampWarning>().stage;
+    if (stage != warned) {
       eng::Log::Warning("[BgManager] topGroundY value too large: {0}. Clamping to valid range.", y);
-      clampWarnedStage = stage;
+      warned = stage;
     }
     y = std::clamp(y, -SHADOW_LIMIT, SHADOW_LIMIT);
   }

@@ -59,5 +59,4 @@ class BgManager : public SceneSingleton<BgManager>, public IStageBackgrounds {
   bool isInitialized = false;
   // The stage whose shadow clamp was warned of: once the column is gone the shadow is clamped
   // every frame, and one warning a stage says it.
-  int clampWarnedStage = -1;
 };

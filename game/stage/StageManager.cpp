@@ -10,6 +10,8 @@
 #include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Transform.h"
+#include "engine/render/CameraData.h"
+#include "engine/render/Volume.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -391,8 +393,23 @@ eng::Task<void> StageManager::LoadStageLightAsync() {
     }
     light->SetActive(true);
     eng::Log::Info("[StageManager] Loaded light for stage {0}: {1}", stage, key);
-    // The light set-ups carry no post-processing volume.
-    eng::Log::Warning("[StageManager] Volume component not found in children of {0}", key);
+    eng::Volume* volume = light->GetComponentInChildren<eng::Volume>(true);
+    if (!volume) {
+      eng::Log::Warning("[StageManager] Volume component not found in children of {0}", key);
+      co_return;
+    }
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) {
+      eng::Log::Warning("[StageManager] Main camera not found");
+      co_return;
+    }
+    auto* data = camera->GetComponent<eng::CameraData>();
+    if (!data) {
+      eng::Log::Warning("[StageManager] The main camera has no camera data: no volume trigger is set");
+      co_return;
+    }
+    data->volumeTrigger = &volume->GetTransform();
+    eng::Log::Info("[StageManager] Set VolumeTrigger to Volume from {0}", key);
   } catch (...) {
     eng::LogFailure("[StageManager] Error loading stage light: ");
   }

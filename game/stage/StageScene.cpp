@@ -5,7 +5,9 @@
 #include "engine/camera/Layers.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraData.h"
 #include "engine/render/Light.h"
+#include "engine/render/Volume.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -49,6 +51,8 @@ eng::Transform& StageScene::BuildLight(eng::Transform* parent) {
   go.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
   auto& light = go.AddComponent<eng::Light>();
   light.SetIntensity(1.f);
+  // The stage's post-processing volume, which the stage camera takes as its trigger.
+  eng::GameObject::Create("Volume", &go.GetTransform()).AddComponent<eng::Volume>();
   return go.GetTransform();
 }
 
@@ -58,6 +62,7 @@ void StageScene::Build(eng::Scene&) {
   eng::GameObject& mainCamera = eng::GameObject::Create("Main Camera");
   mainCamera.SetTag("MainCamera");
   auto& main = mainCamera.AddComponent<eng::Camera>();
+  mainCamera.AddComponent<eng::CameraData>();
   main.SetOrthographic(true);
   main.SetOrthographicSize(CAMERA_SIZE);
   mainCamera.GetTransform().SetPosition({0.f, 5.f, -10.f});

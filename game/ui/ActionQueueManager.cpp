@@ -93,7 +93,11 @@ eng::Task<void> ActionQueueManager::ProcessQueueAsync() {
     // A scene load detached this run meanwhile: settle the own entry and touch nothing else.
     const bool detached = run != runNumber_;
     if (failure) {
-      eng::Log::Error("[ActionQueue] Error executing {}: {}", entry->ActionName, eng::DescribeException(failure));
+      // An action cancelled with its owner (a scene change) did not fail.
+      if (eng::IsCancellation(failure))
+        eng::Log::Info("[ActionQueue] {} was cancelled: {}", entry->ActionName, eng::DescribeException(failure));
+      else
+        eng::Log::Error("[ActionQueue] Error executing {}: {}", entry->ActionName, eng::DescribeException(failure));
       if (raised && !detached) DisableTouchBlocking();
       entry->CompletionSource.TrySetException(failure);
     } else {

@@ -33,6 +33,7 @@ void DefaultPopupCanvas::SetReadbackFunction(ReadbackFunction fn) { Readback() =
 eng::Task<void> DefaultPopupCanvas::CaptureScreenAsync() {
   if (IsCaptured()) co_return;
   isCapturing = true;
+  returning_ = false;
   eng::Camera* main = eng::Camera::Main();
   aCamera = main;
   if (!main) {
@@ -106,6 +107,7 @@ eng::Task<void> DefaultPopupCanvas::CaptureScreenAsync() {
 
 void DefaultPopupCanvas::ReturnScreen() {
   ++returnCount_;
+  returning_ = true;
   if (maskSaved_)
     if (eng::Camera* main = eng::Camera::Main()) main->SetCullingMask(originalCullingMask);
   if (uiMaskSaved_)
@@ -131,6 +133,7 @@ void DefaultPopupCanvas::ReturnScreen() {
 }
 
 void DefaultPopupCanvas::CleanupCapture() {
+  returning_ = false;
   capturedTexture.reset();
   if (auto* image = displayUI.TryGet()) {
     image->SetSprite(nullptr);

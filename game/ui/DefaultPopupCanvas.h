@@ -59,6 +59,8 @@ class DefaultPopupCanvas : public eng::Component {
   void CaptureScreen() { CaptureScreenAsync().Forget(); }
   void ReturnScreen();
   bool IsCaptured() const { return maskSaved_ || isCapturing; }
+  // The frame is being given back (its fade-out runs); it stays captured until that ends.
+  bool IsReturning() const { return returning_; }
   void SaveAllScrollPositions();
   void RestoreAllScrollPositions();
 
@@ -89,4 +91,5 @@ class DefaultPopupCanvas : public eng::Component {
   bool uiMaskSaved_ = false;
   // Bumped by every return: a read-back that comes back later belongs to an older capture.
   unsigned returnCount_ = 0;
+  bool returning_ = false;
 };

@@ -9,6 +9,7 @@ std::shared_ptr<PopupInfo> PopupInfo::Create(eng::GameObject& popup, E_PopupType
                                              DestroyedAction destroyedAction) {
   std::shared_ptr<PopupInfo> info(new PopupInfo(popup, type));
   if (auto* root = popup.GetComponent<PopupRoot>()) {
+    info->captureScreen_ = root->captureScreen;
     std::weak_ptr<PopupInfo> weak = info;
     root->SetOnDestroyListener([weak, action = std::move(destroyedAction)] {
       if (auto self = weak.lock())
@@ -35,6 +36,6 @@ std::string PopupInfo::GetPopupName() const {
 }
 
 bool PopupInfo::ShouldCaptureScreen() const {
-  PopupRoot* root = GetRoot();
-  return root && root->captureScreen;
+  if (PopupRoot* root = GetRoot()) captureScreen_ = root->captureScreen;
+  return captureScreen_;
 }

@@ -32,6 +32,8 @@ class PopupInfo : public std::enable_shared_from_this<PopupInfo> {
   void Hide() const;
   // The object's name without "(Clone)": the popup's asset key.
   std::string GetPopupName() const;
+  // Whether the popup dims a captured frame behind it; once the popup is destroyed, what it said
+  // last (the entry still has to give the frame back as it leaves the stack).
   bool ShouldCaptureScreen() const;
 
  private:
@@ -40,4 +42,5 @@ class PopupInfo : public std::enable_shared_from_this<PopupInfo> {
   eng::Ref<eng::GameObject> popupObj;
   E_PopupType type;
   std::string name_;
+  mutable bool captureScreen_ = false;
 };

@@ -24,11 +24,11 @@
 #include "game/data/RewardData.h"
 #include "game/ui/AlertPopup.h"
 #include "game/ui/DefaultPopupCanvas.h"
+#include "game/ui/ITransitionOverlay.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/Q.h"
 #include "game/ui/RewardPopup.h"
 #include "game/ui/Transition.h"
-#include "game/ui/ITransitionOverlay.h"
 #include "game/ui/UpdatePopup.h"
 
 #include <algorithm>
@@ -283,9 +283,11 @@ void PopupManager::RemovePopupFromList(const std::shared_ptr<PopupInfo>& info) {
   if (it != popupList.end()) popupList.erase(it);
   DefaultPopupCanvas* backdrop = nullptr;
   if (auto* canvas = defaultCanvas.TryGet()) backdrop = canvas->GetComponent<DefaultPopupCanvas>();
-  if (info->GetPopup() && info->ShouldCaptureScreen() && !HasCaptureScreenPopup())
+  // A popup destroyed by itself leaves here from its destroy listener: it still gives the frame back.
+  if (info->ShouldCaptureScreen() && !HasCaptureScreenPopup())
     if (backdrop) backdrop->ReturnScreen();
-  if (popupList.empty() && backdrop && backdrop->IsCaptured()) {
+  // A capture already being given back is not a capture left behind.
+  if (popupList.empty() && backdrop && backdrop->IsCaptured() && !backdrop->IsReturning()) {
     eng::Log::Warning("PopupManager: All popups closed but capture screen is still active. Force returning screen.");
     backdrop->ReturnScreen();
   }

@@ -192,3 +192,25 @@ TEST_F(AudioMixerTest, OwnVoicesAreStoppedAndTurnedOneByOneAndTouchNeitherTrackN
   EXPECT_TRUE(mixer.IsMusicPlaying("bgm_main"));
   EXPECT_THROW(mixer.StopVoice(own, -1), std::invalid_argument);
 }
+
+TEST(NullAudioBackendTest, ALongRunKeepsTheLatestCallsAndForgetsOldStoppedVoicesOnly) {
+  NullAudioBackend out;
+  AudioClipAsset clip;
+  clip.key = "Loop";
+  out.Play(1, clip, true, 1.f);  // a voice that plays through the whole run
+  clip.key = "Shot";
+  const size_t shots = 3 * NullAudioBackend::kKeptVoices;
+  for (size_t i = 0; i < shots; ++i) {
+    out.Play(100 + i, clip, false, 1.f);
+    out.Stop(100 + i);
+  }
+  EXPECT_LT(out.Calls().size(), 2 * NullAudioBackend::kKeptCalls);
+  EXPECT_GE(out.Calls().size(), NullAudioBackend::kKeptCalls);
+  EXPECT_EQ(out.Calls().back().op, NullAudioBackend::Op::Stop);
+  EXPECT_EQ(out.Calls().back().voice, 100 + shots - 1);
+  EXPECT_LE(out.Voices().size(), 2 * NullAudioBackend::kKeptVoices);
+  ASSERT_TRUE(out.Voices().count(1));
+  EXPECT_TRUE(out.Voices().at(1).playing) << "a playing voice is never forgotten";
+  EXPECT_EQ(out.PlayingCount("Loop"), 1);
+  EXPECT_TRUE(out.Voices().count(100 + shots - 1)) << "the latest stopped voice is still known";
+}

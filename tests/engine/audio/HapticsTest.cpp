@@ -43,3 +43,18 @@ TEST_F(EngineTest, HapticsPlayAtTheClipLevelOnlyWhileSwitchedOnAndTheRecorderKee
   EXPECT_THROW(haptics.Play(bad), std::invalid_argument);
   EXPECT_EQ(recorder.PlayedClips().size(), 1u);
 }
+
+TEST_F(EngineTest, TheRecorderOfALongRunKeepsTheLatestClipsAndDoesNotGrowWithIt) {
+  Haptics& haptics = Engine().Service<Haptics>();
+  HapticsRecorder& recorder = *haptics.Recorder();
+  HapticClip clip;
+  clip.SetJson(kDoc);
+  const size_t plays = 5 * HapticsRecorder::kKeptClips + 3;
+  for (size_t i = 0; i < plays; ++i) {
+    haptics.SetClipLevel(i + 1 == plays ? 0.5f : 1.f);
+    haptics.Play(clip);
+  }
+  EXPECT_GE(recorder.PlayedClips().size(), HapticsRecorder::kKeptClips);
+  EXPECT_LT(recorder.PlayedClips().size(), 2 * HapticsRecorder::kKeptClips);
+  EXPECT_EQ(recorder.PlayedClips().back().level, 0.5f) << "the last clip played is kept";
+}

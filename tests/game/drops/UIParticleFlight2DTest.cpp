@@ -84,6 +84,7 @@ TEST_F(UIParticleFlight2DTest, TheEndCallbackRunsOnceOnEveryPath) {
     const char* log;
     std::function<void(UIParticleManager&, eng::RectTransform&, UIParticleManager::Callback)> spawn;
     bool destroyTargetMidFlight = false;
+    bool withASceneLoad = false;  // the target goes with a scene that was unloaded: a cancellation
   };
   const std::vector<Case> cases{
       {"success", "", [](auto& s, auto& to, auto cb) { s.SpawnParticle(3, "StarIcon", "Fx_ItemMerge", &to, cb); }},
@@ -99,6 +100,8 @@ TEST_F(UIParticleFlight2DTest, TheEndCallbackRunsOnceOnEveryPath) {
        }},
       {"target destroyed mid-flight", "Animation Error: ",
        [](auto& s, auto& to, auto cb) { s.SpawnParticle(3, "StarIcon", "Fx_ItemMerge", &to, cb); }, true},
+      {"target gone with a scene load", "",
+       [](auto& s, auto& to, auto cb) { s.SpawnParticle(3, "StarIcon", "Fx_ItemMerge", &to, cb); }, true, true},
   };
   SetUpService();
   for (const Case& c : cases) {
@@ -109,6 +112,10 @@ TEST_F(UIParticleFlight2DTest, TheEndCallbackRunsOnceOnEveryPath) {
     if (c.destroyTargetMidFlight) {
       Advance(0.1);
       eng::Destroy(to.GetGameObject());
+      if (c.withASceneLoad) {
+        Engine().RegisterScene("Raid", [](eng::Scene&) {});
+        Engine().LoadScene("Raid", eng::LoadSceneMode::Additive);
+      }
     }
     Advance(2.5);
     EXPECT_EQ(calls, 1) << c.name;
@@ -116,6 +123,9 @@ TEST_F(UIParticleFlight2DTest, TheEndCallbackRunsOnceOnEveryPath) {
       EXPECT_TRUE(log.HasError(c.log)) << c.name;
     } else {
       EXPECT_TRUE(log.Texts(eng::LogLevel::Error).empty()) << c.name;
+    }
+    if (c.withASceneLoad) {
+      EXPECT_EQ(log.Count("A flight ended with the scene it was in"), 3) << c.name;
     }
     EXPECT_EQ(ActiveChildren(&Icons()), 0) << c.name << ": every icon is back in its pool";
   }

@@ -228,6 +228,26 @@ TEST_F(PopupLayerTest, TheFirstCapturingPopupFreezesTheBackdropAndTheLastOneRetu
   EXPECT_FALSE(backdrop->IsCaptured());
 }
 
+TEST_F(PopupLayerTest, ACapturingPopupDestroyedByItselfGivesTheFrameBackAsItLeaves) {
+  ui_test::LogCapture log;
+  auto* backdrop = Layer().GetPopupCanvas()->GetComponent<DefaultPopupCanvas>();
+  PopupRoot* capturing = Open("CapturingPopup");
+  Open("PopupA");
+  Advance(0.5);
+  ASSERT_TRUE(backdrop->IsCaptured());
+  eng::Destroy(capturing->GetGameObject());
+  Frames(1);
+  EXPECT_EQ(Layer().PopupCount(), 1);
+  EXPECT_EQ(eng::Camera::Main()->CullingMask(), -1) << "the plain popup left open needs no frozen frame";
+  EXPECT_TRUE(backdrop->IsReturning());
+  // The last popup closes while the frame is still fading back: nothing was left behind.
+  Layer().CloseCurrentPopup(true);
+  Advance(PopupPrefabs::HIDE_SECONDS + 0.5);
+  EXPECT_FALSE(log.HasWarning("capture screen is still active"));
+  EXPECT_FALSE(backdrop->IsCaptured());
+  EXPECT_FALSE(backdrop->IsReturning());
+}
+
 TEST_F(PopupLayerTest, ACapturingPopupClosedBeforeItsReadBackLeavesNothingBehind) {
   auto* backdrop = Layer().GetPopupCanvas()->GetComponent<DefaultPopupCanvas>();
   eng::CompletionSource<std::optional<std::vector<std::uint8_t>>> pending;
