@@ -178,7 +178,7 @@ eng::GameObject& Event_RankPopup::Build(const std::string& key, bool isPrevious,
   eng::Slider& slider = EventRewardProgressBase::BuildSlider(panel, "CoinProgress", {-40.f, 610.f}, {440.f, 36.f});
   eng::Text& count = PopupPrefabs::AddText(panel, "CoinCountText", {-40.f, 560.f}, {440.f, 50.f});
   Item_Article& next = Item_Article::Build(panel, "Reward", {300.f, 600.f});
-  eng::Button& info = PopupPrefabs::AddButton(panel, "InfoButton", {380.f, 780.f}, {80.f, 80.f});
+  eng::Button& info = PopupPrefabs::AddButton(panel, "InfoButton", {-395.f, 780.f}, {80.f, 80.f});
   PopupPrefabs::AddText(info.GetTransform(), "Label", {0.f, 0.f}, {80.f, 80.f}).SetText("?");
   info.onClick.AddListener([] {
     if (PopupManager* popups = PopupManager::Instance()) popups->Add(INFO_KEY, E_PopupType::Default).Forget();
