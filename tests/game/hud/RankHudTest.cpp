@@ -1,12 +1,15 @@
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/boot/GameLinks.h"
 #include "game/events/EventPrefabs.h"
 #include "game/events/Event_RankItem.h"
 #include "game/events/Event_RankPopup.h"
 #include "game/events/Event_RankRewardProgressHud.h"
 #include "game/events/Event_RankUtils.h"
+#include "game/events/UI_PrestigeRoom.h"
 #include "game/hud/Event_RankHud.h"
 #include "tests/game/events/EventsTestSupport.h"
 #include "tests/game/hud/HudTestSupport.h"
@@ -173,6 +176,29 @@ TEST_F(RankHudTest, TheEndedCyclePopupClaimsOnceForTwoTaps) {
   EXPECT_EQ(UDS().GetItemCount(E_ItemType::Dice), dice + LargeNumber(6)) << "three dice rows of 2, once";
   EXPECT_EQ(Utils::GetMedalCount(), 2);
   EXPECT_FALSE(Utils::CanClaimPreviousCycleReward());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RankHudTest, MedalsRaiseTheGradeAndTheRoomFollowsOnceThePopupsHaveClosed) {
+  Engine().RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
+  GameLinks::ConnectEvents();  // medals reach the grade check
+  PopupManager::Instance()->Add("PopupOption", E_PopupType::Default).Forget();
+  Advance(0.5);
+  ASSERT_TRUE(EventHelper::AddEventItem("Event_PrestigeClub", E_ItemType::Event_PrestigeClub_Medal, LargeNumber(20)));
+  EXPECT_EQ(Utils::GetMyVipGrade(), 2) << "costs 5 and 10: two grades in one check";
+  EXPECT_EQ(logs.Count("[Event_RankUtils] VipGrade upgraded: 0 -> 2 (Medals: 20)"), 1);
+  Advance(1.0);
+  EXPECT_NE(Engine().ActiveScene().Name(), UI_PrestigeRoom::SCENE_NAME) << "a popup is still open";
+  Close(*OpenPopup("PopupOption"));
+  ASSERT_TRUE(RunUntil([] { return eng::GameObject::FindObjectOfType<UI_PrestigeRoom>() != nullptr; }, 10));
+  UI_PrestigeRoom* room = eng::GameObject::FindObjectOfType<UI_PrestigeRoom>();
+  ASSERT_TRUE(RunUntil([&] { return room->upgradeOldGrade == 0; }, 5)) << "the grade-up starts from the old grade";
+  EXPECT_EQ(room->bgImage->GetSprite()->name, "bg_prestige_room_0");
+  ASSERT_TRUE(RunUntil([&] { return room->upgradeOldGrade == -1; }, 5)) << "the GradeUp state's event";
+  EXPECT_EQ(room->bgImage->GetSprite()->name, "bg_prestige_room_2");
 }
 
 }  // namespace
