@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/Layers.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -68,6 +69,16 @@ void StealScene::Build(eng::Scene&) {
   camera.SetClearFlags(eng::CameraClearFlags::SolidColor);
   camera.SetBackgroundColor(eng::Color(0.09f, 0.1f, 0.2f, 1.f));
   cameraObj.AddComponent<eng::CameraBrain>();
+  // The HUD's camera draws the UI layer over the scene, stacked on the main camera (the popup
+  // layer's camera joins the stack after it, so popups cover the HUD).
+  eng::GameObject& hudCameraObj = eng::GameObject::Create("Camera_UI");
+  auto& hudCamera = hudCameraObj.AddComponent<eng::Camera>();
+  hudCamera.SetOrthographic(true);
+  hudCamera.SetRenderType(eng::CameraRenderType::Overlay);
+  hudCamera.SetClearFlags(eng::CameraClearFlags::Depth);
+  hudCamera.SetCullingMask(1 << eng::Layers::kUI);
+  camera.SetCullingMask(camera.CullingMask() & ~(1 << eng::Layers::kUI));
+  camera.AddToStack(hudCamera);
 
   eng::GameObject& light = eng::GameObject::Create("Directional Light");
   light.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
@@ -101,7 +112,7 @@ void StealScene::Build(eng::Scene&) {
                                            eng::Color(0.3f, 0.65f, 0.85f), floorsRoot);
       eng::GameObject& arrow =
           eng::Primitives::CreateObject(eng::PrimitiveType::Box, "Arrow", &floorObj.GetTransform());
-      arrow.GetTransform().SetLocalPosition({0.f, 1.4f, 0.f});
+      arrow.GetTransform().SetLocalPosition({0.f, 0.8f, -0.4f});
       arrow.GetTransform().SetLocalEulerAngles({0.f, 45.f, 45.f});
       arrow.GetTransform().SetLocalScale({0.45f, 0.45f, 0.45f});
       Paint(arrow, eng::Color(1.f, 0.9f, 0.2f));
@@ -125,7 +136,8 @@ void StealScene::Build(eng::Scene&) {
 
   eng::RectTransform& canvasRect = eng::RectTransform::Create(HUD_CANVAS);
   auto& canvas = canvasRect.GetGameObject().AddComponent<eng::Canvas>();
-  canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceOverlay);
+  canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
+  canvas.SetWorldCamera(&hudCamera);
   auto& scaler = canvasRect.GetGameObject().AddComponent<eng::CanvasScaler>();
   scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
   scaler.SetReferenceResolution({1080.f, 1920.f});

@@ -229,11 +229,13 @@ UI_StealPlayer& UI_StealPlayer::Build(eng::Transform& parent) {
   eng::Text& name = PopupPrefabs::AddText(root, "NameText", {80.f, 830.f}, {560.f, 80.f});
   eng::Text& coins = PopupPrefabs::AddText(root, "CurrentStoleCoinText", {80.f, 740.f}, {560.f, 80.f});
   coins.SetText("0");
+  name.SetColor(eng::Color::White());
+  coins.SetColor(eng::Color(1.f, 0.85f, 0.3f, 1.f));
 
   eng::RectTransform& barRect = eng::RectTransform::Create("CurrentStoleProgress", &root);
   barRect.SetAnchoredPosition({0.f, 600.f});
   barRect.SetSizeDelta({800.f, 40.f});
-  barRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.15f, 0.15f, 0.2f, 0.9f));
+  barRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.35f, 0.35f, 0.45f, 0.9f));
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &barRect);
   fill.Stretch();
   fill.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(1.f, 0.8f, 0.2f, 1.f));
