@@ -83,6 +83,26 @@ const std::string* ShownText(const eng::GameObject& go) {
 std::string Whole(double v) { return eng::FormatNumber(std::floor(v), "F0"); }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A hook's later answer: its callback keeps the first one; Await waits for it at most `seconds`
+// of real time and tells whether it came.
+struct LaterAnswer {
+  std::shared_ptr<std::optional<bool>> value = std::make_shared<std::optional<bool>>();
+  std::function<void(bool)> Callback() const {
+    return [value = value](bool answer) {
+      if (!value->has_value()) *value = answer;
+    };
+  }
+  eng::Task<bool> Await(eng::Engine& engine, double seconds) const {
+    const double until = engine.RealtimeSinceStartup() + seconds;
+    eng::WaitUntil answered([value = value, until, &engine] {
+      return value->has_value() || engine.RealtimeSinceStartup() >= until;
+    });
+    co_await answered;
+    co_return value->has_value();
+  }
+  bool Get() const { return **value; }
+};
 }  // namespace
 
 ScriptBody::ScriptBody() = default;
@@ -241,6 +261,10 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "sign-out") {
       noArg();
       c.kind = ScriptCommand::Kind::SignOut;
+    } else if (verb == "cloud-restore") {
+      noArg();
+      c.kind = ScriptCommand::Kind::CloudRestore;
+      c.seconds = 30;
     } else if (verb == "buy") {
       c.kind = ScriptCommand::Kind::Buy;
       integers(1, "a store row index");
@@ -460,18 +484,12 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         co_await eng::NextFrame();
         break;
       case ScriptCommand::Kind::SignIn: {
-        auto answer = std::make_shared<std::optional<bool>>();
-        callHook("sign-in", input.signIn, c.target, std::function<void(bool)>([answer](bool signedIn) {
-                   if (!answer->has_value()) *answer = signedIn;
-                 }));
-        const double until = engine.RealtimeSinceStartup() + c.seconds;
-        eng::WaitUntil answered(
-            [answer, until, &engine] { return answer->has_value() || engine.RealtimeSinceStartup() >= until; });
-        co_await answered;
-        if (!answer->has_value())
+        const LaterAnswer answer;
+        callHook("sign-in", input.signIn, c.target, answer.Callback());
+        if (!co_await answer.Await(engine, c.seconds))
           throw ScriptError(at + "the sign-in with " + c.target + " had no answer within " +
                             eng::FormatNumber(c.seconds, "0.###") + " s");
-        eng::Log::Info("[Script] sign-in {0} {1}", c.target, **answer ? "true" : "false");
+        eng::Log::Info("[Script] sign-in {0} {1}", c.target, answer.Get() ? "true" : "false");
         break;
       }
       case ScriptCommand::Kind::SignOut:
@@ -483,6 +501,15 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         callHook("buy", input.buy, index, std::function<void(bool)>([index](bool success) {
                    eng::Log::Info("[Script] buy {0} {1}", index, success ? "true" : "false");
                  }));
+        break;
+      }
+      case ScriptCommand::Kind::CloudRestore: {
+        const LaterAnswer answer;
+        callHook("cloud-restore", input.cloudRestore, answer.Callback());
+        if (!co_await answer.Await(engine, c.seconds))
+          throw ScriptError(at + "the cloud restore had no answer within " + eng::FormatNumber(c.seconds, "0.###") +
+                            " s");
+        eng::Log::Info("[Script] cloud-restore {0}", answer.Get() ? "true" : "false");
         break;
       }
       case ScriptCommand::Kind::Ad: {

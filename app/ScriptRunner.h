@@ -32,6 +32,8 @@
 //   sign-out          sign out and forget the account
 //   buy INDEX         start the purchase of the store row INDEX as a shop button would and go on;
 //                     log "[Script] buy {0} {1}" with the row and true or false when it ends
+//   cloud-restore     restore the save from the signed-in player's cloud copy, wait up to 30 s
+//                     for the answer and log "[Script] cloud-restore {0}" with true or false
 //   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
 //   end               closes the innermost "repeat"
 //   quit              ask the game to quit
@@ -97,6 +99,7 @@ struct ScriptCommand {
     SignIn,
     SignOut,
     Buy,
+    CloudRestore,
     Repeat,
     Quit
   };
@@ -139,6 +142,8 @@ struct ScriptInput {
   // Starts the purchase of the store row; the result comes later through the callback. Throws
   // for an index that is no row.
   std::function<void(int index, std::function<void(bool)> onResult)> buy;
+  // Restores the save from the cloud copy; the answer comes through the callback.
+  std::function<void(std::function<void(bool)> onAnswer)> cloudRestore;
   // True once the run must end (a signal, the run's time limit): a pause stops waiting then.
   std::function<bool()> stopRequested;
 };

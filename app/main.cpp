@@ -26,12 +26,14 @@
 #include "game/data/StoreData.h"
 #include "game/slot/SlotManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/FirebaseManager.h"
 #include "game/services/GameServices.h"
 #include "game/services/OvPlatformLoginProp.h"
 #include "game/stage/DiceManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialHelper.h"
 #include "sdk/ads/AdMediation.h"
+#include "sdk/cloud/LocalCloudDocuments.h"
 #include "sdk/review/InAppReview.h"
 #include "sdk/signin/LocalAuthService.h"
 #include "sdk/store/LocalStore.h"
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     sdk::InAppReview::CheckSettings(*settings);
     sdk::LocalAuthService::CheckSettings(*settings);
     sdk::LocalStore::CheckSettings(*settings);
+    sdk::LocalCloudDocuments::CheckSettings(*settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillfen: %s\n", e.what());
     return app::CommandLine::kUsageExitCode;
@@ -222,6 +225,12 @@ int main(int argc, char** argv) {
                                  if (!rows || !rows->count(index))
                                    throw std::runtime_error("no store row has the index " + std::to_string(index));
                                  GameServices::UDS().Purchase(*rows->at(index), std::move(onResult), true, nullptr);
+                               },
+                           .cloudRestore =
+                               [](std::function<void(bool)> onAnswer) {
+                                 FirebaseManager* cloud = FirebaseManager::GetInstance();
+                                 if (!cloud) throw std::runtime_error("the cloud backend is not part of this run");
+                                 cloud->DownLoadData(std::move(onAnswer));
                                },
                            .stopRequested = stopDue};
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));

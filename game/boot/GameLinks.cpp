@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reactive/Subscription.h"
 #include "game/boot/PopupLayerPresenter.h"
+#include "game/boot/SplashScene.h"
 #include "game/core/CoreLinks.h"
 #include "game/core/E_TutorialStep.h"
 #include "game/core/IGameAnalytics.h"
@@ -23,6 +24,7 @@
 #include "game/hud/star/StarRewardGrant.h"
 #include "game/minigames/CardPackFlow.h"
 #include "game/services/AdManager.h"
+#include "game/services/FirebaseManager.h"
 #include "game/services/GameServices.h"
 #include "game/services/OvAnalyticsProp.h"
 #include "game/services/OvRemoteProp.h"
@@ -32,6 +34,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/UpdatePopup.h"
 
 #include <functional>
 #include <memory>
@@ -102,6 +105,10 @@ void GameLinks::Connect() {
   StageRules::Use(std::make_shared<HudStageRules>());
   UserDataSystem& userData = GameServices::UDS();
   userData.ConnectInappPurchase(&GameServices::SHS());
+  // After a purchase, the cloud copy of the save (when the backend has started).
+  GameServices::SHS().UploadUserData = [] {
+    if (FirebaseManager* cloud = FirebaseManager::GetInstance()) cloud->UploadUserData(nullptr);
+  };
   userData.ShowRewardAd = ShowRewardAd;
   RecordLoadedLinks& loaded = eng::Engine::Get().Service<RecordLoadedLinks>();
   loaded.boosters.Dispose();
@@ -115,6 +122,25 @@ void GameLinks::Connect() {
     AtlasManager* atlases = AtlasManager::GetInstance();
     return atlases ? atlases->GetItemSprite(type, customData) : nullptr;
   };
+}
+
+void GameLinks::ConnectCloudBackend() {
+  // The splash starts the backend once its dependency check answered in time; the remote
+  // configuration is fetched once the backend has started.
+  SplashScene::SetCloudBackendStarter([] {
+    FirebaseManager* cloud = FirebaseManager::Instance();
+    cloud->OnStarted = [] { OvRemoteProp::FetchRemote().Forget(); };
+    cloud->InitFirebase();
+  });
+  // The update popup asks the live settings (no backend: no forced update, no address).
+  UpdatePopup::SetForceUpdateProvider([] {
+    const FirebaseManager* cloud = FirebaseManager::GetInstance();
+    return cloud && cloud->NeedForceUpdate();
+  });
+  UpdatePopup::SetUpdateUrlProvider([] {
+    const FirebaseManager* cloud = FirebaseManager::GetInstance();
+    return cloud ? cloud->GetUpdateUrl() : std::string();
+  });
 }
 
 void GameLinks::ConnectEvents() {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SortingLayer.h"
+#include "game/boot/GameLinks.h"
 #include "game/boot/SplashScene.h"
 #if defined(QUILLFEN_CHEATS)
 #include "game/cheats/CheatPopupLauncher.h"
@@ -56,6 +57,7 @@ void GameStartup::Register(eng::Engine& engine) {
   RaidPrefabs::RegisterAll(assets);
   TutorialPrefabs::RegisterAll(assets);
   CollectionPrefabs::RegisterAll(assets);
+  GameLinks::ConnectCloudBackend();
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
   if (!engine.HasScene(StealScene::NAME))
     engine.RegisterScene(StealScene::NAME, [](eng::Scene& scene) {

@@ -4,11 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/Crypto.h"
+#include "sdk/sqlite/SqliteDatabase.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <sqlite3.h>
 
 #include <stdexcept>
 #include <utility>
@@ -29,46 +29,13 @@ std::string Hex(const unsigned char* data, size_t size) {
   return out;
 }
 
-// One prepared statement with bound text parameters.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-      throw std::runtime_error(std::string("store ledger: ") + sqlite3_errmsg(db));
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  Statement& Bind(int index, const std::string& text) {
-    if (sqlite3_bind_text(stmt_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK)
-      throw std::runtime_error(std::string("store ledger: ") + sqlite3_errmsg(db_));
-    return *this;
-  }
-  // True while a row is there.
-  bool Step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw std::runtime_error(std::string("store ledger: ") + sqlite3_errmsg(db_));
-  }
-  std::string Text(int column) const {
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-  }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
 }  // namespace
 
 LocalStore::LocalStore(Outcome outcome, Interrupt interrupt, std::filesystem::path ledger)
     : outcome_(outcome), interrupt_(interrupt), ledgerPath_(std::move(ledger)) {}
 
 LocalStore::~LocalStore() {
-  if (db_) sqlite3_close(db_);
+  db_.reset();
   OPENSSL_cleanse(key_.data(), key_.size());
 }
 
@@ -97,34 +64,18 @@ void LocalStore::CheckSettings(const eng::Settings& settings) {
   }
 }
 
-void LocalStore::Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw std::runtime_error("store ledger: " + message);
-  }
-}
-
 void LocalStore::OpenLedger() {
-  if (sqlite3_open_v2(ledgerPath_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
-    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw std::runtime_error("store ledger " + ledgerPath_.filename().string() + ": " + message);
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  Exec(
+  db_ = std::make_unique<SqliteDatabase>(ledgerPath_, "store ledger");
+  db_->Exec(
       "CREATE TABLE IF NOT EXISTS transactions (id TEXT PRIMARY KEY, product TEXT NOT NULL, state TEXT NOT NULL);"
       "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
-  Statement select(db_, "SELECT value FROM meta WHERE key = 'receipt_key'");
+  SqliteStatement select(*db_, "SELECT value FROM meta WHERE key = 'receipt_key'");
   if (select.Step()) {
     key_ = select.Text(0);
   } else {
     const eng::Bytes random = eng::Crypto::RandomBytes(32);
     key_ = Hex(random.data(), random.size());
-    Statement(db_, "INSERT INTO meta (key, value) VALUES ('receipt_key', ?1)").Bind(1, key_).Step();
+    SqliteStatement(*db_, "INSERT INTO meta (key, value) VALUES ('receipt_key', ?1)").Bind(1, key_).Step();
   }
   if (key_.size() != 64) throw std::runtime_error("store ledger: the receipt key is damaged");
 }
@@ -139,7 +90,7 @@ void LocalStore::Initialize(const std::vector<std::string>& productIds, std::wea
     std::vector<std::pair<std::string, std::string>> owed;
     try {
       OpenLedger();
-      Statement select(db_, "SELECT product, id FROM transactions WHERE state = 'paid' ORDER BY rowid");
+      SqliteStatement select(*db_, "SELECT product, id FROM transactions WHERE state = 'paid' ORDER BY rowid");
       while (select.Step()) owed.emplace_back(select.Text(0), select.Text(1));
     } catch (const std::exception& e) {
       eng::Log::Error("[Store] {}", e.what());
@@ -208,7 +159,7 @@ void LocalStore::InitiatePurchase(const std::string& productId) {
   const eng::Bytes random = eng::Crypto::IdentifierBytes(12);
   const std::string transactionId = "local-" + Hex(random.data(), random.size());
   try {
-    Statement(db_, "INSERT INTO transactions (id, product, state) VALUES (?1, ?2, 'paid')")
+    SqliteStatement(*db_, "INSERT INTO transactions (id, product, state) VALUES (?1, ?2, 'paid')")
         .Bind(1, transactionId)
         .Bind(2, productId)
         .Step();
@@ -243,7 +194,7 @@ void LocalStore::ConfirmPendingPurchase(const std::string& transactionId) {
   }
   if (!db_) return;
   try {
-    Statement(db_, "UPDATE transactions SET state = 'confirmed' WHERE id = ?1").Bind(1, transactionId).Step();
+    SqliteStatement(*db_, "UPDATE transactions SET state = 'confirmed' WHERE id = ?1").Bind(1, transactionId).Step();
   } catch (const std::exception& e) {
     eng::Log::Error("[Store] {}", e.what());
   }

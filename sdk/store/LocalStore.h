@@ -10,16 +10,17 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
-
-struct sqlite3;
 
 namespace eng {
 class Settings;
 }
 
 namespace sdk {
+
+class SqliteDatabase;
 
 class LocalStore : public IStore {
  public:
@@ -47,7 +48,6 @@ class LocalStore : public IStore {
 
  private:
   void OpenLedger();
-  void Exec(const char* sql);
   std::string Sign(const std::string& productId, const std::string& transactionId) const;
   void Deliver(const std::string& productId, const std::string& transactionId);
   void Fail(const std::string& productId, const std::string& reason, const std::string& message);
@@ -55,7 +55,7 @@ class LocalStore : public IStore {
   Outcome outcome_;
   Interrupt interrupt_;
   std::filesystem::path ledgerPath_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<SqliteDatabase> db_;
   std::string key_;
   std::weak_ptr<IStoreListener> listener_;
   std::map<std::string, StoreProduct> products_;

@@ -455,3 +455,32 @@ TEST_F(ScriptRunnerTest, GameCommandsGoThroughTheirHooks) {
     }
   }
 }
+
+TEST_F(ScriptRunnerTest, AnsweredCommandsLogTheirAnswerAndFailWithoutOne) {
+  testing_support::LogCapture logs;
+  EXPECT_THROW(ScriptRunner::Parse("cloud-restore now\n", "t"), ScriptError);
+  std::function<void(bool)> purchase;
+  app::ScriptInput input{.signIn = [](const std::string&, std::function<void(bool)> onAnswer) { onAnswer(true); },
+                         .buy = [&](int, std::function<void(bool)> onResult) { purchase = std::move(onResult); },
+                         .cloudRestore = [](std::function<void(bool)> onAnswer) { onAnswer(false); }};
+  auto run = ScriptRunner::Run(ScriptRunner::Parse("sign-in Google\nbuy 201\ncloud-restore\n", "t"), input);
+  ASSERT_TRUE(RunUntil([&] { return run.IsCompleted(); }, 2));
+  run.Result();
+  EXPECT_TRUE(logs.Contains("[Script] sign-in Google true"));
+  EXPECT_TRUE(logs.Contains("[Script] cloud-restore false"));
+  // A buy goes on at once and logs its result when it comes.
+  EXPECT_FALSE(logs.Contains("[Script] buy"));
+  ASSERT_TRUE(purchase);
+  purchase(true);
+  EXPECT_TRUE(logs.Contains("[Script] buy 201 true"));
+
+  input.cloudRestore = [](std::function<void(bool)>) {};  // never answers
+  auto silent = ScriptRunner::Run(ScriptRunner::Parse("cloud-restore\n", "t"), input);
+  ASSERT_TRUE(RunUntil([&] { return silent.IsCompleted(); }, 40, 0.5));
+  try {
+    silent.Result();
+    ADD_FAILURE() << "a restore without an answer passed";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("the cloud restore had no answer within 30 s"), std::string::npos) << e.what();
+  }
+}

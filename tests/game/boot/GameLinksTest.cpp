@@ -27,7 +27,8 @@ TEST_F(GameLinksTest, AFreshEngineAfterTheWiringHasEveryOutletSet) {
                links.itemSprite);
   EXPECT_FALSE(Balancing::IsConnected());
   EXPECT_EQ(dynamic_cast<HudStageRules*>(&StageRules::Current()), nullptr);
-  EXPECT_FALSE(userData.InappPurchase() || userData.ShowRewardAd || userData.RecordLoaded.HasObservers());
+  EXPECT_FALSE(userData.InappPurchase() || userData.ShowRewardAd || userData.RecordLoaded.HasObservers() ||
+               GameServices::SHS().UploadUserData);
 
   GameLinks::Connect();
   GameLinks::ConnectPopupLayer();
@@ -44,6 +45,7 @@ TEST_F(GameLinksTest, AFreshEngineAfterTheWiringHasEveryOutletSet) {
   EXPECT_NE(dynamic_cast<HudStageRules*>(&StageRules::Current()), nullptr);
   EXPECT_EQ(userData.InappPurchase(), &GameServices::SHS());
   EXPECT_TRUE(userData.ShowRewardAd);
+  EXPECT_TRUE(GameServices::SHS().UploadUserData);
   EXPECT_TRUE(userData.RecordLoaded.HasObservers());
   EXPECT_EQ(PopupManager::Instance()->GetItemParticleSpawner(), UIParticleManager::GetInstance());
   EXPECT_NE(PopupManager::Instance()->GetItemParticleSpawner(), nullptr);

@@ -10,6 +10,7 @@
 #include "game/boot/GameStartup.h"
 #include "game/boot/SplashScene.h"
 #include "game/core/LocalPreferences.h"
+#include "game/services/FirebaseManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/AlertPopup.h"
 #include "game/ui/PopupManager.h"
@@ -132,7 +133,10 @@ TEST_F(StartupTest, ANewPlayerStartsAndEntersTheStageBehindTheCurtain) {
   EXPECT_EQ(push->initializeCalls, 1);
   EXPECT_EQ(push->copiedPictures.size(), 2u);
   EXPECT_EQ(LocalPreferences::Get().GetInt("is_copied_push_image"), 1);
-  EXPECT_EQ(cloudCheck->checks, 1);
+  // The splash's check, the backend's own when it starts, then the remote configuration's.
+  EXPECT_EQ(cloudCheck->checks, 3);
+  ASSERT_NE(FirebaseManager::GetInstance(), nullptr);
+  EXPECT_TRUE(FirebaseManager::GetInstance()->IsLive());
   EXPECT_EQ(social->activations, 1);
   EXPECT_EQ(ads->initCalls, 1);
   EXPECT_TRUE(std::filesystem::exists(SaveFilePath()));
@@ -160,8 +164,8 @@ TEST_F(StartupTest, SilentCloudAndSocialSdksAreWaitedForAtMostOneSecondEach) {
   answerCloud_ = false;
   answerSocial_ = false;
   bool backendStarted = false;
-  SplashScene::SetCloudBackendStarter([&] { backendStarted = true; });
   StartWith(ClockAnswer::Fails);
+  SplashScene::SetCloudBackendStarter([&] { backendStarted = true; });
   ASSERT_TRUE(RunStartup());
   SplashScene::SetCloudBackendStarter({});
   EXPECT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
