@@ -94,12 +94,20 @@ void TutorialHelper::ShowPointerOnly(eng::GameObject& target, eng::Vector2 point
   }
   PlacePointer(target, pointerOffset);
   if (auto* pointer = pointerObj.TryGet()) pointer->SetActive(true);
-  eng::Button& button = TakeButton(target);
-  button.SetInteractable(true);
   eng::Ref<TutorialHelper> self(this);
-  tapListener_ = button.onClick.AddListener([self] {
-    if (auto* helper = self.TryGet()) helper->OnPointerOnlyTap();
-  });
+  if (!dynamic_cast<eng::RectTransform*>(&target.GetTransform())) {
+    TutorialTapRelay& relay = target.GetOrAddComponent<TutorialTapRelay>();
+    relay.onTap = [self] {
+      if (auto* helper = self.TryGet()) helper->OnPointerOnlyTap();
+    };
+    tapRelay_ = &relay;
+  } else {
+    eng::Button& button = TakeButton(target);
+    button.SetInteractable(true);
+    tapListener_ = button.onClick.AddListener([self] {
+      if (auto* helper = self.TryGet()) helper->OnPointerOnlyTap();
+    });
+  }
   tapArmed_ = true;
   ActivateTargetAndParents(target);
 }
@@ -193,6 +201,8 @@ void TutorialHelper::RemoveHole() {
 }
 
 void TutorialHelper::RestoreButton() {
+  if (TutorialTapRelay* relay = tapRelay_.TryGet()) eng::Destroy(relay);
+  tapRelay_.Reset();
   eng::Button* button = targetButton_.TryGet();
   if (!button) return;
   if (tapListener_ >= 0) button->onClick.RemoveListener(tapListener_);

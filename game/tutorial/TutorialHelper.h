@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventInterfaces.h"
 
 #include <functional>
 #include <string>
@@ -23,6 +24,16 @@ class GameObject;
 class HighlightMask;
 class Transform;
 }  // namespace eng
+
+// The tap of a 3D target (a ground block, a floor) under a pointer-only step: a click handler
+// beside the object's own ones (a Button would keep a 3D object's clicks from its handlers).
+class TutorialTapRelay : public eng::Component, public eng::IPointerClickHandler {
+ public:
+  std::function<void()> onTap;
+  void OnPointerClick(eng::PointerEventData&) override {
+    if (onTap) onTap();
+  }
+};
 
 class TutorialHelper : public eng::Component {
  public:
@@ -74,6 +85,7 @@ class TutorialHelper : public eng::Component {
   eng::Task<void> AutoHideAsync(float duration);
 
   eng::Ref<eng::Button> targetButton_;
+  eng::Ref<TutorialTapRelay> tapRelay_;
   int tapListener_ = -1;
   bool buttonWasInteractable_ = true;
   bool buttonTaken_ = false;

@@ -1,8 +1,11 @@
 #include "engine/assets/Assets.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsRaycaster.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HighlightHole.h"
@@ -259,6 +262,33 @@ TEST_F(TutorialDisplayTest, APointerOnlyOverlayEndsOnTheFirstTapAndBlocksNothing
   TapRoll();
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(rolls, 1);
+  Frames(1);
+  EXPECT_EQ(Overlay(), nullptr);
+}
+
+// A 3D object's own tap handler, as a ground block or a floor of a raid has one.
+class TapCounter : public eng::Component, public eng::IPointerClickHandler {
+ public:
+  int taps = 0;
+  void OnPointerClick(eng::PointerEventData&) override { ++taps; }
+};
+
+TEST_F(TutorialDisplayTest, APointerOnlyStepOnA3DObjectEndsOnThatObjectsOwnTap) {
+  eng::GameObject* camera = eng::GameObject::Find("Main Camera");
+  camera->AddComponent<eng::PhysicsRaycaster>();
+  camera->GetTransform().SetPosition({0.f, 0.f, -10.f});
+  eng::GameObject& block = eng::GameObject::Create("GroundBlock");
+  block.AddComponent<eng::BoxCollider>();
+  auto& own = block.AddComponent<TapCounter>();
+  eng::Task<eng::GameObject*> made = Engine().Service<eng::Assets>().InstantiateAsync(TutorialHelper::KEY);
+  ASSERT_TRUE(RunUntil([&] { return made.IsCompleted(); }, 2));
+  int taps = 0;
+  made.Result()->GetComponent<TutorialHelper>()->ShowPointerOnly(block, {0.f, 2.f}, [&] { ++taps; });
+  Frames(1);
+  eng::EventSystem::Get().TapObject("GroundBlock");
+  Frames(1);
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(own.taps, 1);
   Frames(1);
   EXPECT_EQ(Overlay(), nullptr);
 }
