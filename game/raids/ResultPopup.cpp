@@ -14,6 +14,8 @@
 #include "game/core/UserDataSystem.h"
 #include "game/ui/PopupPrefabs.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -70,7 +72,7 @@ void ResultPopup::SetResult(bool isSuccess, E_ItemType rewardType, const LargeNu
   const int m = UserDataSystem::Current().GetUD().DiceResultMultiplier;
   if (m > 1) {
     SetActive(diceMultContainer, true);
-    if (eng::Text* t = diceMultText.TryGet()) t->SetText("x" + std::to_string(m));
+    if (eng::Text* t = diceMultText.TryGet()) t->SetText(fmt::format("x{0}", m));
     PlayMultiplierAnimation(amount, m, amount / static_cast<double>(m));
     return;
   }
