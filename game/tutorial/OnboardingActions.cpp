@@ -238,7 +238,15 @@ eng::Task<void> OnboardingActions::ShowPopup(OnboardingAction action) {
     co_return;
   }
   eng::Log::Info("[Onboarding] ShowPopup - AddressableKey: " + action.popupAddressableKey);
-  co_await PopupManager::Instance()->Add(action.popupAddressableKey, E_PopupType::Default);
+  // A key that names no asset could never open: skipped, so that the script goes on.
+  if (!eng::Engine::Get().Service<eng::Assets>().Contains(action.popupAddressableKey)) {
+    eng::Log::Error("[Onboarding] ShowPopup: no popup asset under the key '" + action.popupAddressableKey + "'");
+    co_return;
+  }
+  PopupManager* popups = PopupManager::Instance();
+  if (!popups)
+    throw std::runtime_error("there is no popup layer to open '" + action.popupAddressableKey + "' on");
+  co_await popups->Add(action.popupAddressableKey, E_PopupType::Default);
   eng::Log::Info("[Onboarding] ShowPopup completed: " + action.popupAddressableKey);
 }
 

@@ -19,9 +19,9 @@ TEST_F(UI_StageStartupTest, ANewPlayerSeesTheFirstRunShapeAndTheOnboardingStarts
   EXPECT_TRUE(f.Child("EventButtons/Harvest_Event_Shown")->ActiveSelf());
   EXPECT_FALSE(f.Child("EventButtons/Harvest_Event_Hidden")->ActiveSelf());
   EXPECT_TRUE(logs.Contains("[UI_Stage] Starting onboarding..."));
-  EXPECT_TRUE(logs.Contains("[Onboarding] No steps found! Check TutorialData.json"));
   EXPECT_EQ(logs.Count("[Onboarding] Loading JSON..."), 1);
-  EXPECT_FALSE(OnboardingSequence::IsActive());
+  EXPECT_TRUE(logs.Contains("[Onboarding] Starting new onboarding sequence"));
+  EXPECT_TRUE(OnboardingSequence::IsActive());
 }
 
 TEST_F(UI_StageStartupTest, ARunningOnboardingIsToldTheSceneIsBack) {

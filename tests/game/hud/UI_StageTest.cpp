@@ -13,6 +13,7 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StageRules.h"
 #include "game/stage/StageScene.h"
+#include "game/tutorial/TutorialDataLoader.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
@@ -27,6 +28,8 @@ namespace {
 class UI_StageTest : public player_test::PlayerDataTest {};
 
 TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
+  // A new player's HUD and its own rolls: no onboarding script (the onboarding has its own tests).
+  Engine().Service<eng::Assets>().RegisterText(TutorialDataLoader::RESOURCES_PATH, "{}");
   UserData& u = UseRecord();
   u.TutorialProgress.CompletedSteps.insert(E_TutorialStep::Roll_Mult_Button);  // the multiplier shows
   u.Inventory[E_ItemType::Dice] = LargeNumber(30);

@@ -312,6 +312,12 @@ TEST_F(OnboardingSequenceTest, ImmediateActionsDelaysAndTheEnd) {
   EXPECT_TRUE(logs.HasWarning("[Onboarding] ShowDialogue action has no message keys!"));
   EXPECT_TRUE(logs.HasWarning("[Onboarding] ShowPopup action has no popupAddressableKey!"));
   EXPECT_TRUE(logs.HasWarning("[Onboarding] ShowPointerOnly action has no tutorialStep!"));
+  // A popup key that names no asset ends the step with an error naming the key.
+  OnboardingAction popup = Action(E_OnboardingActionType::ShowPopup);
+  popup.popupAddressableKey = "Popup_Nowhere";
+  done = Run(popup);
+  EXPECT_TRUE(*done);
+  EXPECT_TRUE(logs.HasError("[Onboarding] ShowPopup: no popup asset under the key 'Popup_Nowhere'"));
 
   // EndTutorial with None records only the milestone; actions after it never run.
   UseScript({R"({"actionType": "EndTutorial"})", kDice25});
