@@ -242,6 +242,16 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
       c.kind = ScriptCommand::Kind::TapWhen;
       std::tie(c.target, c.text) = SplitFirst(arg);
       if (c.text.empty()) throw ScriptError(where + "tap-when expects a path and a target, got " + Quoted(arg));
+    } else if (verb == "tap-in") {
+      needArg();
+      c.kind = ScriptCommand::Kind::TapIn;
+      std::tie(c.target, c.text) = splitPath(arg);
+      if (!c.text.empty() && c.text.front() == '"') {
+        const auto [object, rest] = splitPath(c.text);
+        if (!rest.empty()) throw ScriptError(where + "tap-in expects an image and an object, got " + Quoted(arg));
+        c.text = object;
+      }
+      if (c.text.empty()) throw ScriptError(where + "tap-in expects an image and an object, got " + Quoted(arg));
     } else if (verb == "read") {
       needArg();
       c.kind = ScriptCommand::Kind::Read;
@@ -398,6 +408,10 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
       case ScriptCommand::Kind::TapWhen:
         if (!input.tap) throw ScriptError(at + "taps are not available in this run");
         if (eng::GameObject::Find(c.target)) input.tap(c.text);
+        co_await eng::NextFrame();
+        break;
+      case ScriptCommand::Kind::TapIn:
+        callHook("tap-in", input.tapIn, c.target, c.text);
         co_await eng::NextFrame();
         break;
       case ScriptCommand::Kind::Back:

@@ -6,6 +6,8 @@
 //   tap-if PATH       tap it when an active object has that name or path, else do nothing
 //   tap-when PATH TARGET  tap TARGET when an active object has the name or path PATH, else do
 //                     nothing
+//   tap-in IMAGE OBJECT  tap the point of the 3D-scene image IMAGE (a WorldImage with its click
+//                     detector) where the 3D object OBJECT shows; fail when it does not show there
 //   back              press the back key
 //   pause [SECONDS]   send the application to the background for that long (default 1), then back
 //   expect PATH       fail unless an active object has that name or path
@@ -81,6 +83,7 @@ struct ScriptCommand {
     Tap,
     TapIf,
     TapWhen,
+    TapIn,
     Back,
     Pause,
     Expect,
@@ -124,6 +127,8 @@ struct ScriptItems {
 // that cannot act (no dice manager in the scene, ...) throws std::exception with the reason.
 struct ScriptInput {
   std::function<void(const std::string& path)> tap;
+  // Taps where the 3D object shows on the image; throws with the reason when it cannot.
+  std::function<void(const std::string& image, const std::string& object)> tapIn;
   std::function<void()> back;
   std::function<ScriptItems()> items;
   std::function<void(int, int)> dice;

@@ -32,6 +32,7 @@
 #include "game/stage/DiceManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialHelper.h"
+#include "game/ui/WorldImageClickDetector.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/cloud/LocalCloudDocuments.h"
 #include "sdk/review/InAppReview.h"
@@ -165,6 +166,19 @@ int main(int argc, char** argv) {
   eng::Task<void> scriptRun;
   if (options.scriptFile) {
     app::ScriptInput input{.tap = [](const std::string& path) { eng::EventSystem::Get().TapObject(path); },
+                           .tapIn =
+                               [](const std::string& image, const std::string& object) {
+                                 eng::GameObject* imageObject = eng::GameObject::Find(image);
+                                 eng::GameObject* shown = eng::GameObject::Find(object);
+                                 if (!imageObject) throw std::runtime_error("no active image \"" + image + "\"");
+                                 if (!shown) throw std::runtime_error("no active object \"" + object + "\"");
+                                 auto* detector = imageObject->GetComponent<WorldImageClickDetector>();
+                                 if (!detector) throw std::runtime_error("\"" + image + "\" has no click detector");
+                                 eng::Vector2 point;
+                                 if (!detector->ScreenPointOfObject(*shown, point))
+                                   throw std::runtime_error("\"" + object + "\" does not show on \"" + image + "\"");
+                                 eng::EventSystem::Get().Tap(point);
+                               },
                            .back = [] { eng::EventSystem::Get().InjectBackKey(); },
                            .items =
                                [] {

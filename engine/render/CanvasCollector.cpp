@@ -10,6 +10,7 @@
 #include "engine/ui/HighlightMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/Text.h"
@@ -179,6 +180,28 @@ void CanvasCollector::AddGraphics(const GameObject& go, const Context& context, 
                              Rect(0, 0, 1, 1), toWorld, color, ppu, target);
           break;
       }
+    } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
+      if (!rt || hideGraphic) continue;
+      const RenderTarget* texture = raw->Texture();
+      Color color = raw->DrawColor();
+      color.a *= context.alpha;
+      if (!texture || color.a <= 0.f) continue;
+      DrawItem item;
+      item.clip = context.clip;
+      item.objectId = go.InstanceId();
+      item.texture = {TextureKind::Target, {}, texture->InstanceId()};
+      const Rect r = rt->GetRect();
+      const Rect& uv = raw->UvRect();
+      const Matrix4 toWorld = rt->LocalToWorldMatrix();
+      auto corner = [&](float fx, float fy) {
+        Vertex2D v;
+        v.position = Vector3(toWorld * Vector4(r.x + fx * r.width, r.y + fy * r.height, 0.f, 1.f));
+        v.uv = {uv.x + fx * uv.width, uv.y + fy * uv.height};
+        v.color = color;
+        return v;
+      };
+      item.vertices = {corner(0, 0), corner(0, 1), corner(1, 1), corner(0, 0), corner(1, 1), corner(1, 0)};
+      out.items.push_back(std::move(item));
     } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
       if (!rt || hideGraphic) continue;
       Color multiply = text->Tint();

@@ -130,6 +130,67 @@ GlRenderer::~GlRenderer() {
   if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  for (auto& [id, buffer] : targets_) Release(buffer);
+}
+
+void GlRenderer::Release(TargetBuffer& buffer) {
+  if (buffer.frameBuffer) glDeleteFramebuffers(1, &buffer.frameBuffer);
+  if (buffer.color) glDeleteTextures(1, &buffer.color);
+  if (buffer.depth) glDeleteRenderbuffers(1, &buffer.depth);
+  buffer = {};
+}
+
+void GlRenderer::DrawTargets(const RenderPlan& plan) {
+  // Buffers of targets no camera draws any more go.
+  for (auto it = targets_.begin(); it != targets_.end();) {
+    const bool drawn = std::any_of(plan.targets.begin(), plan.targets.end(),
+                                   [&](const TargetDraw& t) { return t.target == it->first; });
+    if (drawn) {
+      ++it;
+    } else {
+      Release(it->second);
+      it = targets_.erase(it);
+    }
+  }
+  for (const TargetDraw& t : plan.targets) {
+    const int width = std::max(1, t.width), height = std::max(1, t.height);
+    TargetBuffer& b = targets_[t.target];
+    if (!b.frameBuffer || b.width != width || b.height != height) {
+      Release(b);
+      glGenFramebuffers(1, &b.frameBuffer);
+      glGenTextures(1, &b.color);
+      glGenRenderbuffers(1, &b.depth);
+      glBindTexture(GL_TEXTURE_2D, b.color);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+      glBindFramebuffer(GL_FRAMEBUFFER, b.frameBuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw GlError("GlRenderer: the render texture of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels cannot be made");
+      b.width = width;
+      b.height = height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, b.frameBuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    for (const CameraPass& pass : t.passes) DrawPass(plan, pass);
+  }
+}
+
+GLuint GlRenderer::TextureFor(const TextureRef& ref) const {
+  if (ref.kind != TextureKind::Target) return textures_.Get(ref);
+  auto it = targets_.find(ref.target);
+  return it == targets_.end() ? 0 : it->second.color;
 }
 
 void GlRenderer::EnsureFrame(int width, int height) {
@@ -170,6 +231,10 @@ void GlRenderer::Draw(const RenderPlan& plan) {
   glCullFace(GL_BACK);
 
   SetupMeshProgram(plan);
+  DrawTargets(plan);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, frameWidth_, frameHeight_);
   for (const CameraPass& pass : plan.passes) DrawPass(plan, pass);
 
   // Overlay canvases: screen pixels, over everything.
@@ -308,10 +373,13 @@ void GlRenderer::DrawItem2D(const DrawItem& item, Batch& batch) {
                                                  v.color.g, v.color.b, v.color.a});
   };
   switch (item.kind) {
-    case DrawItem::Kind::Triangles:
-      begin(textures_.Get(item.texture), false);
+    case DrawItem::Kind::Triangles: {
+      const GLuint texture = TextureFor(item.texture);
+      if (!texture) return;  // a target nothing drew this frame
+      begin(texture, false);
       for (const Vertex2D& v : item.vertices) push(v);
       break;
+    }
     case DrawItem::Kind::Points:
       begin(textures_.White(), true);
       for (const Vertex2D& v : item.vertices) push(v);

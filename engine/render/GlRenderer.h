@@ -1,6 +1,8 @@
 #pragma once
 // Draws a frame's RenderPlan with OpenGL 3.3 into an off-screen frame of the plan's size, which
-// is then copied to the window; the frame stays readable until the next one (screenshots).
+// is then copied to the window; the frame stays readable until the next one (screenshots). The
+// plan's off-screen targets are drawn first, each into a texture of its own (kept while a camera
+// draws into it every frame), which the items that show the target then sample.
 // Meshes are lit by the plan's directional lights and ambient light; 2D items are blended in the
 // plan's order, clipped by scissor; particles are round point sprites. Needs the window's GL
 // context to be current for its whole life.
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -60,6 +63,16 @@ class GlRenderer {
   void AddText(const DrawItem& item, Batch& batch);
   void Flush(Batch& batch);
   void SetScissor(const Rect& viewport, const std::optional<Rect>& clip);
+  void DrawTargets(const RenderPlan& plan);
+  // The texture an item samples; 0 for a target that was not drawn this frame.
+  GLuint TextureFor(const TextureRef& ref) const;
+
+  struct TargetBuffer {
+    GLuint frameBuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  void Release(TargetBuffer& buffer);
+  std::unordered_map<int, TargetBuffer> targets_;
 
   std::shared_ptr<FontLibrary> fonts_;
   TextureCache textures_;

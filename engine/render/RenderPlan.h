@@ -17,11 +17,12 @@ namespace eng {
 
 class Camera;
 
-enum class TextureKind { White, File, RoundedRect };
+enum class TextureKind { White, File, RoundedRect, Target };
 
 struct TextureRef {
   TextureKind kind = TextureKind::White;
   std::string path;  // for File: absolute, or relative to the content folder
+  int target = 0;    // for Target: the instance id of the off-screen target (RenderPlan::targets)
   friend bool operator==(const TextureRef&, const TextureRef&) = default;
 };
 
@@ -111,8 +112,18 @@ struct CameraPass {
   std::vector<Blended> blended;  // in draw order
 };
 
+// What the cameras with a target texture draw into that target, drawn before the screen's passes
+// (targets in the order their first camera draws). A target that no camera draws this frame has
+// no entry; items that show it then draw nothing.
+struct TargetDraw {
+  int target = 0;  // the target's instance id
+  int width = 0, height = 0;
+  std::vector<CameraPass> passes;  // in draw order; viewports in the target's pixels
+};
+
 struct RenderPlan {
   int width = 0, height = 0;
+  std::vector<TargetDraw> targets;
   std::vector<CameraPass> passes;  // in draw order
   std::vector<WorldDraw> world;
   std::vector<CanvasDraw> canvases;  // every canvas; passes and `overlays` refer to them

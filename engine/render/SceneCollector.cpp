@@ -206,12 +206,19 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
   }
 
   // ---- Cameras
-  std::vector<Camera*> bases;
-  for (Camera* c : Camera::AllCameras())
-    if (c->RenderType() == CameraRenderType::Base && !c->TargetTexture() && c->TargetDisplay() == 0) bases.push_back(c);
-  std::stable_sort(bases.begin(), bases.end(),
-                   [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+  std::vector<Camera*> bases, targeted;
+  for (Camera* c : Camera::AllCameras()) {
+    if (c->RenderType() != CameraRenderType::Base) continue;
+    if (c->TargetTexture())
+      targeted.push_back(c);
+    else if (c->TargetDisplay() == 0)
+      bases.push_back(c);
+  }
+  auto byDepth = [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); };
+  std::stable_sort(bases.begin(), bases.end(), byDepth);
+  std::stable_sort(targeted.begin(), targeted.end(), byDepth);
 
+  std::vector<CameraPass>* into = &plan.passes;
   auto addPass = [&](const Camera& cam, const Rect& viewport, bool stacked) {
     CameraPass pass;
     pass.camera = &cam;
@@ -271,16 +278,30 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       return a.distance > b.distance;
     });
-    plan.passes.push_back(std::move(pass));
+    into->push_back(std::move(pass));
   };
-  for (Camera* base : bases) {
-    const Rect viewport = base->PixelRect();
-    if (viewport.width <= 0.f || viewport.height <= 0.f) continue;
-    addPass(*base, viewport, false);
-    for (Camera* overlay : base->Stack())
+  auto addBase = [&](Camera& base) {
+    const Rect viewport = base.PixelRect();
+    if (viewport.width <= 0.f || viewport.height <= 0.f) return;
+    addPass(base, viewport, false);
+    for (Camera* overlay : base.Stack())
       if (overlay->IsActiveAndEnabled() && overlay->RenderType() == CameraRenderType::Overlay)
         addPass(*overlay, viewport, true);
+  };
+  // Off-screen targets first: what their cameras draw is ready when the screen shows it.
+  for (Camera* cam : targeted) {
+    const RenderTarget* target = cam->TargetTexture();
+    auto it = std::find_if(plan.targets.begin(), plan.targets.end(),
+                           [&](const TargetDraw& t) { return t.target == target->InstanceId(); });
+    if (it == plan.targets.end()) {
+      plan.targets.push_back({target->InstanceId(), target->Width(), target->Height(), {}});
+      it = plan.targets.end() - 1;
+    }
+    into = &it->passes;
+    addBase(*cam);
   }
+  into = &plan.passes;
+  for (Camera* base : bases) addBase(*base);
   return plan;
 }
 

@@ -81,6 +81,7 @@ bool TextureCache::HasImage(const std::string& path) const { return !path.empty(
 GLuint TextureCache::Get(const TextureRef& ref) const {
   switch (ref.kind) {
     case TextureKind::White:
+    case TextureKind::Target:  // the renderer's own targets: not files
       return white_;
     case TextureKind::RoundedRect:
       return rounded_;

@@ -21,6 +21,8 @@
 #include "game/hud/profile/PlayerPopupPrefabs.h"
 #include "game/hud/star/StarPrefabs.h"
 #include "game/minigames/CollectionPrefabs.h"
+#include "game/minigames/EggDropPrefabs.h"
+#include "game/minigames/TreasureHunterScene.h"
 #include "game/raids/AttackScene.h"
 #include "game/raids/RaidPlaceholder.h"
 #include "game/raids/RaidPrefabs.h"
@@ -57,6 +59,8 @@ void GameStartup::Register(eng::Engine& engine) {
   RaidPrefabs::RegisterAll(assets);
   TutorialPrefabs::RegisterAll(assets);
   CollectionPrefabs::RegisterAll(assets);
+  EggDropPrefabs::RegisterAll(assets);
+  TreasureHunterScene::Register(engine, assets);
   GameLinks::ConnectCloudBackend();
   if (!engine.HasScene(SPLASH_SCENE)) engine.RegisterScene(SPLASH_SCENE, &SplashScene::Build);
   if (!engine.HasScene(StealScene::NAME))

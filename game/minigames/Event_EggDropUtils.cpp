@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/ConfigKey.h"
+#include "game/core/EnumTable.h"
 #include "game/core/EventRecord.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/ConfigHelper.h"
@@ -132,6 +133,7 @@ void Event_EggDropUtils::AddEgg(E_EggType eggType, int count) {
   const E_EggType keys = KeyColour(eggType);
   const int total = GetEggCount(keys) + count;
   const int need = GetNeedCount(keys);
+  eng::Log::Info("[Event_EggDrop] {0} egg counted: {1}/{2}", ColourName(keys), total, need);
   if (total < need) {
     record->Set(CountKey(keys), total);
     return;
@@ -139,6 +141,8 @@ void Event_EggDropUtils::AddEgg(E_EggType eggType, int count) {
   bool named = true;
   const GameData::RewardData reward = NextReward(keys, named);
   if (named) {
+    eng::Log::Info("[Event_EggDrop] {0} reward paid: {1} x{2}", ColourName(keys), EnumToString(reward.type),
+                   reward.amount);
     if (UserDataSystem* uds = UserDataSystem::TryCurrent()) uds->AddItem(reward);
     if (PopupManager* popups = PopupManager::Instance()) popups->ShowRewardPoup(reward);
   }

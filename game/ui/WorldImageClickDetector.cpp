@@ -27,13 +27,20 @@ void WorldImageClickDetector::Awake() {
     if (canvas->EffectiveRenderMode() == eng::CanvasRenderMode::ScreenSpaceCamera) uiCamera = canvas->WorldCamera();
 }
 
+eng::Camera* WorldImageClickDetector::EventCamera() const {
+  // The canvas as it is now: the image may have been built before it was put under its canvas.
+  const eng::Canvas* canvas = eng::Canvas::Of(GetGameObject());
+  if (!canvas) return uiCamera.TryGet();
+  return canvas->EventCamera();
+}
+
 bool WorldImageClickDetector::RayThrough(const eng::Vector2& screenPoint, eng::Camera*& camera, eng::Ray& ray) const {
   const WorldImage* image = worldImage.TryGet();
   const eng::RectTransform* rect = rectTransform.TryGet();
   camera = image ? image->ObjectCamera() : nullptr;
   if (!camera || !rect) return false;
   eng::Vector2 local;
-  if (!eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, uiCamera.TryGet(), local))
+  if (!eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, screenPoint, EventCamera(), local))
     return false;
   const eng::Rect r = rect->GetRect();
   if (r.width <= 0 || r.height <= 0) return false;
@@ -92,6 +99,17 @@ bool WorldImageClickDetector::WorldPositionToLocalPoint(const eng::Vector3& worl
   if (viewport.z < 0.f || viewport.x < 0.f || viewport.x > 1.f || viewport.y < 0.f || viewport.y > 1.f) return false;
   const eng::Rect r = rect->GetRect();
   localPoint = {r.x + viewport.x * r.width, r.y + viewport.y * r.height};
+  return true;
+}
+
+bool WorldImageClickDetector::ScreenPointOfObject(const eng::GameObject& object, eng::Vector2& screenPoint) const {
+  screenPoint = {0.f, 0.f};
+  eng::Vector3 at = object.GetTransform().Position();
+  if (const auto* collider = object.GetComponent<eng::Collider>()) at = collider->GetBounds().center;
+  eng::Vector2 local;
+  const eng::RectTransform* rect = rectTransform.TryGet();
+  if (!rect || !WorldPositionToLocalPoint(at, local)) return false;
+  screenPoint = eng::RectTransformUtility::LocalPointToScreenPoint(*rect, local, EventCamera());
   return true;
 }
 

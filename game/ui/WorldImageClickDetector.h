@@ -56,6 +56,9 @@ class WorldImageClickDetector : public eng::UIBehaviour,
   // The local point of the image at which a 3D position shows; false (and (0, 0)) behind the
   // object camera or outside its view.
   bool WorldPositionToLocalPoint(const eng::Vector3& worldPosition, eng::Vector2& localPoint) const;
+  // The screen point at which a shown object appears on the image (its collider's centre, else its
+  // position); false when it does not show there.
+  bool ScreenPointOfObject(const eng::GameObject& object, eng::Vector2& screenPoint) const;
 
   // Set-up of the shown objects: colliders for their renderers, and layers.
   void AddCollidersToWorldObjects();
@@ -74,6 +77,8 @@ class WorldImageClickDetector : public eng::UIBehaviour,
   virtual void OnEmptySpaceClicked(const eng::Vector2& screenPoint, eng::PointerEventData& eventData);
 
  private:
+  // The camera the image's canvas is seen through now (none for an overlay canvas).
+  eng::Camera* EventCamera() const;
   // Steps 1-3 of the mapping: the object camera's ray through the screen point, when the point
   // falls on the image.
   bool RayThrough(const eng::Vector2& screenPoint, eng::Camera*& camera, eng::Ray& ray) const;

@@ -6,11 +6,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -323,3 +325,39 @@ TEST_F(SceneCollectorTest, ParticleRenderersDrawByTheirSortingOrderBeforeDistanc
       order.push_back(plan.world[b.index].item.objectId);
   EXPECT_EQ(order, (std::vector<int>{Id("NearFx"), Id("FarFx")}));
 }
+
+namespace {
+
+// A camera with a target texture draws into its target before the screen's cameras, not onto the
+// screen; a raw image showing the target samples it.
+TEST_F(SceneCollectorTest, TargetCamerasDrawIntoTheirTargetsBeforeTheScreen) {
+  MakeCamera("Main", 0);
+  auto& offscreen = MakeCamera("Offscreen", -5, {0, -100, -10});
+  MakeBox("Box", {0, -100, 0});
+  eng::RenderTexture target(64, 32);
+  offscreen.SetTargetTexture(&target);
+  auto& canvas = RectTransform::Create("Canvas").GetGameObject().AddComponent<eng::Canvas>();
+  RectTransform& rt = RectTransform::Create("Image", &canvas.GetTransform());
+  rt.SetSizeDelta({100, 50});
+  auto& image = rt.GetGameObject().AddComponent<eng::RawImage>();
+  image.SetTexture(&target);
+  RectTransform::Create("Empty", &canvas.GetTransform()).GetGameObject().AddComponent<eng::RawImage>();
+
+  const RenderPlan plan = Collect();
+  ASSERT_EQ(plan.targets.size(), 1u);
+  EXPECT_EQ(plan.targets[0].target, target.InstanceId());
+  EXPECT_EQ(plan.targets[0].width, 64);
+  ASSERT_EQ(plan.targets[0].passes.size(), 1u);
+  EXPECT_EQ(plan.targets[0].passes[0].camera, &offscreen);
+  EXPECT_EQ(plan.targets[0].passes[0].viewport, eng::Rect(0, 0, 64, 32));
+  ASSERT_EQ(plan.passes.size(), 1u);
+  EXPECT_EQ(plan.passes[0].camera->GetGameObject().Name(), "Main");
+  ASSERT_EQ(plan.overlays.size(), 1u);
+  const auto& items = plan.canvases[plan.overlays[0]].items;
+  ASSERT_EQ(items.size(), 1u);  // the image without a target draws nothing
+  EXPECT_EQ(items[0].texture.kind, eng::TextureKind::Target);
+  EXPECT_EQ(items[0].texture.target, target.InstanceId());
+  EXPECT_EQ(items[0].vertices.size(), 6u);
+}
+
+}  // namespace
