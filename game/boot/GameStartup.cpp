@@ -24,7 +24,6 @@
 #include "game/minigames/EggDropPrefabs.h"
 #include "game/minigames/TreasureHunterScene.h"
 #include "game/raids/AttackScene.h"
-#include "game/raids/RaidPlaceholder.h"
 #include "game/raids/RaidPrefabs.h"
 #include "game/raids/StealScene.h"
 #include "game/slot/SlotManager.h"
@@ -69,7 +68,6 @@ void GameStartup::Register(eng::Engine& engine) {
       PoolManager::Build();
     });
   AttackScene::RegisterScene(engine);
-  RaidPlaceholder::RegisterScenes(engine);
   if (!engine.HasScene(UI_PrestigeRoom::SCENE_NAME))
     engine.RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
   if (!engine.HasScene(STAGE_SCENE))
