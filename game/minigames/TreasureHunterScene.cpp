@@ -97,6 +97,7 @@ void BuildHud(Event_TreasureHunterManager& manager) {
   for (int i = 0; i < 4; ++i) {
     eng::RectTransform& container = eng::RectTransform::Create(fmt::format("RewardContainer_{0}", i), &sliderRect);
     container.SetSizeDelta({120.f, 120.f});
+    container.SetLocalScale(eng::Vector3(0.6f));
     hud.rewardContainerList.emplace_back(&container.GetGameObject());
     Item_Article& icon = Item_Article::Build(container, fmt::format("RewardIcon_{0}", i), {0.f, 70.f});
     hud.rewardIconList.emplace_back(&icon);
@@ -156,12 +157,12 @@ void TreasureHunterScene::Build(eng::Scene&) {
     stand.GetTransform().SetLocalScale({3.f, 0.25f, 1.6f});
     manager.objectStands.emplace_back(stand.GetComponent<eng::MeshRenderer>());
   }
-  // The picture lists: three pictures per size class, 70 pixels a cell.
+  // The picture lists: three pictures per size class, 45 pixels a cell.
   auto pictures = [](int x, int y) {
     std::vector<eng::SpritePtr> list;
     for (int k = 0; k < PICTURES_PER_CLASS; ++k)
       list.push_back(eng::Sprite::Make(fmt::format("TH_Object_{0}x{1}_{2}", x, y, k),
-                                       {70.f * static_cast<float>(x), 70.f * static_cast<float>(y)}));
+                                       {45.f * static_cast<float>(x), 45.f * static_cast<float>(y)}));
     return list;
   };
   manager.objects_1x1 = pictures(1, 1);
