@@ -384,6 +384,10 @@ class Checker {
   }
 
   // Every season has a card of each rarity that some pack's rates can draw.
+  static bool IsEggNeed(ConfigKey key) {
+    return key == ConfigKey::Event_EggDrop_Need_Egg_Count || key == ConfigKey::Event_EggDrop_Need_Rainbow_Egg_Count;
+  }
+
   void CheckCollectionRarities() {
     if (!Loaded("CollectionEventData") || !Loaded("Config")) return;
     std::map<int, std::string> drawable;  // rarity -> the first rate list that can draw it
@@ -526,6 +530,8 @@ class Checker {
           ConfigIssue(r, key, fmt::format("\"{}\" is not a whole number", value));
         else if (IsExchangeCost(key) && whole < 1)
           ConfigIssue(r, key, fmt::format("an exchange offer costs at least 1 point, not {}", whole));
+        else if (IsEggNeed(key) && whole < 1)
+          ConfigIssue(r, key, fmt::format("a reward needs at least 1 egg, not {}", whole));
         break;
       case Read::Flag: {
         std::string lower;

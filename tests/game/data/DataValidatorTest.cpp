@@ -95,6 +95,8 @@ const Break kBreaks[] = {
      "a rarity rate list needs 5 chances in percent that sum to 100 (has 5 summing to 99.9"},
     {"ExchangeCost", [](Json& s) { AddConfig(s, "Event_Collection_Change_Cost_2", "0"); },
      "Event_Collection_Change_Cost_2: an exchange offer costs at least 1 point, not 0"},
+    {"EggNeed", [](Json& s) { AddConfig(s, "Event_EggDrop_Need_Rainbow_Egg_Count", "0"); },
+     "Event_EggDrop_Need_Rainbow_Egg_Count: a reward needs at least 1 egg, not 0"},
     {"ExchangeReward", [](Json& s) { AddConfig(s, "Event_Collection_Change_Reward_1", "[]"); },
      "Event_Collection_Change_Reward_1: an exchange offer needs a reward"},
     {"GroupWithoutCards", [](Json& s) { s["CollectionRewardData"]["group:int"][1] = "9"; },
