@@ -41,14 +41,18 @@ void AttackUserGroundBlock::CheckGroundClick(eng::Vector2 screenPosition) {
 }
 
 // The onboarding points at a block (or its ground model) and waits for its tap, which the
-// tutorial overlay takes through the target's button.
+// tutorial overlay takes through the target's tap relay (or its button); a tap the block takes
+// by its own ray cast ends that step too (the overlay ends a step once).
 void AttackUserGroundBlock::EndPointingTutorial() {
   TutorialManager* tutorials = TutorialManager::GetInstance();
   TutorialHelper* helper = tutorials ? tutorials->CurrentHelper() : nullptr;
   eng::GameObject* target = helper ? helper->Target() : nullptr;
   if (!target || !helper->IsTapArmed()) return;
   if (target != &GetGameObject() && target != groundModel.TryGet()) return;
-  if (auto* button = target->GetComponent<eng::Button>()) button->onClick.Invoke();
+  if (auto* relay = target->GetComponent<TutorialTapRelay>(); relay && relay->onTap)
+    relay->onTap();
+  else if (auto* button = target->GetComponent<eng::Button>())
+    button->onClick.Invoke();
 }
 
 void AttackUserGroundBlock::SetOnClickGround(ClickCallback onClick) {
