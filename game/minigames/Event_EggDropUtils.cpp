@@ -179,7 +179,10 @@ void Event_EggDropUtils::AddClickedChicken(const std::string& chickenName) {
   if (std::find(names.begin(), names.end(), chickenName) != names.end()) return;
   names.push_back(chickenName);
   std::string joined;
-  for (size_t i = 0; i < names.size(); ++i) joined += (i ? "," : "") + names[i];
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) joined += ',';
+    joined += names[i];
+  }
   record->Set(kClickedKey, joined);
 }
 

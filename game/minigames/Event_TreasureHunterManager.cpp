@@ -32,7 +32,10 @@ const std::vector<std::array<Size, 3>> kTriples = {
 
 std::string Join(const std::vector<int>& cells) {
   std::string out;
-  for (size_t i = 0; i < cells.size(); ++i) out += (i ? "," : "") + std::to_string(cells[i]);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i) out += ',';
+    out += std::to_string(cells[i]);
+  }
   return out;
 }
 
