@@ -8,6 +8,7 @@
 #include "engine/config/Settings.h"
 #include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 #include "engine/render/WindowHost.h"
 #endif
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/boot/EtcManager.h"
 #include "game/boot/GameStartup.h"
 #include "game/boot/SplashScene.h"
@@ -211,6 +213,13 @@ int main(int argc, char** argv) {
                                [] {
                                  for (TutorialHelper* helper : eng::GameObject::FindObjectsOfType<TutorialHelper>())
                                    if (eng::GameObject* target = helper->Target(); target && helper->IsTapArmed()) {
+                                     // A 3D target the camera has turned away from cannot be tapped now.
+                                     if (!dynamic_cast<eng::RectTransform*>(&target->GetTransform())) {
+                                       const eng::Camera* camera = eng::Camera::Main();
+                                       if (!camera ||
+                                           camera->WorldToScreenPoint(target->GetTransform().Position()).z < 0.f)
+                                         return;
+                                     }
                                      eng::EventSystem::Get().TapObject(target->Path());
                                      return;
                                    }
