@@ -18,6 +18,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  if (enabled) Engine::Get().MarkRunnable(*this);
   if (!gameObject_ || destroying_ || !awoken_ || !gameObject_->ActiveInHierarchy()) return;
   Engine& e = Engine::Get();
   if (enabled) {

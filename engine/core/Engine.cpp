@@ -6,6 +6,7 @@
 #include "engine/core/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -33,6 +34,8 @@ Engine::~Engine() {
   }
   graveyardObjects_.clear();
   graveyardComponents_.clear();
+  servicesClosing_ = true;
+  serviceSlots_.clear();
   while (!serviceOrder_.empty()) {
     auto service = std::move(serviceOrder_.back());
     serviceOrder_.pop_back();
@@ -80,6 +83,11 @@ void Engine::SetResolution(int width, int height) {
 
 // ---- Registry ---------------------------------------------------------------
 
+size_t Engine::NextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 void Engine::Register(Component& c) {
   // Transforms have no per-frame callbacks: keeping them out halves the per-frame passes.
   if (dynamic_cast<Transform*>(&c)) return;
@@ -117,16 +125,27 @@ void Engine::CallSafely(Component& c, void (Component::*fn)(), const char* what)
 
 template <class F>
 void Engine::ForEachComponent(unsigned char skipMask, F&& f) {
-  // Components added during the pass wait for the next one. Those whose phase is the empty base
-  // version are passed over without touching them: their skip bits are kept beside the registry.
+  // Components added during the pass wait for the next one. The flags beside the registry let
+  // the pass skip without touching them: the phases a component leaves to the empty base version,
+  // and "not runnable" (not started, disabled, inactive or going), which is set here when seen
+  // and cleared by whatever may make the component runnable again (MarkRunnable).
   const size_t n = registry_.size();
+  const unsigned char skip = skipMask | kNotRunnable;
   for (size_t i = 0; i < n; ++i) {
-    if (registrySkips_[i] & skipMask) continue;
+    if (registrySkips_[i] & skip) continue;
     Component* c = registry_[i];
-    if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) continue;
+    if (!c || !c->started_ || !c->enabled_ || c->destroying_ || !c->gameObject_->activeInHierarchy_) {
+      registrySkips_[i] |= kNotRunnable;
+      continue;
+    }
     f(*c);
     if (registry_[i] == c && (c->skippedPhases_ & skipMask)) registrySkips_[i] |= skipMask;
   }
+}
+
+void Engine::MarkRunnable(Component& c) {
+  if (c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
+    registrySkips_[c.registryIndex_] &= static_cast<unsigned char>(~kNotRunnable);
 }
 
 void Engine::RunPendingStarts() {
@@ -139,6 +158,7 @@ void Engine::RunPendingStarts() {
       if (c->started_ || c->destroying_) continue;
       if (!c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;  // queued again on OnEnable
       c->started_ = true;
+      MarkRunnable(*c);
       CallSafely(*c, &Component::Start, "Start");
     }
   }

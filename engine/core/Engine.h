@@ -122,18 +122,23 @@ class Engine {
   // in reverse order of creation.
   template <class S>
   S& Service() {
+    // The frame asks for services all the time: a slot per type answers before the map does.
+    const size_t slot = ServiceSlot<S>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return *static_cast<S*>(serviceSlots_[slot]);
     auto it = services_.find(std::type_index(typeid(S)));
-    if (it != services_.end()) return *static_cast<S*>(it->second.get());
+    if (it != services_.end()) return Remember(slot, *static_cast<S*>(it->second.get()));
     auto holder = std::make_shared<S>(*this);
     S& ref = *holder;
     services_[std::type_index(typeid(S))] = holder;
     serviceOrder_.push_back(holder);
-    return ref;
+    return Remember(slot, ref);
   }
   template <class S>
   S* TryService() {
+    const size_t slot = ServiceSlot<S>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return static_cast<S*>(serviceSlots_[slot]);
     auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return it == services_.end() ? nullptr : &Remember(slot, *static_cast<S*>(it->second.get()));
   }
 
   Scheduler& GetScheduler() { return scheduler_; }
@@ -180,10 +185,32 @@ class Engine {
   bool quitRequested_ = false;
   bool inFrame_ = false;
 
+  static size_t NextServiceSlot();
+  template <class S>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  template <class S>
+  S& Remember(size_t slot, S& service) {
+    if (!servicesClosing_) {
+      if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+      serviceSlots_[slot] = &service;
+    }
+    return service;
+  }
+  // Per service type, the engine's instance (null until asked for); emptied, and no longer
+  // filled, once the services are being destroyed.
+  std::vector<void*> serviceSlots_;
+  bool servicesClosing_ = false;
   std::vector<Component*> registry_;
   // Per registry entry, the frame phases it is passed over in (a hole is passed over in all).
   std::vector<unsigned char> registrySkips_;
   static constexpr unsigned char kSkipAllPhases = 0xFF;
+  static constexpr unsigned char kNotRunnable = 0x80;
+  // The component may have become runnable (started, enabled, activated): the frame passes look
+  // at it again.
+  void MarkRunnable(Component& c);
   size_t registryHoles_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;

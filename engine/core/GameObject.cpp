@@ -73,6 +73,10 @@ void GameObject::UpdateActivation(bool parentActive) {
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (now) {
+    Engine& e = Engine::Get();
+    for (const auto& c : components_) e.MarkRunnable(*c);
+  }
   RunActivation(now);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActivation(activeInHierarchy_);
 }
