@@ -103,6 +103,7 @@ struct LaterAnswer {
   }
   bool Get() const { return **value; }
 };
+
 }  // namespace
 
 ScriptBody::ScriptBody() = default;
@@ -240,7 +241,12 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "tap-when") {
       needArg();
       c.kind = ScriptCommand::Kind::TapWhen;
-      std::tie(c.target, c.text) = SplitFirst(arg);
+      std::tie(c.target, c.text) = splitPath(arg);
+      if (!c.text.empty() && c.text.front() == '"') {
+        const auto [target, rest] = splitPath(c.text);
+        if (!rest.empty()) throw ScriptError(where + "tap-when expects a path and a target, got " + Quoted(arg));
+        c.text = target;
+      }
       if (c.text.empty()) throw ScriptError(where + "tap-when expects a path and a target, got " + Quoted(arg));
     } else if (verb == "tap-in") {
       needArg();

@@ -55,10 +55,10 @@ TEST_F(ScriptLocalizationTest, TheTermsFileHasEveryTermInEnglish) {
     EXPECT_FALSE(it->get<std::string>().empty()) << it.key();
     ++perCategory[it.key().substr(0, it.key().find('/'))];
   }
-  EXPECT_EQ(perCategory, (std::map<std::string, int>{{"AlertMsg", 9},
+  EXPECT_EQ(perCategory, (std::map<std::string, int>{{"AlertMsg", 10},
                                                      {"Common", 52},
                                                      {"Event", 18},
-                                                     {"Name", 82},
+                                                     {"Name", 94},
                                                      {"Popup", 79},
                                                      {"Push", 10},
                                                      {"Tutorial", 34},
