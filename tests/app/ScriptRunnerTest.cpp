@@ -249,6 +249,12 @@ TEST_F(ScriptRunnerTest, TapWhenTapsTheTargetOnlyWhileTheConditionIsThere) {
   auto commands = ScriptRunner::Parse("tap-when Floors/Arrow Floors\ntap-when Missing Floors\n", "t");
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(commands[0].kind, ScriptCommand::Kind::TapWhen);
+  // Either path may be quoted where a name holds blanks; nothing may follow the quoted target.
+  const auto quoted = ScriptRunner::Parse("tap-when \"Big Floors/Arrow\" \"Big Floors\"\n", "t");
+  ASSERT_EQ(quoted.size(), 1u);
+  EXPECT_EQ(quoted[0].target, "Big Floors/Arrow");
+  EXPECT_EQ(quoted[0].text, "Big Floors");
+  EXPECT_THROW(ScriptRunner::Parse("tap-when A \"B C\" D\n", "t"), ScriptError);
   auto& floors = eng::GameObject::Create("Floors");
   eng::GameObject::Create("Arrow", &floors.GetTransform());
   std::vector<std::string> taps;
