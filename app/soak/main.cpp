@@ -38,6 +38,7 @@
 #include "game/stage/StageManager.h"
 #include "game/ui/PopupManager.h"
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ constexpr long kPopupPatienceFrames = 60;
 constexpr long kRollsForFirstMeasure = 1000;
 // A stage that has not waited for a roll for this long is stuck (10 simulated minutes).
 constexpr long kStuckFrames = 60 * 600;
+constexpr const char* kAttackHud = "HUDCanvas/UI_AttackPlayer";
 
 struct Options {
   std::string dataDir;
@@ -242,6 +244,8 @@ class Soak {
       popupSince_ = frame;
     }
 
+    PlayRaid(frame);
+
     if (state == E_GameState::Idle && !popupOpen) {
       if (rolls_ >= options_.rolls) {
         if (++restFrames_ >= 60) Finish(engine);  // a second at rest: the last roll's drops are in
@@ -250,10 +254,45 @@ class Soak {
       restFrames_ = 0;
       if (eng::GameObject::Find(kRollButton) && frame % 10 == 0) eng::EventSystem::Get().TapObject(kRollButton);
     }
+    if (stage) stageFrame_ = frame;
+    if (!stage && stageFrame_ > 0 && frame - stageFrame_ > kStuckFrames) {
+      eng::Log::Error("[Soak] no stage for {} frames (scene {}); the soak stops", frame - stageFrame_,
+                      engine.ActiveScene().Name());
+      Finish(engine);
+      return;
+    }
     if (stage && SplashScene::IsStartupComplete() && frame - idleFrame_ > kStuckFrames && idleFrame_ > 0) {
       eng::Log::Error("[Soak] the stage has not waited for a roll for {} frames (state {}); the soak stops",
                       frame - idleFrame_, static_cast<int>(state));
       Finish(engine);
+    }
+  }
+
+  // The raids wait for the player: the attack for a tapped block (the centre first, then the
+  // others in turn, as a covered block refuses), the steal for a tapped floor of the row whose
+  // arrows show.
+  void PlayRaid(long frame) {
+    if (frame % 30 != 0) return;
+    if (eng::GameObject::Find(kAttackHud) && !eng::GameObject::Find("Transition_Title_Attack")) {
+      static constexpr int kOrder[] = {4, 0, 1, 2, 3, 5, 6, 7, 8};
+      const std::string block = fmt::format("AttackPlayerManager/GroundBlock_{0}", kOrder[attackTaps_++ % 9]);
+      if (eng::GameObject::Find(block)) TryTap(block);
+      return;
+    }
+    attackTaps_ = 0;
+    for (int row = 0; row < 3; ++row)
+      if (eng::GameObject::Find(fmt::format("Floors/Floor_{0}_0/Arrow", row))) {
+        TryTap(fmt::format("Floors/Floor_{0}_0", row));
+        return;
+      }
+  }
+
+  // A 3D object out of the camera's view cannot be tapped yet: the next try may find it in view.
+  static void TryTap(const std::string& path) {
+    try {
+      eng::EventSystem::Get().TapObject(path);
+    } catch (const std::exception& e) {
+      eng::Log::Info("[Soak] not tapped now: {}", e.what());
     }
   }
 
@@ -321,6 +360,8 @@ class Soak {
   long rolls_ = 0;
   long clears_ = 0;
   long idleFrame_ = 0;
+  long stageFrame_ = 0;  // the last frame with a stage (a raid or another scene has none)
+  int attackTaps_ = 0;
   long popupSince_ = -1;
   long restFrames_ = 0;
   bool firstMeasured_ = false;

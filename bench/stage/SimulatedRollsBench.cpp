@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/time/DateTime.h"
 #include "engine/ui/EventSystem.h"
 #include "game/boot/GameStartup.h"
@@ -17,6 +18,7 @@
 #include "game/core/UserDataSystem.h"
 #include "game/drops/DropManager.h"
 #include "game/stage/StageManager.h"
+#include "game/ui/PopupInfo.h"
 #include "game/ui/PopupManager.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +56,10 @@ class SimulatedStage {
     options.dataDir = folder_;
     options.contentDir = content;
     environment.SetFolders(eng::DataFolders::Resolve(options));
+    // A new player who has finished the onboarding (its milestones done), as the soak starts.
+    std::ofstream(folder_ / "SaveFile.dat")
+        << R"({"UserData":{"TutorialProgress":{"CompletedSteps":["Roll_Mult_Button","Upgrade_Complete",)"
+           R"("FirstShield_Ready","FirstAttack_Complete","Onboarding_Complete"]}}})";
     GameStartup::Start(*engine_);
     for (int i = 0; i < 60 * 120 && !Waiting(); ++i) engine_->Frame();
     if (!Waiting()) throw std::runtime_error("the stage scene did not come to wait for a roll");
@@ -81,14 +87,20 @@ class SimulatedStage {
       PopupManager* popups = PopupManager::GetInstance();
       popupFrames = popups && popups->PopupCount() > 0 ? popupFrames + 1 : 0;
       if (popupFrames >= 60) {
-        // The clear popup's close button goes on to the next stage; any other popup closes as the
-        // back key closes it.
-        if (eng::GameObject::Find(kClearClose))
+        // The clear popup's close button goes on to the next stage; any other popup closes as a
+        // player closes it.
+        // The top popup's own close button first (announcements the back key cannot close have one).
+        eng::GameObject* top = popups->Popups().back()->GetPopup();
+        eng::Transform* close = top ? top->GetTransform().Find("Panel/CloseButton") : nullptr;
+        if (close && close->GetGameObject().ActiveInHierarchy())
+          eng::EventSystem::Get().TapObject(close->GetGameObject().Path());
+        else if (eng::GameObject::Find(kClearClose))
           eng::EventSystem::Get().TapObject(kClearClose);
         else
           popups->CloseCurrentPopup(false);
         popupFrames = 0;
       }
+      if (i % 30 == 0) PlayRaid();
       if (started && Waiting() && Collected() && popupFrames == 0) return;
     }
     StageManager* stage = StageManager::Instance();
@@ -97,6 +109,26 @@ class SimulatedStage {
                              (stage ? std::to_string(static_cast<int>(stage->GetState())) : std::string("none")) +
                              ", started " + (started ? "yes" : "no") + ", collected " + (Collected() ? "yes" : "no") +
                              ", popups " + std::to_string(popups ? popups->PopupCount() : -1));
+  }
+
+  // A raid waits for the player: the attack for a tapped block (the centre first, then the others
+  // in turn), the steal for a tapped floor of the row whose arrows show.
+  void PlayRaid() {
+    std::string target;
+    if (eng::GameObject::Find("HUDCanvas/UI_AttackPlayer") && !eng::GameObject::Find("Transition_Title_Attack")) {
+      static constexpr int kOrder[] = {4, 0, 1, 2, 3, 5, 6, 7, 8};
+      target = "AttackPlayerManager/GroundBlock_" + std::to_string(kOrder[attackTaps_++ % 9]);
+    } else {
+      for (int row = 0; row < 3 && target.empty(); ++row)
+        if (eng::GameObject::Find("Floors/Floor_" + std::to_string(row) + "_0/Arrow"))
+          target = "Floors/Floor_" + std::to_string(row) + "_0";
+    }
+    if (target.empty() || !eng::GameObject::Find(target)) return;
+    try {
+      eng::EventSystem::Get().TapObject(target);
+    } catch (const std::exception&) {
+      // Out of the camera's view for now: the next try may find it in view.
+    }
   }
 
   long Frames() const { return engine_->FrameCount(); }
@@ -116,6 +148,7 @@ class SimulatedStage {
   std::filesystem::path folder_;
   std::unique_ptr<eng::Engine> engine_;
   int rolls_ = 0;
+  int attackTaps_ = 0;
 };
 
 void BM_SimulatedRolls(benchmark::State& state) {
