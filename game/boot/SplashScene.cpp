@@ -33,6 +33,7 @@
 #include "game/services/AdManager.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/ScreenCanvas.h"
 #include "game/ui/SoundManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/cloud/CloudDependencies.h"
@@ -123,12 +124,8 @@ void SplashScene::Build(eng::Scene&) {
   cameraObject.AddComponent<eng::Camera>().SetOrthographic(true);
 
   eng::RectTransform& canvasRect = eng::RectTransform::Create("SplashCanvas");
+  ScreenCanvas::Add(canvasRect);
   eng::GameObject& canvasObject = canvasRect.GetGameObject();
-  canvasObject.AddComponent<eng::Canvas>().SetRenderMode(eng::CanvasRenderMode::ScreenSpaceOverlay);
-  auto& scaler = canvasObject.AddComponent<eng::CanvasScaler>();
-  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080.f, 1920.f});
-  canvasObject.AddComponent<eng::GraphicRaycaster>();
   eng::RectTransform& background = eng::RectTransform::Create("Background", &canvasRect);
   background.Stretch();
   background.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.99f, 0.85f, 0.45f, 1.f));

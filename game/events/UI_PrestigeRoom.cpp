@@ -26,6 +26,7 @@
 #include "game/ui/Item_Article.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/SceneStackManager.h"
+#include "game/ui/ScreenCanvas.h"
 #include "game/ui/TimeLeftText.h"
 
 #include <algorithm>
@@ -113,12 +114,7 @@ void UI_PrestigeRoom::BuildScene(eng::Scene&) {
   cameraObject.AddComponent<eng::Camera>().SetOrthographic(true);
 
   eng::RectTransform& canvasRect = eng::RectTransform::Create("RoomCanvas");
-  eng::GameObject& canvasObject = canvasRect.GetGameObject();
-  canvasObject.AddComponent<eng::Canvas>().SetRenderMode(eng::CanvasRenderMode::ScreenSpaceOverlay);
-  auto& scaler = canvasObject.AddComponent<eng::CanvasScaler>();
-  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080.f, 1920.f});
-  canvasObject.AddComponent<eng::GraphicRaycaster>();
+  ScreenCanvas::Add(canvasRect);
 
   eng::RectTransform& root = eng::RectTransform::Create("UI_PrestigeRoom", &canvasRect);
   root.Stretch();

@@ -25,6 +25,7 @@
 #include "game/minigames/Event_TreasureHunterUI.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/PopupPrefabs.h"
+#include "game/ui/ScreenCanvas.h"
 
 #include <fmt/format.h>
 
@@ -62,12 +63,7 @@ eng::GameObject& BuildExplosion(eng::Transform* parent) {
 
 void BuildHud(Event_TreasureHunterManager& manager) {
   eng::RectTransform& canvasRect = eng::RectTransform::Create("HUDCanvas");
-  eng::GameObject& canvasObject = canvasRect.GetGameObject();
-  canvasObject.AddComponent<eng::Canvas>().SetRenderMode(eng::CanvasRenderMode::ScreenSpaceOverlay);
-  auto& scaler = canvasObject.AddComponent<eng::CanvasScaler>();
-  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080.f, 1920.f});
-  canvasObject.AddComponent<eng::GraphicRaycaster>();
+  ScreenCanvas::Add(canvasRect);
   eng::RectTransform& root = eng::RectTransform::Create(Event_TreasureHunterUI::NAME, &canvasRect);
   root.Stretch();
   eng::GameObject& rootObject = root.GetGameObject();

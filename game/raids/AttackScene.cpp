@@ -29,6 +29,7 @@
 #include "game/raids/Shield.h"
 #include "game/raids/UI_AttackPlayer.h"
 #include "game/ui/PopupPrefabs.h"
+#include "game/ui/ScreenCanvas.h"
 
 #include <fmt/format.h>
 
@@ -194,13 +195,7 @@ void BuildHud(eng::Camera& main) {
   main.AddToStack(hud);
 
   eng::RectTransform& canvasRect = eng::RectTransform::Create(AttackScene::HUD_CANVAS_NAME);
-  auto& canvas = canvasRect.GetGameObject().AddComponent<eng::Canvas>();
-  canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
-  canvas.SetWorldCamera(&hud);
-  auto& scaler = canvasRect.GetGameObject().AddComponent<eng::CanvasScaler>();
-  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080.f, 1920.f});
-  canvasRect.GetGameObject().AddComponent<eng::GraphicRaycaster>();
+  ScreenCanvas::Add(canvasRect, &hud);
 
   eng::RectTransform& panel = eng::RectTransform::Create(UI_AttackPlayer::NAME, &canvasRect);
   panel.GetGameObject().SetActive(false);  // wakes up with its references set

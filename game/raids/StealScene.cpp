@@ -19,6 +19,7 @@
 #include "game/raids/StealPlayerNpc.h"
 #include "game/raids/StealPlayerNpcFollower.h"
 #include "game/raids/UI_StealPlayer.h"
+#include "game/ui/ScreenCanvas.h"
 
 #include <fmt/format.h>
 
@@ -135,13 +136,7 @@ void StealScene::Build(eng::Scene&) {
   }
 
   eng::RectTransform& canvasRect = eng::RectTransform::Create(HUD_CANVAS);
-  auto& canvas = canvasRect.GetGameObject().AddComponent<eng::Canvas>();
-  canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
-  canvas.SetWorldCamera(&hudCamera);
-  auto& scaler = canvasRect.GetGameObject().AddComponent<eng::CanvasScaler>();
-  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080.f, 1920.f});
-  canvasRect.GetGameObject().AddComponent<eng::GraphicRaycaster>();
+  ScreenCanvas::Add(canvasRect, &hudCamera);
   UI_StealPlayer& hud = UI_StealPlayer::Build(canvasRect);
 
   manager.ui = &hud;

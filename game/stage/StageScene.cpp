@@ -26,6 +26,7 @@
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/PopupRoot.h"
 #include "game/ui/RewardPopup.h"
+#include "game/ui/ScreenCanvas.h"
 
 #include <fmt/format.h>
 
@@ -80,13 +81,7 @@ void StageScene::Build(eng::Scene&) {
   main.AddToStack(hud);
 
   eng::RectTransform& canvasRect = eng::RectTransform::Create(CANVAS_NAME);
-  auto& canvas = canvasRect.GetGameObject().AddComponent<eng::Canvas>();
-  canvas.SetRenderMode(eng::CanvasRenderMode::ScreenSpaceCamera);
-  canvas.SetWorldCamera(&hud);
-  auto& scaler = canvasRect.GetGameObject().AddComponent<eng::CanvasScaler>();
-  scaler.SetUiScaleMode(eng::CanvasScaleMode::ScaleWithScreenSize);
-  scaler.SetReferenceResolution({1080.f, 1920.f});
-  canvasRect.GetGameObject().AddComponent<eng::GraphicRaycaster>();
+  ScreenCanvas::Add(canvasRect, &hud);
 
   auto& stageManager = eng::GameObject::Create("StageManager").AddComponent<StageManager>();
   stageManager.drill = DrillPrefabs::BuildDrill();
