@@ -1,5 +1,7 @@
 #include "tests/support/EngineHarness.h"
 
+#include "engine/core/Random.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +24,8 @@ TempFolder::~TempFolder() {
 }
 
 EngineHarness::EngineHarness() {
+  // Every test draws the same numbers on every run.
+  eng::Random::InitState(20261227u);
   auto clock = std::make_unique<eng::ManualClock>();
   clock_ = clock.get();
   engine_ = std::make_unique<eng::Engine>(std::move(clock));

@@ -109,11 +109,10 @@ TEST_F(EggDropPopupTest, NineTapsSpendNineItemsAndTheFlockReturnsWithTheListClea
   for (int i = 1; i <= 9; ++i) EXPECT_TRUE(eng::GameObject::Find("ChickenContainer_" + std::to_string(i))) << i;
   Advance(4);
   EXPECT_EQ(TotalEggs(), 9);
-  // Each colour that reached its need paid: three red need 3, at least one reward somewhere.
-  int rewards = 0;
+  // Each colour that reached its need paid and started its count over (which colours the nine
+  // eggs have depends on the rainbow draw).
   for (E_EggType t : {E_EggType::Red, E_EggType::Blue, E_EggType::Purple, E_EggType::Rainbow})
-    rewards += Egg::GetRewardIndex(t);
-  EXPECT_GE(rewards, 1);
+    EXPECT_LT(Egg::GetEggCount(t), Egg::GetNeedCount(t)) << static_cast<int>(t);
 }
 
 TEST_F(EggDropPopupTest, ReopeningHidesTheChickensAlreadyTapped) {
