@@ -66,26 +66,26 @@ def style(fill, sw=4, stroke=INK, extra=""):
     return s + (" " + extra if extra else "")
 
 
-def circle(cx, cy, r, fill, sw=4, extra=""):
-    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" {style(fill, sw, extra=extra)}/>'
+def circle(cx, cy, r, fill, sw=4, extra="", stroke=INK):
+    return f'<circle cx="{f(cx)}" cy="{f(cy)}" r="{f(r)}" {style(fill, sw, stroke, extra)}/>'
 
 
-def ellipse(cx, cy, rx, ry, fill, sw=4, extra=""):
-    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" {style(fill, sw, extra=extra)}/>'
+def ellipse(cx, cy, rx, ry, fill, sw=4, extra="", stroke=INK):
+    return f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" {style(fill, sw, stroke, extra)}/>'
 
 
-def rect(x, y, w, h, fill, sw=4, r=0, extra=""):
+def rect(x, y, w, h, fill, sw=4, r=0, extra="", stroke=INK):
     rr = f' rx="{f(r)}"' if r else ""
-    return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"{rr} {style(fill, sw, extra=extra)}/>'
+    return f'<rect x="{f(x)}" y="{f(y)}" width="{f(w)}" height="{f(h)}"{rr} {style(fill, sw, stroke, extra)}/>'
 
 
-def path(d, fill, sw=4, extra=""):
-    return f'<path d="{d}" {style(fill, sw, extra=extra)}/>'
+def path(d, fill, sw=4, extra="", stroke=INK):
+    return f'<path d="{d}" {style(fill, sw, stroke, extra)}/>'
 
 
-def poly(points, fill, sw=4, extra=""):
+def poly(points, fill, sw=4, extra="", stroke=INK):
     pts = " ".join(f"{f(x)},{f(y)}" for x, y in points)
-    return f'<polygon points="{pts}" {style(fill, sw, extra=extra)}/>'
+    return f'<polygon points="{pts}" {style(fill, sw, stroke, extra)}/>'
 
 
 def line(x1, y1, x2, y2, sw=4, stroke=INK, extra=""):
