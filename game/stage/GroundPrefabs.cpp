@@ -18,6 +18,7 @@
 #include "game/stage/GroundShredAnimation.h"
 #include "game/stage/LeftBlockCount.h"
 #include "game/stage/PrefabPart.h"
+#include "game/stage/StageArt.h"
 
 #include <fmt/format.h>
 
@@ -78,6 +79,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   // The slab hangs below the block's own height: its collision slab (2 high at 0.1, set by Init)
   // then spans the 2 units from the block's y down to the next block, so the column's top (the
   // block positions) is where the drill stands and blocks tile without gaps.
+  StageArt::Dress(*m.slab);
   eng::GameObject& slab = PrefabPart(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(),
                                      {0.f, -SLAB_DROP, 0.f}, {1.f, 1.f, 1.f}, m.slab);
   slab.GetComponent<eng::MeshFilter>()->SetMesh(eng::Primitives::Box({1.f, 2.f, 1.f}));
@@ -194,6 +196,7 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
     auto material = std::make_shared<eng::Material>(
         fmt::format("S{0}_Background", look), Color(stage.slab.r * 0.45f, stage.slab.g * 0.45f, stage.slab.b * 0.5f));
     Register(assets, fmt::format("S{0}_Background", look), [material](eng::Transform* parent) -> eng::GameObject& {
+      StageArt::Dress(*material);
       eng::GameObject& root = eng::GameObject::Create("Background", parent);
       PrefabPart(eng::PrimitiveType::Box, "Segment", root.GetTransform(), {0.f, 0.f, 0.f},
                  {30.f, BACKGROUND_SEGMENT_HEIGHT, 0.1f}, material);

@@ -7,7 +7,8 @@
 // A block: the object with its GroundBlock; the slab "GroundModel" (a direct child, a box mesh
 // 1 wide and 2 high at local scale y 1 with a box collider, hanging below the block's height); a decoration on top with
 // a part tagged "DO_NOT_MOVE"; the health label (world text, hidden until the first hit); four crack overlays. The
-// crack and slab materials are shared by every instance of one asset.
+// crack and slab materials are shared by every instance of one asset. The slabs and backgrounds wear
+// their drawn pictures where they exist (StageArt: "<key>_Slab", "S{n}_Background").
 #include "engine/core/Math.h"
 
 #include <string>

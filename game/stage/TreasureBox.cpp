@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/tween/Tweens.h"
@@ -24,6 +25,7 @@
 #include "game/stage/GroundManager.h"
 #include "game/stage/IStageHud.h"
 #include "game/stage/RollDiceButton.h"
+#include "game/stage/StageArt.h"
 #include "game/stage/StageManager.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/AnimEvent.h"
@@ -77,11 +79,17 @@ eng::GameObject& TreasureBox::Build(eng::Transform* parent) {
   eng::GameObject& body = eng::Primitives::CreateObject(eng::PrimitiveType::Box, "Box", &root.GetTransform());
   body.GetTransform().SetLocalPosition({0.f, 0.4f, 0.f});
   body.GetTransform().SetLocalScale({1.2f, 0.8f, 0.9f});
-  body.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(0.75f, 0.45f, 0.15f));
+  eng::Material& wood = body.GetComponent<eng::MeshRenderer>()->GetMaterial();
+  wood.SetName("Stage_TreasureBox_Body");
+  wood.SetColor(eng::Color(0.75f, 0.45f, 0.15f));
+  StageArt::Dress(wood);
   eng::GameObject& lid = eng::Primitives::CreateObject(eng::PrimitiveType::Box, "Lid", &root.GetTransform());
   lid.GetTransform().SetLocalPosition({0.f, 0.9f, 0.f});
   lid.GetTransform().SetLocalScale({1.25f, 0.25f, 0.95f});
-  lid.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(1.f, 0.8f, 0.25f));
+  eng::Material& band = lid.GetComponent<eng::MeshRenderer>()->GetMaterial();
+  band.SetName("Stage_TreasureBox_Lid");
+  band.SetColor(eng::Color(1.f, 0.8f, 0.25f));
+  StageArt::Dress(band);
   auto& box = root.AddComponent<TreasureBox>();
   box.animator = animatorComponent;
   box.animEvent = relay;

@@ -5,10 +5,11 @@ name (GroundPrefabs, TreasureBox), so the keys follow the material names:
 - "S{1..5}_GroundBlock_{1,2}_Slab" (128 x 256: the slab's face is 1 wide and 2 high), one stage
   look each (earth, sand, ice, lava rock, crystal), the second variant darker with other stones;
   "BG_GoldBlock_Slab", "BG_DiceBlock_Slab", "BG_ConcreteBlock_Slab";
-- "S{1..5}_Background" (1536 x 450: a segment is 30 wide and 8.793 high): a cave lit behind the
+- "S{1..5}_Background" (1024 x 300, drawn on a 1536 x 450 grid: a segment is 30 wide and 8.793 high): a cave lit behind the
   column (a gradient dark at the sides), strata bands and the look's stones; segments repeat
   upwards and downwards, so nothing crosses the top or bottom edge;
-- "Stage_TreasureBox_Body" (192 x 128) and "Stage_TreasureBox_Lid" (200 x 40).
+- "Stage_TreasureBox_Body" (240 x 160) and "Stage_TreasureBox_Lid" (250 x 50), drawn on 192 x 128
+  and 200 x 40 grids.
 """
 
 import math
@@ -203,16 +204,26 @@ def box_lid():
     return svg
 
 
+def scaled(svg, w, h):
+    """The picture written at w x h (the size the art table gives), drawn on its own grid."""
+    out = Svg(w, h)
+    out.defs = svg.defs
+    out.add(f'<g transform="scale({round(w / svg.w, 4):g})">')
+    out.parts += svg.parts
+    out.add("</g>")
+    return out
+
+
 def main():
     for look in LOOKS:
         for variant in (1, 2):
             stage_block(look, variant).write("Stage", f"S{look}_GroundBlock_{variant}_Slab")
-        backdrop(look).write("Stage", f"S{look}_Background")
+        scaled(backdrop(look), 1024, 300).write("Stage", f"S{look}_Background")
     gold_block().write("Stage", "BG_GoldBlock_Slab")
     dice_block().write("Stage", "BG_DiceBlock_Slab")
     concrete_block().write("Stage", "BG_ConcreteBlock_Slab")
-    box_body().write("Stage", "Stage_TreasureBox_Body")
-    box_lid().write("Stage", "Stage_TreasureBox_Lid")
+    scaled(box_body(), 240, 160).write("Stage", "Stage_TreasureBox_Body")
+    scaled(box_lid(), 250, 50).write("Stage", "Stage_TreasureBox_Lid")
 
 
 if __name__ == "__main__":
