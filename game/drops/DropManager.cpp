@@ -967,7 +967,11 @@ void DropManager::EndMoveTargetScaleAnimation(eng::GameObject* moveTarget) {
         .SetLink(*moveTarget)
         .OnComplete([self, id, name] {
           if (!self) return;
-          self->moveTargetStates.erase(id);
+          // A sequence that started during the restore counts on this state: its own end
+          // restores the target and removes it.
+          auto entry = self->moveTargetStates.find(id);
+          if (entry != self->moveTargetStates.end() && entry->second.second.ActiveCollectionCount < 1)
+            self->moveTargetStates.erase(entry);
           eng::Log::Info("[DropManager] Restored moveTarget scale: " + name);
         });
     eng::Log::Info("[DropManager] Ending moveTarget scale animation: " + moveTarget->Name());

@@ -2,6 +2,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Assets.h"
+#include "engine/camera/Layers.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -24,6 +25,7 @@ namespace {
 eng::GameObject& PickupBody(const std::string& name, eng::Transform* parent, eng::PrimitiveType shape,
                             eng::Vector3 modelScale, eng::Color color) {
   eng::GameObject& root = eng::GameObject::Create(name, parent);
+  root.SetLayer(eng::Layers::Register(DropPrefabs::PICKUP_LAYER));  // before the pickup wakes
   root.AddComponent<eng::SphereCollider>().SetRadius(DropPrefabs::PICKUP_RADIUS);
   root.AddComponent<eng::Rigidbody>();
   eng::GameObject& model = eng::Primitives::CreateObject(shape, "Model", &root.GetTransform());

@@ -3,7 +3,7 @@
 // Coin_A), "DiceForDrop" (a DroppedItem of Dice), "ShieldForDrop" (a DroppedShield), event key +
 // "_ForDrop" for every event row that drops items (a DroppedEventCoin of the row's type) and
 // "EvnetItemMergeFx" (a particle burst that deactivates itself). A pickup is a rigid body of the
-// main physics scene: a small sphere collider with its model as a child.
+// main physics scene on the layer "Pickup": a small sphere collider with its model as a child.
 #include "game/core/E_EventType.h"
 #include "game/core/E_ItemType.h"
 
@@ -21,6 +21,8 @@ class DropPrefabs {
   static constexpr const char* DICE_KEY = "DiceForDrop";
   static constexpr const char* SHIELD_KEY = "ShieldForDrop";
   static constexpr const char* EVENT_SUFFIX = "_ForDrop";
+  // The physics layer of every pickup; the stage lets it pass through itself and the drill.
+  static constexpr const char* PICKUP_LAYER = "Pickup";
   static constexpr const char* MERGE_FX_KEY = "EvnetItemMergeFx";
   static constexpr float PICKUP_RADIUS = 0.3f;
   static constexpr double MERGE_FX_SECONDS = 1.0;

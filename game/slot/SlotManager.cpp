@@ -501,8 +501,8 @@ void SlotManager::HandleSlotReward(const SlotEvent& slotEvent, bool isLastEvent,
 
   if (SlotPayout::IsRaid(type)) {
     if (raidStarted_) {
-      // Only the first raid of a result starts.
-      eng::Log::Warning("[SlotManager] A second raid in one result is skipped: {0}", EnumName(type));
+      // Only the first raid of a result starts: the rule, not a fault, so an info line.
+      eng::Log::Info("[SlotManager] A second raid in one result is skipped: {0}", EnumName(type));
       OnEventComplete(isLastEvent);
       return;
     }

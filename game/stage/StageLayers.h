@@ -1,7 +1,8 @@
 #pragma once
 // The physics layers of the stage: "Enemy" (the ground), "Player" (the drill) and
 // "CurrencyParticle" (collected pickups, effects, 3D icons), named when the game starts, with the
-// drill colliding with the ground.
+// drill colliding with the ground, and the pickups' layer ("Pickup", see DropPrefabs) passing
+// through the drill and through other pickups, so that every thrown pickup falls onto a block.
 class StageLayers {
  public:
   static constexpr const char* ENEMY = "Enemy";

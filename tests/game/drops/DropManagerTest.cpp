@@ -163,12 +163,23 @@ TEST_F(DropManagerTest, HudTargetsSwellWhileCountedAndPunchAtMostEvery80Millisec
   EXPECT_GT(drops->TargetState(&target)->LastPunchTime, firstPunch);
   Advance(0.2);
 
+  // A pass that starts while the last one's restore runs (the automatic pass right after the
+  // roll's): it only raises the count, and the restore that completes keeps its state, so its
+  // own end restores the target and removes the state.
   drops->EndMoveTargetScaleAnimation(&target);    // the restore starts
   drops->StartMoveTargetScaleAnimation(&target);  // only raises the count
   EXPECT_EQ(drops->TargetState(&target)->ActiveCollectionCount, 1);
   Advance(0.3);
+  EXPECT_NEAR(target.GetTransform().LocalScale().x, 1.f, 1e-4);
+  ASSERT_NE(drops->TargetState(&target), nullptr);
+  EXPECT_EQ(drops->TargetState(&target)->ActiveCollectionCount, 1);
+  drops->EndMoveTargetScaleAnimation(&target);
+  Advance(0.3);
   EXPECT_EQ(drops->TargetState(&target), nullptr);
   EXPECT_NEAR(target.GetTransform().LocalScale().x, 1.f, 1e-4);
+  EXPECT_FALSE(logs.HasWarning("[DropManager] MoveTarget not in animation state"));
+
+  // A target that was never counted still warns.
   drops->EndMoveTargetScaleAnimation(&target);
   EXPECT_TRUE(logs.HasWarning("[DropManager] MoveTarget not in animation state: " + target.Name()));
 }

@@ -229,7 +229,8 @@ TEST_F(LuckySlotRaidTest, ARaidThatIsNotLastHandsOnAtTheCurtainAndASecondRaidIsS
   ASSERT_TRUE(RunUntil([&] { return Count(E_ItemType::Dice) > 0; }, 15));
   EXPECT_FALSE(InRaidScene()) << "the next events are paid while the curtain covers the stage";
   EXPECT_EQ(Count(E_ItemType::Dice), 3);
-  EXPECT_TRUE(logs.HasWarning("[SlotManager] A second raid in one result is skipped: Steal"));
+  EXPECT_TRUE(logs.Has(eng::LogLevel::Info, "[SlotManager] A second raid in one result is skipped: Steal"));
+  EXPECT_FALSE(logs.HasWarning("[SlotManager] A second raid"));
   EXPECT_FALSE(BotHelper::currentAttackBotId().empty());
   EXPECT_TRUE(BotHelper::currentStealBotId().empty());
   ASSERT_TRUE(RunUntil([&] { return InRaidScene(); }, 10));

@@ -1,6 +1,11 @@
 // What a ground block pays: hit coins, dice by health steps, the event-item chance and the
 // treasure box of a break.
+#include "engine/camera/Layers.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/data/Balancing.h"
+#include "game/stage/Drill.h"
+#include "game/stage/StageLayers.h"
 #include "tests/game/stage/StageDropsTestSupport.h"
 
 namespace drops_stage_test {
@@ -27,6 +32,34 @@ TEST_F(StageDropsTest, HitCoinsCarryTheHitsPayAndTheCoinBooster) {
     ASSERT_GT(pay, 0.0);
     EXPECT_DOUBLE_EQ(values.back(), pay * (c.coinUp ? 1.5 : 1.0)) << c.coinUp;
   }
+}
+
+// The drill stands on the block it hits, so the hit's coin starts inside its capsule; hit
+// after hit the coins fall back onto one spot. Each must still land on the block (a coin held
+// up by the drill or by another coin never touches it and is granted unseen at its timeout).
+TEST_F(StageDropsTest, HitCoinsPassThroughTheDrillAndEachOtherOntoTheBlock) {
+  Configure(5);
+  InitGround();
+  StageLayers::Register();
+  GroundBlock& top = *Top();
+  eng::GameObject& drillObject = drill->GetGameObject();
+  auto& capsule = drillObject.AddComponent<eng::CapsuleCollider>();
+  capsule.SetRadius(Drill::COLLIDER_RADIUS);
+  capsule.SetHeight(Drill::COLLIDER_HEIGHT);
+  capsule.SetDirection(eng::CapsuleCollider::Y);
+  drillObject.AddComponent<eng::Rigidbody>().SetIsKinematic(true);
+  drillObject.SetLayer(eng::Layers::NameToLayer(StageLayers::PLAYER));
+  const eng::Vector3 surface = top.GetTransform().Position();
+  drillObject.GetTransform().SetPosition({surface.x, surface.y + Drill::COLLIDER_HEIGHT / 2.f, surface.z});
+  Advance(0.1);
+
+  for (int hit = 0; hit < 6; ++hit) HitBlock(top, 1, 0.15);
+  ASSERT_GT(Made(DropPrefabs::COIN_KEY), 0);
+  Advance(3.0);
+  for (IDroppable* coin : drops->Pickups(DropPrefabs::COIN_KEY)) EXPECT_TRUE(coin->IsDropped());
+  EXPECT_FALSE(logs.Contains("Drop timeout"));
+  EXPECT_FALSE(logs.Contains("out of ground bounds"));
+  EXPECT_TRUE(Active(DropPrefabs::COIN_KEY).empty()) << "collected after landing";
 }
 
 TEST_F(StageDropsTest, ConcreteBlocksPayNothing) {
