@@ -42,8 +42,11 @@ void AttackUserGroundBlock::CheckGroundClick(eng::Vector2 screenPosition) {
 
 // The onboarding points at a block (or its ground model) and waits for its tap, which the
 // tutorial overlay takes through the target's tap relay (or its button); a tap the block takes
-// by its own ray cast ends that step too (the overlay ends a step once).
+// by its own ray cast ends that step too (the overlay ends a step once). A pointer-only step
+// (the onboarding's own overlay, not the tutorial manager's) is found by its relay on the target.
 void AttackUserGroundBlock::EndPointingTutorial() {
+  if (TutorialTapRelay::EndStepOn(GetGameObject())) return;
+  if (eng::GameObject* model = groundModel.TryGet(); model && TutorialTapRelay::EndStepOn(*model)) return;
   TutorialManager* tutorials = TutorialManager::GetInstance();
   TutorialHelper* helper = tutorials ? tutorials->CurrentHelper() : nullptr;
   eng::GameObject* target = helper ? helper->Target() : nullptr;

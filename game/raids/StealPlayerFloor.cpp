@@ -43,10 +43,7 @@ void StealPlayerFloor::CheckGroundClick(const eng::Vector2& screenPosition) {
   eng::RaycastHit hit;
   const eng::Ray ray = camera->ScreenPointToRay({screenPosition.x, screenPosition.y, 0.f});
   if (!eng::Physics::Raycast(ray, hit, eng::Physics::kInfinity, floorLayerMask)) return;
-  eng::Collider* hitCollider = hit.GetCollider();
-  if (!hitCollider) return;
-  eng::Log::Info(hitCollider->GetGameObject().Name());
-  if (hitCollider != own || !IsArrowShown()) return;
+  if (hit.GetCollider() != own || !IsArrowShown()) return;
   if (onClickGround) onClickGround(TopCentre(*own));
 }
 

@@ -19,6 +19,7 @@
 #include "game/raids/StealPlayerNpc.h"
 #include "game/raids/UI_StealPlayer.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/tutorial/TutorialHelper.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SceneStackManager.h"
 #include "game/ui/SoundManager.h"
@@ -146,6 +147,11 @@ eng::Task<void> StealPlayerManager::AnimateFov(eng::Ref<eng::VirtualCamera> came
 void StealPlayerManager::OnFloorClicked(eng::Vector3 clickPosition) {
   StealPlayerNpc* character = npc.TryGet();
   if (!character || character->IsJumping()) return;
+  // The tap is taken: an onboarding pointer step waiting on a floor of this row (the tapped one or
+  // its neighbour, all with their arrows showing) ends with it. A tap the raid ignores ends none.
+  for (const auto& ref : floors)
+    if (StealPlayerFloor* floor = ref.TryGet(); floor && floor->IsArrowShown())
+      TutorialTapRelay::EndStepOn(floor->GetGameObject());
   SetAllArrowsActive(false);
   JumpToFloorAndCheckNext(clickPosition);
 }

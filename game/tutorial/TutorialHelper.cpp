@@ -226,6 +226,14 @@ void TutorialHelper::OnTap() {
   EndOverlay();
 }
 
+bool TutorialTapRelay::EndStepOn(eng::GameObject& tapped) {
+  TutorialTapRelay* relay = tapped.GetComponent<TutorialTapRelay>();
+  if (!relay || !relay->onTap) return false;
+  const std::function<void()> tap = relay->onTap;  // the step's end removes the relay
+  tap();
+  return true;
+}
+
 void TutorialHelper::OnPointerOnlyTap() {
   if (ended_) return;
   RunCallback();

@@ -27,12 +27,17 @@ class Transform;
 
 // The tap of a 3D target (a ground block, a floor) under a pointer-only step: a click handler
 // beside the object's own ones (a Button would keep a 3D object's clicks from its handlers).
+// A 3D object that takes its taps by its own ray cast (no click reaches it through the event
+// system) reports a tap it took with EndStepOn, so that the step ends exactly when the object
+// acts on the tap and not on a tap it ignored.
 class TutorialTapRelay : public eng::Component, public eng::IPointerClickHandler {
  public:
   std::function<void()> onTap;
   void OnPointerClick(eng::PointerEventData&) override {
     if (onTap) onTap();
   }
+  // Ends the pointer-only step waiting for a tap on `tapped`, if one is; true when one was.
+  static bool EndStepOn(eng::GameObject& tapped);
 };
 
 class TutorialHelper : public eng::Component {

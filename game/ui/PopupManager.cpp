@@ -172,6 +172,7 @@ eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType typ
     PopupRoot* root = opened->GetComponent<PopupRoot>();
     if (!root) throw std::runtime_error("PopupManager: the popup asset '" + addrKey + "' has no PopupRoot");
     root->RefreshUI();
+    root->WireTaggedButtons();
     if (root->captureScreen && !HasCaptureScreenPopup())
       if (auto* backdrop = canvas->GetComponent<DefaultPopupCanvas>()) backdrop->CaptureScreenAsync().Forget();
     CleanupDestroyedPopups();

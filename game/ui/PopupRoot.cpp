@@ -42,7 +42,11 @@ eng::GameObject* PopupRoot::FindTagged(const std::string& tag) const {
   return found;
 }
 
-void PopupRoot::Start() {
+void PopupRoot::Start() { WireTaggedButtons(); }
+
+void PopupRoot::WireTaggedButtons() {
+  if (buttonsWired) return;
+  buttonsWired = true;
   for (const char* tag : {CLOSE_TAG, DIMMED_TAG}) {
     if (eng::GameObject* go = FindTagged(tag)) {
       auto& button = go->GetOrAddComponent<eng::Button>();

@@ -1,10 +1,11 @@
 #pragma once
 // The behaviour at the root of every popup asset. The popup plays "Show" when it wakes up, wires
-// its tagged buttons ("P_CloseBtn", "P_DimmedBtn", "P_PositiveBtn", "P_NegativeBtn") when it
-// starts, and closes through one guarded close request: will-close listeners, then "Hide", whose
-// end event ("HideAnimDone") starts the release (will-destroy listeners, deactivation, release of
-// the instance); destroy listeners run when the object is destroyed. Popups without an animator
-// release at once. Flows wait for a popup by completing a completion source from a listener.
+// its tagged buttons ("P_CloseBtn", "P_DimmedBtn", "P_PositiveBtn", "P_NegativeBtn") when the
+// popup layer opens it (or, for a popup made another way, when it starts), and closes through one
+// guarded close request: will-close listeners, then "Hide", whose end event ("HideAnimDone")
+// starts the release (will-destroy listeners, deactivation, release of the instance); destroy
+// listeners run when the object is destroyed. Popups without an animator release at once. Flows
+// wait for a popup by completing a completion source from a listener.
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -33,6 +34,9 @@ class PopupRoot : public eng::Component, public eng::AnimationEventReceiver {
 
   // The close request: ignored while closing or with doNotClose.
   virtual void OnClickClose();
+  // Wires the tagged buttons, once. The popup layer calls it as the popup opens, so that a tap in
+  // the popup's first frame, which the engine routes before the popup's Start, is not lost.
+  void WireTaggedButtons();
   // The "Hide" animation's end event: starts the release sequence (once).
   void HideAnimDone();
 
@@ -64,7 +68,7 @@ class PopupRoot : public eng::Component, public eng::AnimationEventReceiver {
  protected:
   // The wake-up step: caches the animator and plays "Show".
   void Awake() override;
-  // The first-activation step: wires the tagged buttons.
+  // The first-activation step: wires the tagged buttons (unless the popup layer has).
   void Start() override;
   // The destruction step: runs the destroy listeners.
   void OnDestroy() override;
@@ -91,4 +95,5 @@ class PopupRoot : public eng::Component, public eng::AnimationEventReceiver {
   int order = -1;
   bool closing = false;
   bool destroying = false;
+  bool buttonsWired = false;
 };

@@ -5,7 +5,8 @@
 #     once ("[Onboarding] Step i/n"), and quits midway (the save holds a position, no milestone 999);
 #   - the second run resumes at the saved action, runs the rest in order to the last one, and
 #     "[Onboarding] Completed"; its save holds every milestone, position -1 and no wait, an upgrade
-#     bought and a shield;
+#     bought and a shield; in the steal raid it pointed at a floor of each row and at the result's
+#     close button, each pointer found its target and ended on the player's tap;
 #   - neither run logs an error of the onboarding or of a tutorial step (the one kind allowed: a
 #     pointer whose target the raid scene lacks, skipped as designed);
 #   - the later start runs no action and shows every control of the stage HUD.
@@ -118,6 +119,25 @@ steps("${second}" secondSteps secondCount)
 expect_in_order("${secondSteps}" ${resumeFrom} ${count} "the second run")
 if(NOT second MATCHES "\\[Onboarding\\] Completed")
   message(FATAL_ERROR "the second run did not complete the onboarding (log: ${DATA_DIR}/second.log)")
+endif()
+# The steal raid's pointers: a floor of each row, then the result's close button; each shown in the
+# raid scene (its target found) and ended by the player's tap before the next action began.
+foreach(target IN ITEMS "Floors/Floor_0_0" "Floors/Floor_1_0" "Floors/Floor_2_0"
+                        "PopupManager/BasePoupCanvas(Clone)/PopupResult_Steal(Clone)/Panel/CloseButton")
+  set(shown "[Onboarding] ShowPointerOnly - Step: Roll_Button, Target: ${target}")
+  string(FIND "${second}" "${shown}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the second run did not point at ${target} (log: ${DATA_DIR}/second.log)")
+  endif()
+  string(SUBSTRING "${second}" ${at} -1 after)
+  string(FIND "${after}" "[Onboarding] ShowPointerOnly completed" ended)
+  string(FIND "${after}" "[Onboarding] Step " next)
+  if(ended EQUAL -1 OR (NOT next EQUAL -1 AND next LESS ended))
+    message(FATAL_ERROR "the pointer at ${target} did not end on the player's tap (log: ${DATA_DIR}/second.log)")
+  endif()
+endforeach()
+if(second MATCHES "ShowPointerOnly: Target not found: (Floors|PopupManager)/")
+  message(FATAL_ERROR "a pointer of the steal raid found no target (log: ${DATA_DIR}/second.log)")
 endif()
 read_progress(index waiting done)
 # (Close_Upgrade is not among them: the first upgrade's star takes the player to the star track,

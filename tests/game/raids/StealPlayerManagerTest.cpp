@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AlphabeticNotationExtension.h"
 #include "game/core/UserDataSystem.h"
@@ -23,6 +24,12 @@
 #include "game/raids/StealPlayerManager.h"
 #include "game/raids/StealScene.h"
 #include "game/raids/UI_StealPlayer.h"
+#include "game/tutorial/OnboardingAction.h"
+#include "game/tutorial/OnboardingActions.h"
+#include "game/tutorial/TutorialConfig.h"
+#include "game/tutorial/TutorialDataLoader.h"
+#include "game/tutorial/TutorialHelper.h"
+#include "game/tutorial/TutorialPrefabs.h"
 #include "game/ui/IInstancePool.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
@@ -33,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +141,73 @@ class StealRaid : public RaidsTest {
     return n;
   }
 
+  // The onboarding as the game ships it: its pointer overlay, its steps and its script.
+  void UseOnboarding() {
+    eng::Assets& assets = Engine().Service<eng::Assets>();
+    TutorialPrefabs::RegisterAll(assets);
+    assets.SetContentPath(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content");
+    TutorialDataLoader::ClearCache();
+    TutorialConfig::ClearCache();
+    TutorialConfig::Initialize();
+  }
+  void TearDown() override {
+    TutorialDataLoader::ClearCache();
+    TutorialConfig::ClearCache();
+    RaidsTest::TearDown();
+  }
+  // The shipped script's steal raid: the actions between the wait for the raid's start and the
+  // wait for the way back.
+  static std::vector<OnboardingAction> ShippedStealRaid() {
+    const std::vector<OnboardingAction> all =
+        TutorialDataLoader::ConvertToOnboardingActions(TutorialDataLoader::LoadFromJson().get());
+    std::vector<OnboardingAction> raid;
+    bool in = false;
+    for (const OnboardingAction& a : all) {
+      if (a.actionType == E_OnboardingActionType::WaitForSceneReturn) {
+        if (in) break;
+        in = a.description == "The steal raid starts";
+      } else if (in) {
+        raid.push_back(a);
+      }
+    }
+    return raid;
+  }
+  // Runs the actions one after another, as the onboarding's step loop does; true once all ended.
+  static std::shared_ptr<bool> Play(std::vector<OnboardingAction> actions) {
+    auto done = std::make_shared<bool>(false);
+    [](std::vector<OnboardingAction> list, std::shared_ptr<bool> flag) -> eng::Task<void> {
+      for (const OnboardingAction& a : list) co_await OnboardingActions::Execute(a);
+      *flag = true;
+    }(std::move(actions), done)
+                                                                              .Forget();
+    return done;
+  }
+  static OnboardingAction PointAt(const std::string& path) {
+    OnboardingAction a;
+    a.actionType = E_OnboardingActionType::ShowPointerOnly;
+    a.tutorialStep = E_TutorialStep::Roll_Button;
+    a.pointerTargetPath = path;
+    return a;
+  }
+  static bool PointerArmed() {
+    for (TutorialHelper* helper : eng::GameObject::FindObjectsOfType<TutorialHelper>())
+      if (helper->Target() && helper->IsTapArmed()) return true;
+    return false;
+  }
+  // The player who taps what the pointer shows as soon as it shows, and again (the scripted
+  // player's way): a 3D target only while the camera faces it.
+  static void TapThePointedTarget() {
+    for (TutorialHelper* helper : eng::GameObject::FindObjectsOfType<TutorialHelper>()) {
+      eng::GameObject* target = helper->Target();
+      if (!target || !helper->IsTapArmed()) continue;
+      if (!dynamic_cast<eng::RectTransform*>(&target->GetTransform()) &&
+          eng::Camera::Main()->WorldToScreenPoint(target->GetTransform().Position()).z < 0.f)
+        return;
+      eng::EventSystem::Get().TapObject(target->Path());
+      return;
+    }
+  }
+
   StealPlayerManager* manager = nullptr;
   std::function<void()> onBuild;
   testing_support::LogCapture log;
@@ -203,7 +279,7 @@ TEST_F(StealRaid, AWrongFloorOnRowOneFallsWithTheFallCameraAndPaysForOneRightFlo
   EXPECT_EQ(log.Count("========== ATTEMPT #"), 2);
 }
 
-TEST_F(StealRaid, AFailureOnRowZeroPaysTheMinimum) {
+TEST_F(StealRaid, AFailureOnRowZeroPaysTheMinimumAndTheResultClosesOnATapInItsFirstFrame) {
   CompleteOnboarding();
   Enter();
   Decide(0, 0, false);
@@ -213,6 +289,10 @@ TEST_F(StealRaid, AFailureOnRowZeroPaysTheMinimum) {
   EXPECT_EQ(UDS().LastStealSuccessCount, 0);
   // The minimum of ten units, never nothing.
   EXPECT_EQ(Coins() - before, LargeNumber(10 * kCoinUnit));
+  // Routed in the frame after the popup opened, before its Start.
+  eng::EventSystem::Get().TapObject(kClose);
+  Frames(1);
+  EXPECT_TRUE(log.Contains("Popup Closed"));
 }
 
 TEST_F(StealRaid, ABigBoxOnAnEarlierRowEndsWithoutTheAllWin) {
@@ -288,6 +368,58 @@ TEST_F(StealRaid, AnEmptyChanceListOnTheAssetBecomesTheStartDefaults) {
   };
   Enter();
   EXPECT_EQ(manager->successProbabilities, (std::vector<float>{80, 60, 40}));
+}
+
+// An onboarding pointer on a floor ends with the tap the raid takes on the pointed floor's row,
+// and with no other: not with a row 0 tap, not with a tap on it while its arrow is off.
+TEST_F(StealRaid, APointerOnAFloorEndsOnlyWithATapTheRaidTakesOnItsRow) {
+  UseOnboarding();
+  Enter();
+  std::shared_ptr<bool> pointed = Play({PointAt("Floors/Floor_1_0")});
+  ASSERT_TRUE(RunUntil(PointerArmed, 2));
+  TapFloor(0, 0);
+  Frames(3);
+  EXPECT_EQ(log.Count("========== ATTEMPT #"), 0);  // counted at the landing
+  EXPECT_FALSE(*pointed);
+  TapFloor(1, 0);  // its arrow is off while the character jumps
+  ASSERT_TRUE(RunUntil([&] { return log.Contains("========== ATTEMPT #1"); }, 3));
+  EXPECT_FALSE(*pointed);
+  ASSERT_TRUE(RunUntil([&] { return ArrowsOf(1); }, 20));
+  EXPECT_FALSE(*pointed);
+  // The neighbour of the pointed floor: the row is passed, so the step ends too.
+  TapFloor(1, 1);
+  Frames(2);
+  EXPECT_TRUE(*pointed);
+  EXPECT_TRUE(log.Contains("[Onboarding] ShowPointerOnly completed"));
+  EXPECT_FALSE(PointerArmed());
+}
+
+// The shipped onboarding's steal raid from the raid's start: a pointer at a floor of each row and
+// then at the result's close button, each target there when its step comes and each step ended by
+// the tap the raid took, the pauses between them run in this scene, and the close goes home.
+TEST_F(StealRaid, TheShippedOnboardingPointsAtEveryRowAndAtTheResultsClose) {
+  UseOnboarding();
+  const std::vector<OnboardingAction> raid = ShippedStealRaid();
+  ASSERT_FALSE(raid.empty());
+  SceneStackManager::Instance()->PushScene(StealScene::NAME);
+  ASSERT_TRUE(RunUntil([] { return eng::GameObject::Find("HUDCanvas/UI_StealPlayer") != nullptr; }, 10));
+  std::shared_ptr<bool> done = Play(raid);
+  int frame = 0;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (frame++ % 15 == 0) TapThePointedTarget();
+        return *done;
+      },
+      60));
+  const std::vector<std::string> targets = {"Floors/Floor_0_0", "Floors/Floor_1_0", "Floors/Floor_2_0", kClose};
+  for (const std::string& target : targets)
+    EXPECT_EQ(log.Count("[Onboarding] ShowPointerOnly - Step: Roll_Button, Target: " + target), 1) << target;
+  EXPECT_EQ(log.Count("[Onboarding] ShowPointerOnly completed"), 4);
+  EXPECT_FALSE(log.HasError("ShowPointerOnly"));
+  EXPECT_EQ(log.Count("[Onboarding] Delay finished"), log.Count("[Onboarding] Delay started"));
+  EXPECT_EQ(log.Count("[StealPlayerManager] First steal - guaranteed success"), 3);
+  EXPECT_TRUE(log.Contains("Popup Closed"));
+  ASSERT_TRUE(RunUntil([&] { return Engine().ActiveScene().Name() == "1_MainScene"; }, 20));
 }
 
 }  // namespace
