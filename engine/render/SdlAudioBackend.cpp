@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <system_error>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -40,22 +42,36 @@ SdlAudioBackend::~SdlAudioBackend() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-Mix_Chunk* SdlAudioBackend::SoundOf(const AudioClipAsset& clip) {
-  if (auto it = sounds_.find(clip.key); it != sounds_.end()) return it->second;
+std::filesystem::path SdlAudioBackend::BuiltContentFolder() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || program.empty()) return {};
+  return (program.parent_path() / ".." / "content").lexically_normal();
+}
+
+std::optional<std::filesystem::path> SdlAudioBackend::SoundFileOf(const AudioClipAsset& clip) const {
   std::vector<std::filesystem::path> candidates;
   if (!clip.path.empty()) candidates.push_back(clip.path);
-  if (contentFolder_)
-    for (const char* ext : {".ogg", ".wav", ".mp3", ".flac"})
-      candidates.push_back(contentFolder_() / "Audio" / (clip.key + ext));
-  Mix_Chunk* chunk = nullptr;
-  for (const auto& file : candidates) {
+  std::vector<std::filesystem::path> folders;
+  if (contentFolder_) folders.push_back(contentFolder_());
+  if (std::filesystem::path built = BuiltContentFolder(); !built.empty()) folders.push_back(std::move(built));
+  for (const auto& folder : folders)
+    for (const char* ext : {".ogg", ".wav", ".mp3", ".flac"}) candidates.push_back(folder / "Audio" / (clip.key + ext));
+  for (auto& file : candidates) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) continue;
-    chunk = Mix_LoadWAV(file.c_str());
+    if (std::filesystem::is_regular_file(file, ec)) return std::move(file);
+  }
+  return std::nullopt;
+}
+
+Mix_Chunk* SdlAudioBackend::SoundOf(const AudioClipAsset& clip) {
+  if (auto it = sounds_.find(clip.key); it != sounds_.end()) return it->second;
+  Mix_Chunk* chunk = nullptr;
+  if (const std::optional<std::filesystem::path> file = SoundFileOf(clip)) {
+    chunk = Mix_LoadWAV(file->c_str());
     if (!chunk)
-      Log::Warning("[SdlAudioBackend] Sound \"{}\" cannot be read ({}); it stays silent", file.string(),
+      Log::Warning("[SdlAudioBackend] Sound \"{}\" cannot be read ({}); it stays silent", file->string(),
                    Mix_GetError());
-    break;
   }
   sounds_[clip.key] = chunk;
   return chunk;

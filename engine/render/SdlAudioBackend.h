@@ -1,7 +1,9 @@
 #pragma once
 // The engine's sound output over SDL2_mixer: each voice plays on a mixer channel of its own. A
-// clip's sound is its file (the clip's path, else content/Audio/<key>.ogg, .wav, .mp3 or .flac);
-// a clip without a readable file is silent, and the mixer still keeps its length.
+// clip's sound is its file (the clip's path, else Audio/<key>.ogg, .wav, .mp3 or .flac in the
+// content folder, then in the build's content folder beside the program, where the build writes
+// the sounds it generates); a clip without a readable file is silent, and the mixer still keeps
+// its length.
 #include "engine/audio/IAudioBackend.h"
 
 #include <SDL_mixer.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +39,11 @@ class SdlAudioBackend final : public IAudioBackend {
   bool IsSounding(VoiceId voice) const;
   // The voice's channel volume, 0..128 (-1 for a voice without sound).
   int ChannelVolume(VoiceId voice) const;
+  // The file the clip sounds from (the first of the files above that exists), or none: silent.
+  std::optional<std::filesystem::path> SoundFileOf(const AudioClipAsset& clip) const;
+  // The build's content folder beside the running program (<program>/../content); empty when the
+  // program's path is unknown.
+  static std::filesystem::path BuiltContentFolder();
 
  private:
   Mix_Chunk* SoundOf(const AudioClipAsset& clip);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,43 @@ TEST_F(WindowAudioTest, ClipsWithFilesSoundAtTheMixersVolumeOthersAreSilent) {
   host.reset();  // closing the window ends its sound and brings back the silent output
   EXPECT_NE(mixer.NullBackend(), nullptr);
   EXPECT_FALSE(mixer.IsMusicPlaying("sfx_tap"));
+}
+
+// The sounds the build generates from content/Audio/recipes.txt are found by their key in the
+// build's content folder, with no window, on SDL's dummy sound device; a key without a file stays
+// silent.
+TEST(GeneratedSoundsTest, TheBackendFindsAGeneratedClipByKeyAndAMissingOneStaysSilent) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::TempFolder content;  // a content folder without sounds of its own
+  auto backend = std::make_unique<eng::SdlAudioBackend>([&content] { return content.Path(); });
+  const eng::AudioClipAsset hush{"sfx_hush", 1.0, {}};
+  EXPECT_FALSE(backend->SoundFileOf(hush).has_value());
+  backend->Play(1, hush, false, 1.f);
+  EXPECT_FALSE(backend->IsSounding(1));
+
+#ifdef QUILLFEN_GENERATED_SOUNDS
+  std::ifstream recipes(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "Audio" / "recipes.txt");
+  std::vector<std::string> keys;
+  for (std::string line; std::getline(recipes, line);)
+    if (!line.empty() && line[0] != '#') keys.push_back(line.substr(0, line.find_first_of(" \t")));
+  EXPECT_THAT(keys, testing::IsSupersetOf({"sfx_tap", "sfx_dice_roll", "sfx_digging_small", "sfx_digging_huge",
+                                           "sfx_coin_get", "sfx_slotmachine_spin", "sfx_slotmachine_select"}));
+  eng::VoiceId voice = 1;
+  for (const std::string& key : keys) {
+    const eng::AudioClipAsset clip{key, 1.0, {}};
+    const auto file = backend->SoundFileOf(clip);
+    ASSERT_TRUE(file.has_value()) << key;
+    EXPECT_EQ(*file, eng::SdlAudioBackend::BuiltContentFolder() / "Audio" / (key + ".wav"));
+    backend->Play(++voice, clip, true, 1.f);
+    EXPECT_TRUE(backend->IsSounding(voice)) << key;
+  }
+  backend.reset();
+  ::unsetenv("SDL_AUDIODRIVER");
+#else
+  backend.reset();
+  ::unsetenv("SDL_AUDIODRIVER");
+  GTEST_SKIP() << "built without sox: no generated sounds";
+#endif
 }
 
 }  // namespace
