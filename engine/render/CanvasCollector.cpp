@@ -185,7 +185,8 @@ void CanvasCollector::AddGraphics(const GameObject& go, const Context& context, 
       const RenderTarget* texture = raw->Texture();
       Color color = raw->DrawColor();
       color.a *= context.alpha;
-      if (!texture || color.a <= 0.f) continue;
+      // Drawn even while faded out: an item that shows a target keeps the target's picture.
+      if (!texture) continue;
       DrawItem item;
       item.clip = context.clip;
       item.objectId = go.InstanceId();

@@ -141,11 +141,20 @@ void GlRenderer::Release(TargetBuffer& buffer) {
 }
 
 void GlRenderer::DrawTargets(const RenderPlan& plan) {
-  // Buffers of targets no camera draws any more go.
+  // Buffers of targets that no camera draws and nothing shows any more go; a target shown but not
+  // drawn keeps its last picture (a camera drew it once).
+  auto shown = [&](int id) {
+    auto samples = [id](const DrawItem& item) {
+      return item.texture.kind == TextureKind::Target && item.texture.target == id;
+    };
+    for (const CanvasDraw& c : plan.canvases)
+      if (std::any_of(c.items.begin(), c.items.end(), samples)) return true;
+    return std::any_of(plan.world.begin(), plan.world.end(), [&](const WorldDraw& w) { return samples(w.item); });
+  };
   for (auto it = targets_.begin(); it != targets_.end();) {
     const bool drawn = std::any_of(plan.targets.begin(), plan.targets.end(),
                                    [&](const TargetDraw& t) { return t.target == it->first; });
-    if (drawn) {
+    if (drawn || shown(it->first)) {
       ++it;
     } else {
       Release(it->second);
@@ -461,6 +470,18 @@ void GlRenderer::Present(int width, int height) {
   glBlitFramebuffer(0, 0, frameWidth_, frameHeight_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                     width == frameWidth_ && height == frameHeight_ ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::optional<std::vector<std::uint8_t>> GlRenderer::ReadTarget(int target) const {
+  auto it = targets_.find(target);
+  if (it == targets_.end() || !it->second.frameBuffer) return std::nullopt;
+  const TargetBuffer& b = it->second;
+  std::vector<std::uint8_t> pixels(static_cast<size_t>(b.width) * static_cast<size_t>(b.height) * 4u);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, b.frameBuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return pixels;
 }
 
 RgbaImage GlRenderer::ReadFrame() const {

@@ -2,7 +2,8 @@
 // Draws a frame's RenderPlan with OpenGL 3.3 into an off-screen frame of the plan's size, which
 // is then copied to the window; the frame stays readable until the next one (screenshots). The
 // plan's off-screen targets are drawn first, each into a texture of its own (kept while a camera
-// draws into it every frame), which the items that show the target then sample.
+// draws into it or something shows it: a target drawn once keeps that picture), which the items
+// that show the target then sample.
 // Meshes are lit by the plan's directional lights and ambient light; 2D items are blended in the
 // plan's order, clipped by scissor; particles are round point sprites. Needs the window's GL
 // context to be current for its whole life.
@@ -13,6 +14,7 @@
 #include "engine/render/RenderPlan.h"
 #include "engine/render/TextureCache.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +44,9 @@ class GlRenderer {
   // The last frame drawn, rows from the top, opaque. Empty before the first frame.
   RgbaImage ReadFrame() const;
   int FrameWidth() const { return frameWidth_; }
+  // The pixels of an off-screen target as last drawn (8-bit RGBA, rows from the bottom); none for a
+  // target that has no picture.
+  std::optional<std::vector<std::uint8_t>> ReadTarget(int target) const;
   int FrameHeight() const { return frameHeight_; }
 
   struct Stats {

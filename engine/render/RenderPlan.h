@@ -114,7 +114,7 @@ struct CameraPass {
 
 // What the cameras with a target texture draw into that target, drawn before the screen's passes
 // (targets in the order their first camera draws). A target that no camera draws this frame has
-// no entry; items that show it then draw nothing.
+// no entry; items that show it then draw the picture it was last drawn with, or nothing.
 struct TargetDraw {
   int target = 0;  // the target's instance id
   int width = 0, height = 0;

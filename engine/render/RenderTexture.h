@@ -1,7 +1,9 @@
 #pragma once
-// An off-screen image that a camera draws into (Camera::SetTargetTexture) and that UI raw images
-// show. It is only a size here: the windowed renderer keeps one frame buffer per render texture
-// and draws every camera that targets it before the screen's cameras; headless nothing is drawn.
+// An off-screen image that a camera draws into (Camera::SetTargetTexture, or once through
+// eng::CameraCapture) and that UI raw images show. It is only a size here: the windowed renderer
+// keeps one frame buffer per render texture, draws every camera that targets it before the
+// screen's cameras, and keeps the picture last drawn while a raw image shows it; headless nothing
+// is drawn.
 #include "engine/camera/RenderTarget.h"
 
 #include <string>

@@ -4,6 +4,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/CanvasCollector.h"
 #include "engine/render/DrawBuilder.h"
 #include "engine/render/ImageGeometry.h"
@@ -280,29 +281,43 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
     });
     into->push_back(std::move(pass));
   };
-  auto addBase = [&](Camera& base) {
-    const Rect viewport = base.PixelRect();
+  auto addBase = [&](Camera& base, std::optional<Rect> viewportIn = std::nullopt, const Camera* leaveOut = nullptr) {
+    const Rect viewport = viewportIn ? *viewportIn : base.PixelRect();
     if (viewport.width <= 0.f || viewport.height <= 0.f) return;
     addPass(base, viewport, false);
     for (Camera* overlay : base.Stack())
-      if (overlay->IsActiveAndEnabled() && overlay->RenderType() == CameraRenderType::Overlay)
+      if (overlay != leaveOut && overlay->IsActiveAndEnabled() && overlay->RenderType() == CameraRenderType::Overlay)
         addPass(*overlay, viewport, true);
+  };
+  auto targetDraw = [&](const RenderTarget& target) {
+    auto it = std::find_if(plan.targets.begin(), plan.targets.end(),
+                           [&](const TargetDraw& t) { return t.target == target.InstanceId(); });
+    if (it == plan.targets.end()) {
+      plan.targets.push_back({target.InstanceId(), target.Width(), target.Height(), {}});
+      it = plan.targets.end() - 1;
+    }
+    return &it->passes;
   };
   // Off-screen targets first: what their cameras draw is ready when the screen shows it.
   for (Camera* cam : targeted) {
-    const RenderTarget* target = cam->TargetTexture();
-    auto it = std::find_if(plan.targets.begin(), plan.targets.end(),
-                           [&](const TargetDraw& t) { return t.target == target->InstanceId(); });
-    if (it == plan.targets.end()) {
-      plan.targets.push_back({target->InstanceId(), target->Width(), target->Height(), {}});
-      it = plan.targets.end() - 1;
-    }
-    into = &it->passes;
+    into = targetDraw(*cam->TargetTexture());
     addBase(*cam);
   }
   into = &plan.passes;
   for (Camera* base : bases) addBase(*base);
   return plan;
 }
+  // One-off drawings of a camera into a texture: the camera's screen picture, scaled to the texture.
+  if (const CameraCapture* captures = engine.TryService<CameraCapture>())
+    for (const CameraCapture::Request& r : captures->Pending()) {
+      Camera* cam = r.camera.TryGet();
+      const RenderTarget* target = r.target.TryGet();
+      if (!cam || !target || !cam->IsActiveAndEnabled()) continue;
+      const Rect screen = cam->PixelRect();
+      const float sx = static_cast<float>(target->Width()) / std::max(1.f, static_cast<float>(plan.width));
+      const float sy = static_cast<float>(target->Height()) / std::max(1.f, static_cast<float>(plan.height));
+      into = targetDraw(*target);
+      addBase(*cam, Rect(screen.x * sx, screen.y * sy, screen.width * sx, screen.height * sy), r.leaveOut.TryGet());
+    }
 
 }  // namespace eng

@@ -3,9 +3,11 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/camera/RenderTarget.h"
 #include "engine/config/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FontFileGlyphs.h"
 #include "engine/render/FontMeasurer.h"
@@ -142,11 +144,13 @@ WindowHost::WindowHost(Engine& engine, const WindowOptions& options) : engine_(e
   // in the frame it arrives in.
   EventSystem::Get();
   renderHook_ = engine.AddHook(FrameHook::Render, [this] { Present(); });
+  engine.Service<CameraCapture>().SetRendererAttached(true);
 }
 
 WindowHost::~WindowHost() {
   engine_.RemoveHook(inputHook_);
   engine_.RemoveHook(renderHook_);
+  if (auto* captures = engine_.TryService<CameraCapture>()) captures->SetRendererAttached(false);
   if (fonts_)
     if (auto* metrics = engine_.TryService<TextMetrics>();
         metrics && dynamic_cast<const FontMeasurer*>(&metrics->Measurer()))
@@ -195,6 +199,8 @@ void WindowHost::Present() {
   renderer_->Draw(plan);
   renderer_->Present(DrawableWidth(), DrawableHeight());
   SDL_GL_SwapWindow(window_);
+  engine_.Service<CameraCapture>().AnswerPending(
+      [this](const RenderTarget& target) { return renderer_->ReadTarget(target.InstanceId()); });
 }
 
 RgbaImage WindowHost::ReadFrame() const {

@@ -4,19 +4,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scheduler.h"
+#include "engine/render/CameraCapture.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Sprite.h"
 
 namespace {
-
-eng::Task<std::optional<std::vector<std::uint8_t>>> BlankReadback(int width, int height) {
-  co_await eng::NextFrame();
-  co_return std::vector<std::uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u, 0);
-}
 
 // The running engine's read-back (a new engine starts with none).
 struct PopupCanvasReadback {
@@ -55,18 +50,19 @@ eng::Task<void> DefaultPopupCanvas::CaptureScreenAsync() {
   eng::Engine& engine = eng::Engine::Get();
   const int width = engine.ScreenWidth() / 4, height = engine.ScreenHeight() / 4;
   if (!renderTex || renderTex->Width() != width || renderTex->Height() != height)
-    renderTex = std::make_unique<CaptureTarget>(width, height);
-  // Render once into the target, then give the camera its own target back.
-  main->SetTargetTexture(renderTex.get());
-  main->SetTargetTexture(originalTexture.TryGet());
+    renderTex = std::make_unique<eng::RenderTexture>(width, height, "PopupCaptureTarget");
+  // The main camera and its stack drawn once into the target, without the popups' own camera; the
+  // camera keeps its own target.
+  const eng::Canvas* popupCanvas = GetComponent<eng::Canvas>();
+  const eng::Camera* popupCamera = popupCanvas ? popupCanvas->WorldCamera() : nullptr;
 
   const unsigned returnsBefore = returnCount_;
   std::optional<std::vector<std::uint8_t>> pixels;
-  if (Readback()) {
-    eng::Task<std::optional<std::vector<std::uint8_t>>> readback = Readback()(*renderTex);
+  {
+    eng::Task<std::optional<std::vector<std::uint8_t>>> readback =
+        Readback() ? Readback()(*renderTex)
+                   : engine.Service<eng::CameraCapture>().RenderOnceAsync(*main, *renderTex, popupCamera);
     pixels = co_await readback;
-  } else {
-    pixels = co_await BlankReadback(width, height);
   }
   if (returnCount_ != returnsBefore) co_return;  // returned meanwhile: the result is dropped
   if (!pixels) {
@@ -78,16 +74,16 @@ eng::Task<void> DefaultPopupCanvas::CaptureScreenAsync() {
     capturedTexture = std::make_unique<CapturedTexture>(CapturedTexture{width, height, {}});
   capturedTexture->rgba = std::move(*pixels);
 
-  eng::Image* image = displayUI.TryGet();
-  if (!image) {
+  eng::RawImage* image = displayUI.TryGet();
+  if (!image || !renderTex) {
     isCapturing = false;
     co_return;
   }
-  image->SetSprite(eng::Sprite::Make("PopupBackdropCapture", {static_cast<float>(width), static_cast<float>(height)}));
+  image->SetTexture(renderTex.get());
   image->GetGameObject().SetActive(true);
   if (currentTween.IsActive()) currentTween.Kill();
   image->SetColor(eng::Color(1.f, 1.f, 1.f, 0.f));
-  eng::Ref<eng::Image> target(image);
+  eng::Ref<eng::RawImage> target(image);
   eng::Ref<DefaultPopupCanvas> self(this);
   currentTween = eng::Tweens::Fade([target] { return target ? target->GetColor() : eng::Color(); },
                                    [target](eng::Color c) {
@@ -113,12 +109,12 @@ void DefaultPopupCanvas::ReturnScreen() {
   if (uiMaskSaved_)
     if (auto* hud = uiCamera.TryGet()) hud->SetCullingMask(originalUICullingMask);
   if (currentTween.IsActive()) currentTween.Kill();
-  eng::Image* image = displayUI.TryGet();
+  eng::RawImage* image = displayUI.TryGet();
   if (!image || !image->GetGameObject().ActiveSelf()) {
     CleanupCapture();
     return;
   }
-  eng::Ref<eng::Image> target(image);
+  eng::Ref<eng::RawImage> target(image);
   eng::Ref<DefaultPopupCanvas> self(this);
   currentTween = eng::Tweens::Fade([target] { return target ? target->GetColor() : eng::Color(); },
                                    [target](eng::Color c) {
@@ -136,7 +132,7 @@ void DefaultPopupCanvas::CleanupCapture() {
   returning_ = false;
   capturedTexture.reset();
   if (auto* image = displayUI.TryGet()) {
-    image->SetSprite(nullptr);
+    image->SetTexture(nullptr);
     image->GetGameObject().SetActive(false);
   }
   if (maskSaved_) {

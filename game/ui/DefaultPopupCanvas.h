@@ -5,12 +5,16 @@
 // and the HUD camera ("Camera_UI") from drawing. ReturnScreen lets them draw again and fades the
 // picture out. The HUD's scroll positions (under "BaseCanvas") are kept across the capture.
 //
-// The read-back is a hook (ReadbackFunction): the renderer answers with the target's pixels;
-// headless, the default answers with a blank picture on the next frame.
+// The picture is the main camera and the cameras of its stack (the popup camera left out) drawn
+// once into the target (eng::CameraCapture), which the raw image displayUI then shows; the
+// renderer answers the read-back with the target's pixels once it has drawn it. Headless the
+// answer is a transparent picture on the next frame. Tests can replace the read-back
+// (ReadbackFunction).
 #include "engine/camera/RenderTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/tween/Tween.h"
 
 #include <cstdint>
@@ -23,36 +27,26 @@
 namespace eng {
 class Camera;
 class GameObject;
-class Image;
+class RawImage;
 class ScrollRect;
 class Transform;
 }  // namespace eng
 
 class DefaultPopupCanvas : public eng::Component {
  public:
-  // An off-screen target of a fixed size.
-  class CaptureTarget : public eng::RenderTarget {
-   public:
-    CaptureTarget(int width, int height) : eng::RenderTarget("PopupCaptureTarget"), width_(width), height_(height) {}
-    ~CaptureTarget() override { MarkDestroyed(); }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-
-   private:
-    int width_, height_;
-  };
   // The picture read back: 8-bit RGBA, no mip levels.
   struct CapturedTexture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
   };
-  // Reads a target back as RGBA bytes; none when the read-back failed.
+  // Reads the target back as RGBA bytes once the main camera is drawn into it; none when the
+  // read-back failed. Unset, the engine's camera capture draws and reads it.
   using ReadbackFunction = std::function<eng::Task<std::optional<std::vector<std::uint8_t>>>(const eng::RenderTarget&)>;
-  // The running engine's read-back; unset, the capture is blank.
+  // Replaces the running engine's read-back (tests); an empty function restores the default.
   static void SetReadbackFunction(ReadbackFunction fn);
 
-  eng::Ref<eng::Image> displayUI;
+  eng::Ref<eng::RawImage> displayUI;
   float fadeDuration = 0.2f;
 
   eng::Task<void> CaptureScreenAsync();
@@ -65,7 +59,7 @@ class DefaultPopupCanvas : public eng::Component {
   void RestoreAllScrollPositions();
 
   // Diagnostics.
-  const CaptureTarget* RenderTexture() const { return renderTex.get(); }
+  const eng::RenderTexture* RenderTexture() const { return renderTex.get(); }
   const CapturedTexture* Captured() const { return capturedTexture.get(); }
   bool IsCapturing() const { return isCapturing; }
 
@@ -75,7 +69,7 @@ class DefaultPopupCanvas : public eng::Component {
  private:
   void CleanupCapture();
 
-  std::unique_ptr<CaptureTarget> renderTex;
+  std::unique_ptr<eng::RenderTexture> renderTex;
   std::unique_ptr<CapturedTexture> capturedTexture;
   eng::Ref<eng::RenderTarget> originalTexture;
   int originalCullingMask = -1;

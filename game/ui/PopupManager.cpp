@@ -17,6 +17,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
 #include "game/core/Const.h"
@@ -75,7 +76,7 @@ eng::GameObject& PopupManager::BuildPopupCanvas(eng::Transform* parent) {
   // The frozen backdrop sits first, behind every popup.
   eng::RectTransform& picture = eng::RectTransform::Create("CaptureDisplay", &rt);
   picture.Stretch();
-  auto& image = picture.GetGameObject().AddComponent<eng::Image>();
+  auto& image = picture.GetGameObject().AddComponent<eng::RawImage>();
   image.SetRaycastTarget(false);
   picture.GetGameObject().SetActive(false);
   auto& backdrop = go.AddComponent<DefaultPopupCanvas>();

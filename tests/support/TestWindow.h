@@ -9,6 +9,17 @@
 
 namespace testing_support {
 
+// A test's window: silent, without vsync, and not paused when it loses the focus.
+inline eng::WindowOptions TestWindowOptions(int width, int height) {
+  eng::WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.sound = false;
+  options.vsync = false;
+  options.pauseOnFocusLoss = false;
+  return options;
+}
+
 inline std::unique_ptr<eng::WindowHost> OpenTestWindow(eng::Engine& engine, const eng::WindowOptions& options,
                                                        int tries = 5) {
   for (int attempt = 1;; ++attempt) {

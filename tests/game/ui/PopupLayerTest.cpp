@@ -3,9 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SceneCollector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/data/RewardData.h"
 #include "game/ui/AlertPopup.h"
@@ -226,6 +228,44 @@ TEST_F(PopupLayerTest, TheFirstCapturingPopupFreezesTheBackdropAndTheLastOneRetu
   EXPECT_EQ(main->CullingMask(), -1);
   Advance(0.5);
   EXPECT_FALSE(backdrop->IsCaptured());
+}
+
+TEST_F(PopupLayerTest, TheFrozenBackdropShowsTheCapturedTargetUnderThePopupsDim) {
+  auto* backdrop = Layer().GetPopupCanvas()->GetComponent<DefaultPopupCanvas>();
+  Open("CapturingPopup");
+  Advance(0.5);
+  ASSERT_EQ(eng::Camera::Main()->CullingMask(), 0);
+  eng::GameObject* display = eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/CaptureDisplay");
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->GetComponent<eng::RawImage>()->Texture(), backdrop->RenderTexture());
+  ASSERT_NE(backdrop->Captured(), nullptr);
+  EXPECT_EQ(backdrop->Captured()->rgba.size(), size_t{1080 / 4} * size_t{1920 / 4} * 4u);
+
+  // What the frame draws there: the captured target itself (no stand-in picture or label), and over
+  // it the popup's dim.
+  eng::NoImages images;
+  const eng::RenderPlan plan = eng::SceneCollector(images).Collect(Engine());
+  const int dimId = eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/CapturingPopup(Clone)/Dimmed")->InstanceId();
+  std::vector<const eng::DrawItem*> shown, dim;
+  for (const eng::CanvasDraw& c : plan.canvases)
+    for (const eng::DrawItem& item : c.items) {
+      if (item.objectId == display->InstanceId()) shown.push_back(&item);
+      if (item.objectId == dimId) dim.push_back(&item);
+    }
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->kind, eng::DrawItem::Kind::Triangles);
+  EXPECT_EQ(shown[0]->texture.kind, eng::TextureKind::Target);
+  EXPECT_EQ(shown[0]->texture.target, backdrop->RenderTexture()->InstanceId());
+  EXPECT_FLOAT_EQ(shown[0]->vertices.front().color.a, 1.f);
+  ASSERT_EQ(dim.size(), 1u);
+  EXPECT_NEAR(dim[0]->vertices.front().color.a, 0.6f, 1e-4f);
+  EXPECT_FLOAT_EQ(dim[0]->vertices.front().color.r, 0.f);
+
+  // Given back: the display shows nothing any more.
+  Layer().CloseCurrentPopup(true);
+  Advance(0.5);
+  EXPECT_FALSE(display->ActiveSelf());
+  EXPECT_EQ(display->GetComponent<eng::RawImage>()->Texture(), nullptr);
 }
 
 TEST_F(PopupLayerTest, ACapturingPopupDestroyedByItselfGivesTheFrameBackAsItLeaves) {
