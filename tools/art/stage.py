@@ -2,7 +2,8 @@
 backdrop and the treasure box. A textured mesh takes the picture whose key is its material's
 name (GroundPrefabs, TreasureBox), so the keys follow the material names:
 
-- "S{1..5}_GroundBlock_{1,2}_Slab" (128 x 256: the slab's face is 1 wide and 2 high), one stage
+- "S{1..5}_GroundBlock_{1,2}_Slab" (128 x 256: the slab's face is 1 wide and 2 high, drawn for
+  the stretched face the column shows, see below), one stage
   look each (earth, sand, ice, lava rock, crystal), the second variant darker with other stones;
   "BG_GoldBlock_Slab", "BG_DiceBlock_Slab", "BG_ConcreteBlock_Slab";
 - "S{1..5}_Background" (1024 x 300, drawn on a 1536 x 450 grid: a segment is 30 wide and 8.793 high): a cave lit behind the
@@ -69,76 +70,97 @@ def feature(look, r, x, y, s):
 
 
 # ---- Block slabs
+#
+# A slab's face is 1 x 2 in the mesh, but the column stretches every block to the screen's width
+# (11.25 units) and shows two faces at 45 degrees, so one face shows about 2.84 times as wide as
+# high. The slabs are drawn on that grid (VW x VH) and squeezed into the 128 x 256 picture, so
+# they read undistorted on screen.
 
 BW, BH = 128, 256
+VW, VH = 568, 200
 
 
-def block_frame(svg, base):
-    """The slab's outline and its one highlight band along the top."""
-    svg.add(rect(2, 2, BW - 4, BH - 4, "none", sw=5, r=6))
-    svg.add(rect(10, 10, BW - 20, 14, "#ffffff", sw=0, r=7, extra='opacity="0.25"'))
+def squeezed(svg):
+    out = Svg(BW, BH)
+    out.defs = svg.defs
+    out.add(f'<g transform="scale({round(BW / VW, 5):g} {round(BH / VH, 5):g})">')
+    out.parts += svg.parts
+    out.add("</g>")
+    return out
+
+
+def block_frame(svg):
+    """The slab's outline, a dark seam below and its one highlight band along the top."""
+    svg.add(rect(0, VH - 12, VW, 12, "#000000", sw=0, extra='opacity="0.25"'))
+    svg.add(rect(3, 3, VW - 6, VH - 6, "none", sw=6, r=6))
+    svg.add(rect(16, 12, VW - 32, 10, "#ffffff", sw=0, r=5, extra='opacity="0.25"'))
+
+
+def strata(svg, r, colour, rows):
+    for y in rows:
+        y += r.randint(-6, 6)
+        svg.add(path(f"M0,{y} Q71,{y - 10} 142,{y} T284,{y} T426,{y} T568,{y} L568,{y + 20} "
+                     f"Q497,{y + 28} 426,{y + 20} T284,{y + 20} T142,{y + 20} T0,{y + 20} Z", colour, sw=0))
 
 
 def stage_block(look, variant):
-    base, strata, stone, accent = LOOKS[look]
+    base, band, stone, accent = LOOKS[look]
     k = 1.0 if variant == 1 else 0.86
-    base, strata, stone = shade(base, k), shade(strata, k), shade(stone, k)
+    base, band, stone = shade(base, k), shade(band, k), shade(stone, k)
     r = rng(look * 10 + variant)
-    svg = Svg(BW, BH)
-    svg.add(rect(0, 0, BW, BH, base, sw=0))
-    for y in (70, 150, 215):
-        y += r.randint(-10, 10)
-        svg.add(path(f"M0,{y} Q32,{y - 10} 64,{y} T128,{y} L128,{y + 22} Q96,{y + 30} 64,{y + 22} T0,{y + 22} Z",
-                     strata, sw=0))
-    for _ in range(6 if variant == 1 else 8):
-        svg.add(pebble(r, r.uniform(16, BW - 16), r.uniform(40, BH - 16), r.uniform(7, 13), stone))
-    for _ in range(2):
-        svg.add(feature(look, r, r.uniform(30, BW - 30), r.uniform(60, BH - 30), 26))
-    block_frame(svg, base)
-    return svg
+    svg = Svg(VW, VH)
+    svg.add(rect(0, 0, VW, VH, base, sw=0))
+    strata(svg, r, band, (64, 134))
+    for i in range(9 if variant == 1 else 12):
+        x = (i + r.uniform(0.2, 0.8)) * VW / (9 if variant == 1 else 12)
+        svg.add(pebble(r, x, r.uniform(40, VH - 30), r.uniform(9, 16), stone, sw=4))
+    for i in range(3):
+        svg.add(feature(look, r, (i + r.uniform(0.3, 0.7)) * VW / 3, r.uniform(70, VH - 40), 30))
+    block_frame(svg)
+    return squeezed(svg)
 
 
 def gold_block():
     r = rng(101)
-    svg = Svg(BW, BH)
-    svg.add(rect(0, 0, BW, BH, "#7a5a3a", sw=0))
-    for y in (80, 170):
-        svg.add(path(f"M0,{y} Q32,{y - 12} 64,{y} T128,{y} L128,{y + 20} Q96,{y + 28} 64,{y + 20} T0,{y + 20} Z",
-                     "#664a2e", sw=0))
-    for _ in range(9):
-        cx, cy, s = r.uniform(18, BW - 18), r.uniform(34, BH - 18), r.uniform(9, 16)
-        svg.add(pebble(r, cx, cy, s, P["gold"], sw=3))
+    svg = Svg(VW, VH)
+    svg.add(rect(0, 0, VW, VH, "#7a5a3a", sw=0))
+    strata(svg, r, "#664a2e", (70, 140))
+    for i in range(14):
+        cx, cy, s = (i + r.uniform(0.2, 0.8)) * VW / 14, r.uniform(36, VH - 30), r.uniform(11, 18)
+        svg.add(pebble(r, cx, cy, s, P["gold"], sw=4))
         svg.add(shine(cx - s * 0.3, cy - s * 0.3, s * 0.3, s * 0.18, 0.7))
-    block_frame(svg, "#7a5a3a")
-    return svg
+    block_frame(svg)
+    return squeezed(svg)
 
 
 def dice_block():
-    svg = Svg(BW, BH)
-    svg.add(rect(0, 0, BW, BH, "#ecebf2", sw=0))
-    for top in (14, 134):
-        svg.add(rect(14, top, 100, 100, "#ffffff", sw=4, r=16))
-    for x, y in ((40, 40), (64, 64), (88, 88)):
-        svg.add(circle(x, y, 9, P["red"], sw=0))
-    for x, y in ((40, 160), (88, 160), (40, 208), (88, 208), (64, 184)):
-        svg.add(circle(x, y, 9, INK, sw=0))
-    block_frame(svg, "#ecebf2")
-    return svg
+    svg = Svg(VW, VH)
+    svg.add(rect(0, 0, VW, VH, "#ecebf2", sw=0))
+    faces = [((0.25, 0.25), (0.75, 0.75)), ((0.25, 0.25), (0.5, 0.5), (0.75, 0.75)),
+             ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75))]
+    for i, pips in enumerate(faces):
+        x0, y0, side = 44 + i * 180, 34, 128
+        svg.add(rect(x0, y0, side, side, "#ffffff", sw=5, r=22))
+        for px, py in pips:
+            svg.add(circle(x0 + px * side, y0 + py * side, 13, P["red"] if i == 1 else INK, sw=0))
+    block_frame(svg)
+    return squeezed(svg)
 
 
 def concrete_block():
     r = rng(303)
-    svg = Svg(BW, BH)
-    svg.add(rect(0, 0, BW, BH, "#9a9ca3", sw=0))
-    for y in (64, 128, 192):
-        svg.add(line(0, y, BW, y, sw=3, stroke="#7c7e86"))
-    for _ in range(14):
-        svg.add(circle(r.uniform(8, BW - 8), r.uniform(8, BH - 8), r.uniform(2, 4), "#84868e", sw=0))
-    svg.add(path("M30,110 l14,12 l-6,14 l18,10", "none", sw=3, stroke="#5f6168"))
-    for x, y in ((20, 34), (108, 34), (20, 222), (108, 222)):
-        svg.add(circle(x, y, 6, "#c6c8ce", sw=3))
-    block_frame(svg, "#9a9ca3")
-    return svg
+    svg = Svg(VW, VH)
+    svg.add(rect(0, 0, VW, VH, "#9a9ca3", sw=0))
+    for x in (142, 284, 426):
+        svg.add(line(x, 0, x, VH, sw=4, stroke="#7c7e86"))
+    for _ in range(30):
+        svg.add(circle(r.uniform(8, VW - 8), r.uniform(10, VH - 16), r.uniform(2, 4), "#84868e", sw=0))
+    svg.add(path("M180,60 l20,16 l-8,20 l26,14", "none", sw=4, stroke="#5f6168"))
+    for x in (24, 118, 166, 260, 308, 402, 450, 544):
+        for y in (30, VH - 36):
+            svg.add(circle(x, y, 7, "#c6c8ce", sw=4))
+    block_frame(svg)
+    return squeezed(svg)
 
 
 # ---- Backdrops
