@@ -4,6 +4,7 @@
 //   gamedata pack SHEETS_DIR OUT        validate the sheets, then write the enciphered data file
 //   gamedata unpack FILE OUT_DIR        write one sheet file per sheet of a data file
 //   gamedata validate FILE_OR_DIR       check a data file or a folder of sheet files
+//   gamedata missing-art [CONTENT_DIR]  list the sprite keys the game can load that have no art
 //
 // The cipher key is the setting "data.key" of the content folder's Settings/defaults.toml, or of
 // the file given with --settings (a user settings file over the defaults). Problems are reported
@@ -22,6 +23,7 @@
 #include "game/data/DataValidator.h"
 #include "game/data/TableCommon.h"
 #include "game/data/TableLoader.h"
+#include "game/ui/ArtKeys.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -45,10 +47,18 @@ constexpr const char* kUsage =
     "usage: gamedata pack SHEETS_DIR OUT [--settings FILE]\n"
     "       gamedata unpack FILE OUT_DIR [--settings FILE]\n"
     "       gamedata validate FILE_OR_DIR [--settings FILE]\n"
+    "       gamedata missing-art [CONTENT_DIR]\n"
     "\n"
     "SHEETS_DIR holds one sheet file per table (<Table>.tsv): the first line the \"field:type\"\n"
     "headers, then one row per line, cells separated by tabs. The cipher key is the setting\n"
-    "data.key of the content folder's Settings/defaults.toml, overridden by --settings FILE.\n";
+    "data.key of the content folder's Settings/defaults.toml, overridden by --settings FILE.\n"
+    "\n"
+    "missing-art prints, one a line as \"GROUP KEY\", every sprite key the game can load that has no\n"
+    "picture under CONTENT_DIR/Art (the game's content folder by default): the atlas sprites of\n"
+    "Catalog.json, then the keys loaded outside atlases. GROUP is where the key is shown: stage,\n"
+    "hud, slot, popups, raids, events, minigames or other; the atlases' sprites count as\n"
+    "Atlas_Item and Atlas_Avatar: hud, Atlas_AccountBonus and Atlas_Npc: popups, Atlas_Card:\n"
+    "minigames. Nothing printed: every key has its art.\n";
 
 using app::UsageError;
 
@@ -171,6 +181,15 @@ int Validate(const fs::path& input, const std::optional<fs::path>& settings) {
   return 0;
 }
 
+int MissingArt(const fs::path& content) {
+  std::error_code ec;
+  if (!fs::is_directory(content, ec))
+    throw std::runtime_error(fmt::format("the content folder {} does not exist", content.string()));
+  for (const ArtKeys::Missing& m : ArtKeys::MissingArt(content))
+    std::printf("%s %s\n", m.group.c_str(), m.key.c_str());
+  return 0;
+}
+
 int Run(const std::vector<std::string>& args) {
   bool help = false;
   std::vector<std::string> positional;
@@ -203,6 +222,10 @@ int Run(const std::vector<std::string>& args) {
   if (command == "validate") {
     need(1);
     return Validate(positional[1], settings);
+  }
+  if (command == "missing-art") {
+    if (positional.size() > 2) throw UsageError("missing-art takes at most 1 argument");
+    return MissingArt(positional.size() == 2 ? fs::path(positional[1]) : eng::DataFolders::FindContentFolder({}));
   }
   throw UsageError(fmt::format("unknown command \"{}\"", command));
 }

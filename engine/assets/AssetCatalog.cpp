@@ -1,5 +1,6 @@
 #include "engine/assets/AssetCatalog.h"
 
+#include "engine/assets/AssetKey.h"
 #include "engine/assets/Assets.h"
 
 #include <fmt/format.h>
@@ -64,6 +65,11 @@ struct Reader {
 
 }  // namespace
 
+std::filesystem::path AssetCatalog::AtlasArtPath(const std::string& atlas, const std::string& key) {
+  if (!IsFileNameKey(atlas) || !IsFileNameKey(key)) return {};
+  return std::filesystem::path(kArtFolder) / atlas / (key + ".svg");
+}
+
 void AssetCatalog::Load(Assets& assets, const std::filesystem::path& file) {
   Reader r{file.string()};
   std::ifstream in(file, std::ios::binary);
@@ -94,7 +100,11 @@ void AssetCatalog::Load(Assets& assets, const std::filesystem::path& file) {
     if (!o.is_object()) r.Fail(where, "must be an object");
     std::vector<SpriteAsset> sprites;
     for (const auto& [key, so] : r.Object(o, "sprites", where).items())
-      sprites.push_back(r.Sprite(key, so, where + ".sprites." + key));
+    {
+      SpriteAsset sprite = r.Sprite(key, so, where + ".sprites." + key);
+      if (sprite.path.empty()) sprite.path = AtlasArtPath(name, key);
+      sprites.push_back(std::move(sprite));
+    }
     registered(where, [&] { assets.RegisterAtlas(name, std::move(sprites)); });
   }
   for (const auto& [key, o] : r.Object(root, "audio", "").items()) {

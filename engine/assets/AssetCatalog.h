@@ -11,8 +11,11 @@
 //     "labels":  { "EssentialAtlas": ["Atlas_Item"] }
 //   }
 //
-// A sprite's pivot defaults to its centre and pixelsPerUnit to 100.
+// A sprite's pivot defaults to its centre and pixelsPerUnit to 100. An atlas sprite without a
+// "path" is drawn from its art file, Art/<atlas>/<key>.svg, when that exists (an atlas or key that
+// could not name a file, with '/', '\\' or "..", gets no file).
 #include <filesystem>
+#include <string>
 
 namespace eng {
 
@@ -20,6 +23,12 @@ class Assets;
 
 class AssetCatalog {
  public:
+  // The folder of the content folder that holds the drawn art, one folder per group.
+  static constexpr const char* kArtFolder = "Art";
+  // The art file of an atlas's sprite, relative to the content folder; empty for names that
+  // cannot name a file.
+  static std::filesystem::path AtlasArtPath(const std::string& atlas, const std::string& key);
+
   // Throws AssetError naming the file and the entry that is wrong; entries before it stay registered.
   static void Load(Assets& assets, const std::filesystem::path& file);
 };

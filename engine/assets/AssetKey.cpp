@@ -31,4 +31,9 @@ void ValidateAssetKey(std::string_view key, std::string_view what) {
   }
 }
 
+bool IsFileNameKey(std::string_view key) {
+  return !key.empty() && key.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+         key.find("..") == std::string_view::npos;
+}
+
 }  // namespace eng

@@ -9,4 +9,8 @@ namespace eng {
 // "/" between segments ("Texts/NameList").
 void ValidateAssetKey(std::string_view key, std::string_view what = "asset key");
 
+// True for a key that may stand as one file's name in a folder of its own (art by key): not
+// empty, no '/', '\\', NUL and no "..".
+bool IsFileNameKey(std::string_view key);
+
 }  // namespace eng

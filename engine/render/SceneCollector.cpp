@@ -104,8 +104,12 @@ float WorldPixelsPerUnit(const Vector3& point, const Engine& engine) {
 TextureRef MaterialTexture(const Material& m, SpriteRegistry* sprites, const IImageSource& images) {
   if (m.Texture().empty()) return {};
   std::string path = m.Texture();
-  if (sprites)
-    if (SpritePtr s = sprites->Find(m.Texture()); s && !s->placeholder && !s->texture.empty()) path = s->texture;
+  if (sprites) {
+    if (SpritePtr s = sprites->FindDrawn(m.Texture()))
+      path = s->texture;
+    else if (!sprites->ArtFile(m.Texture()).empty())
+      return {};  // a key whose art is not drawn yet: the colour alone
+  }
   if (!images.HasImage(path)) return {};
   return {TextureKind::File, path};
 }

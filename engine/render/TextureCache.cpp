@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/SvgFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,7 @@ const TextureCache::Entry& TextureCache::Load(const std::string& path) const {
   std::filesystem::path file(path);
   if (file.is_relative() && contentFolder_) file = contentFolder_() / file;
   try {
-    const RgbaImage image = PngFile::Read(file);
+    const RgbaImage image = file.extension() == ".svg" ? SvgFile::Read(file) : PngFile::Read(file);
     e.texture = Upload(image.width, image.height, image.pixels, true);
   } catch (const ImageFileError& error) {
     Log::Warning("[TextureCache] {}; it is drawn as a placeholder", error.what());

@@ -1,7 +1,8 @@
 #pragma once
-// OpenGL textures of image files (PNG, loaded on first use and kept), plus a plain white texture
-// and the rounded rectangle of placeholders. A file that cannot be read is reported once and
-// counts as having no image. Needs the window's GL context to be current.
+// OpenGL textures of image files (PNG, and SVG rasterised at the picture's own pixel size, which is
+// its sprite's; each file loaded on first use and kept), plus a plain white texture and the rounded
+// rectangle of placeholders. A file that cannot be read is reported once and counts as having no
+// image (its sprite keeps its placeholder). Needs the window's GL context to be current.
 #include "engine/render/IImageSource.h"
 #include "engine/render/RenderPlan.h"
 
@@ -26,6 +27,8 @@ class TextureCache final : public IImageSource {
   // The texture for a reference: a file that cannot be read gives the white texture.
   GLuint Get(const TextureRef& ref) const;
   GLuint White() const { return white_; }
+  // Image files looked up so far (each read and decoded once), those that could not be read included.
+  size_t LoadedFiles() const { return files_.size(); }
 
  private:
   struct Entry {

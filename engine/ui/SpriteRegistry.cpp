@@ -1,10 +1,14 @@
 #include "engine/ui/SpriteRegistry.h"
 
+#include "engine/assets/AssetKey.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <stdexcept>
+#include <system_error>
 
 namespace eng {
 
@@ -26,9 +30,84 @@ SpritePtr SpriteRegistry::Find(std::string_view key) const {
   return it == sprites_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+bool SpriteRegistry::IsArtKey(std::string_view key) {
+  return IsFileNameKey(key);
+}
+
+void SpriteRegistry::SetArtFolder(std::filesystem::path folder) {
+  artFolder_ = std::move(folder);
+  resolved_.clear();
+}
+
+void SpriteRegistry::AddArt(const std::string& key, const std::string& group, Vector2 size, Vector4 border) {
+  if (!IsArtKey(key)) throw std::invalid_argument("SpriteRegistry::AddArt: \"" + key + "\" cannot name an art file");
+  if (!IsArtKey(group))
+    throw std::invalid_argument("SpriteRegistry::AddArt: the group of \"" + key + "\" must be a folder name, got \"" +
+                                group + "\"");
+  if (!(size.x > 0.f && size.y > 0.f) || !std::isfinite(size.x) || !std::isfinite(size.y))
+    throw std::invalid_argument("SpriteRegistry::AddArt: \"" + key + "\" needs a positive size");
+  art_[key] = ArtEntry{group, size, border};
+  resolved_.erase(key);
+}
+
+std::filesystem::path SpriteRegistry::ArtFile(std::string_view key) const {
+  auto it = art_.find(key);
+  if (it == art_.end() || artFolder_.empty()) return {};
+  return artFolder_ / it->second.group / (std::string(key) + ".svg");
+}
+
+SpritePtr SpriteRegistry::ResolveArt(std::string_view key) {
+  if (!IsArtKey(key)) return nullptr;
+  if (art_.count(key)) {
+    auto it = resolved_.find(key);
+    if (it == resolved_.end()) {
+      SpritePtr found;
+      const std::filesystem::path file = ArtFile(key);
+      std::error_code ec;
+      if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
+        const ArtEntry& e = art_.find(key)->second;
+        auto s = std::make_shared<Sprite>(*Sprite::Make(std::string(key), e.size, {0.5f, 0.5f}, 100.f, file.string()));
+        s->border = e.border;
+        found = std::move(s);
+      }
+      it = resolved_.emplace(std::string(key), std::move(found)).first;
+    }
+    return it->second;
+  }
+  // Atlases register later than widgets may ask, so they are searched on every request.
+  for (const auto& atlas : atlases_) {
+    if (SpritePtr s = atlas->GetSprite(key); s && !s->placeholder && !s->texture.empty()) return s;
+    for (const SpritePtr& s : atlas->Sprites())
+      if (s && !s->placeholder && !s->texture.empty() && SameIgnoringCase(s->name, key)) return s;
+  }
+  return nullptr;
+}
+
+void SpriteRegistry::Note(std::string_view key) {
+  if (!key.empty() && requested_.find(key) == requested_.end()) requested_.emplace(key);
+}
+
+SpritePtr SpriteRegistry::FindDrawn(std::string_view key) {
+  if (SpritePtr s = Find(key)) return !s->placeholder && !s->texture.empty() ? s : nullptr;
+  Note(key);
+  return ResolveArt(key);
+}
+
 SpritePtr SpriteRegistry::Get(std::string_view key) {
   if (key.empty()) throw std::invalid_argument("SpriteRegistry::Get: the sprite key is empty");
   if (SpritePtr s = Find(key)) return s;
+  Note(key);
+  if (SpritePtr s = ResolveArt(key)) return s;
   auto it = placeholders_.find(key);
   if (it != placeholders_.end()) return it->second;
   SpritePtr p = Sprite::Placeholder(std::string(key));

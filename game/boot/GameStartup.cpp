@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SortingLayer.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "game/boot/GameLinks.h"
 #include "game/boot/SplashScene.h"
 #if defined(QUILLFEN_CHEATS)
@@ -30,6 +31,7 @@
 #include "game/stage/StageLayers.h"
 #include "game/stage/StageScene.h"
 #include "game/tutorial/TutorialPrefabs.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <filesystem>
@@ -44,6 +46,7 @@ void GameStartup::Register(eng::Engine& engine) {
   const std::filesystem::path catalog = assets.ContentPath() / CATALOG_FILE;
   std::error_code ec;
   if (!assets.Contains("bgm_main") && std::filesystem::exists(catalog, ec)) assets.LoadCatalog(catalog);
+  ArtKeys::Register(engine.Service<eng::SpriteRegistry>(), assets.ContentPath());
 
   auto& terms = engine.Service<eng::Localization>();
   const auto termsFile = eng::Localization::DefaultTermsFile(assets.ContentPath());

@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/BoostRecord.h"
@@ -54,6 +55,7 @@
 #include "game/tutorial/OnboardingSequence.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialEvents.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/CacheManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupRoot.h"
@@ -750,6 +752,7 @@ eng::GameObject& UI_Stage::BuildTopHud(eng::Transform& root, eng::Text*& coinTex
   eng::Text& coins = AddLabel(top, "CoinText", {-60.f, 0.f}, {360.f, 100.f});
   coins.SetAlignment(eng::TextAnchor::MiddleLeft);
   eng::Image& option = AddImage(top, "OptionButton", {420.f, 0.f}, {100.f, 100.f}, eng::Color(0.55f, 0.55f, 0.6f, 1.f));
+  ArtKeys::Dress(option, ArtKeys::HUD_OPTION);
   auto& optionButton = option.GetGameObject().AddComponent<eng::Button>();
   auto& hud = top.GetGameObject().AddComponent<TopHud>();
   hud.coinText = &coins;
@@ -768,6 +771,7 @@ eng::GameObject& UI_Stage::BuildTopHud(eng::Transform& root, eng::Text*& coinTex
 eng::GameObject& UI_Stage::BuildUpgradeButton(eng::Transform& root) {
   eng::Image& image =
       AddImage(root, "UpgradeButton", {-330.f, -620.f}, {180.f, 180.f}, eng::Color(0.3f, 0.7f, 0.35f, 1.f));
+  ArtKeys::Dress(image, ArtKeys::HUD_UPGRADE);
   image.GetGameObject().AddComponent<eng::Button>();
   AddLabel(image.GetTransform(), "Label", {0.f, 0.f}, {180.f, 80.f}).SetText("Upgrade");
   AddImage(image.GetTransform(), "RedDot", {70.f, 70.f}, {40.f, 40.f}, kRedDotColor).GetGameObject().SetActive(false);
@@ -788,6 +792,7 @@ void UI_Stage::BuildEventButtons(eng::Transform& eventButtons, eng::Transform& c
     if (rest.rfind("Event_", 0) == 0) rest = rest.substr(6);
     eng::Transform& parent = row->event_type == E_EventType::Event_Collection ? collectionButtons : eventButtons;
     eng::Image& image = AddImage(parent, prefix + rest, {0.f, 0.f}, {150.f, 150.f}, eng::Color(0.85f, 0.6f, 0.2f, 1.f));
+    ArtKeys::Dress(image, row->event_type == E_EventType::Event_Collection ? ArtKeys::HUD_COLLECTION : ArtKeys::HUD_EVENT);
     image.GetGameObject().AddComponent<eng::Button>();
     AddLabel(image.GetTransform(), "Label", {0.f, -90.f}, {200.f, 40.f}).SetText(rest);
     image.GetGameObject().SetActive(false);
@@ -823,9 +828,12 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   // hold hint.
   eng::RectTransform& rollRect = AddRect(root, "RollDiceButton", {0.f, -620.f}, {420.f, 420.f});
   eng::GameObject& rollGo = rollRect.GetGameObject();
-  rollGo.AddComponent<eng::Image>().SetColor(eng::Color(0.95f, 0.55f, 0.2f, 1.f));
+  eng::Image& rollImage = rollGo.AddComponent<eng::Image>();
+  rollImage.SetColor(eng::Color(0.95f, 0.55f, 0.2f, 1.f));
+  ArtKeys::Dress(rollImage, ArtKeys::HUD_ROLL);
   AddButtonAnimator(rollGo);
-  AddImage(rollRect, "Btn_Spin", {0.f, 20.f}, {300.f, 200.f}, eng::Color(1.f, 0.75f, 0.35f, 1.f));
+  ArtKeys::Dress(AddImage(rollRect, "Btn_Spin", {0.f, 20.f}, {300.f, 200.f}, eng::Color(1.f, 0.75f, 0.35f, 1.f)),
+                 ArtKeys::HUD_ROLL_FACE);
   eng::RectTransform& barRect = AddRect(rollRect, "LeftDiceCountProgress", {0.f, -150.f}, {360.f, 36.f});
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &barRect);
   fill.Stretch();  // the slider moves its right anchor; the bar's height and left edge stay
@@ -845,12 +853,17 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
 
   // The multiplier button (its container is the button itself) and the chosen multiplier.
   eng::Image& multImage = AddImage(root, "RollDiceMultButton", {330.f, -620.f}, {180.f, 120.f}, kButtonColor);
+  ArtKeys::Dress(multImage, ArtKeys::HUD_ROLL_MULT);
   eng::GameObject& multGo = multImage.GetGameObject();
   auto& multButtonWidget = multGo.AddComponent<eng::Button>();
   eng::Text& multText = AddLabel(multImage.GetTransform(), "MultText", {0.f, 0.f}, {180.f, 100.f});
   auto& mult = multGo.AddComponent<RollDiceMultButton>();
   mult.multText = &multText;
   mult.bg = &multImage;
+  // Its face by whether a higher multiplier is left: the drawn pictures, else the plain colour.
+  mult.normalMultSprite = eng::SpriteRegistry::Get().FindDrawn(ArtKeys::HUD_ROLL_MULT);
+  mult.maxMultSprite = eng::SpriteRegistry::Get().FindDrawn(ArtKeys::HUD_ROLL_MULT_MAX);
+  if (!mult.maxMultSprite) mult.maxMultSprite = mult.normalMultSprite;
   eng::Ref<RollDiceMultButton> multRef(&mult);
   multButtonWidget.onClick.AddListener([multRef] {
     if (multRef) multRef->OnClick();

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/ui/AlertPopup.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/DefaultPopupCanvas.h"
 #include "game/ui/DialoguePopup.h"
 #include "game/ui/PopupManager.h"
@@ -75,6 +76,7 @@ eng::GameObject& PopupPrefabs::PopupRootObject(const std::string& name, eng::Tra
 eng::Transform& PopupPrefabs::AddPanel(eng::GameObject& root, eng::Vector2 size) {
   eng::Image& panel = AddImage(root.GetTransform(), "Panel", {0.f, 0.f}, size);
   panel.SetColor(eng::Color(0.96f, 0.93f, 0.86f, 1.f));
+  ArtKeys::Dress(panel, ArtKeys::POPUP_PANEL);
   return panel.GetTransform();
 }
 
@@ -100,6 +102,7 @@ eng::Button& PopupPrefabs::AddButton(eng::Transform& parent, const std::string& 
                                      eng::Vector2 size) {
   eng::Image& image = AddImage(parent, name, pos, size);
   image.SetColor(eng::Color(0.98f, 0.72f, 0.2f, 1.f));
+  ArtKeys::Dress(image, ArtKeys::POPUP_BUTTON);
   return image.GetGameObject().AddComponent<eng::Button>();
 }
 
@@ -108,6 +111,7 @@ eng::Button& PopupPrefabs::AddCloseButton(eng::Transform& panel) {
   const eng::Vector2 half = rect ? rect->SizeDelta() * 0.5f : eng::Vector2(400.f, 400.f);
   eng::Button& close = AddButton(panel, "CloseButton", {half.x - 50.f, half.y - 50.f}, {90.f, 90.f});
   close.GetGameObject().SetTag(PopupRoot::CLOSE_TAG);
+  if (auto* image = close.GetGameObject().GetComponent<eng::Image>()) ArtKeys::Dress(*image, ArtKeys::POPUP_CLOSE);
   return close;
 }
 

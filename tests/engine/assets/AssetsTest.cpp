@@ -1,3 +1,4 @@
+#include "engine/assets/AssetCatalog.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -248,10 +249,12 @@ TEST_F(AssetsTest, TextResourcesFollowOneFileRuleAndStayCachedUntilCleared) {
 
 TEST_F(AssetsTest, TheCatalogueRegistersItsAssetsAndNamesTheEntryThatIsWrong) {
   Write("Sprites/item_Coin.png", "png");
+  Write("Art/Atlas_Npc/Npc_Fox.svg", "<svg/>");
   Write("Assets/catalog.json", R"({
     "sprites": { "item_Coin": { "width": 128, "height": 64, "path": "Sprites/item_Coin.png" },
                  "item_Star": { "width": 32, "height": 32, "pivot": [0, 0], "path": "Sprites/none.png" } },
-    "atlases": { "Atlas_Npc": { "sprites": { "Npc_Owl": { "width": 10, "height": 20 } } } },
+    "atlases": { "Atlas_Npc": { "sprites": { "Npc_Owl": { "width": 10, "height": 20 },
+                                             "Npc_Fox": { "width": 10, "height": 20 } } } },
     "audio": { "sfx_coin_get": { "length": 0.75 } },
     "labels": { "Npc": ["Atlas_Npc"] } })");
   assets.LoadCatalog(content / "Assets/catalog.json");
@@ -265,6 +268,11 @@ TEST_F(AssetsTest, TheCatalogueRegistersItsAssetsAndNamesTheEntryThatIsWrong) {
   EXPECT_EQ(coin.Result()->pivot, Vector2(64, 32)) << "the centre by default";
   EXPECT_TRUE(star.Result()->placeholder) << "its file does not exist";
   EXPECT_EQ(npc.Result()[0]->GetSprite("Npc_Owl")->height, 20);
+  // An atlas sprite without a path is drawn from its art file where that exists.
+  EXPECT_TRUE(npc.Result()[0]->GetSprite("Npc_Owl")->placeholder);
+  EXPECT_FALSE(npc.Result()[0]->GetSprite("Npc_Fox")->placeholder);
+  EXPECT_EQ(npc.Result()[0]->GetSprite("Npc_Fox")->path, (content / "Art/Atlas_Npc/Npc_Fox.svg").lexically_normal());
+  EXPECT_TRUE(eng::AssetCatalog::AtlasArtPath("Atlas_Npc", "../x").empty());
 
   Write("Assets/bad.json", R"({ "audio": { "sfx_x": { "path": "a.wav" } } })");
   try {

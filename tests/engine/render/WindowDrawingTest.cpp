@@ -113,6 +113,39 @@ TEST_F(WindowDrawingTest, SpriteImagesKeepTheirOrientationAndMissingArtIsAPlaceh
   EXPECT_THAT(warnings[0], testing::HasSubstr("broken.png"));
 }
 
+// SVG art is rasterised at its own pixel size: the picture's halves show where drawn (top red,
+// bottom blue, its transparent corner lets the backdrop through); a file that is not SVG is one
+// warning naming it, and its sprite keeps the placeholder.
+TEST_F(WindowDrawingTest, SvgArtIsDrawnAndAnInvalidFileKeepsThePlaceholder) {
+  testing_support::TempFolder folder;
+  std::ofstream(folder.Path() / "halves.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)"
+      << R"(<rect width="20" height="10" fill="#ff0000"/><rect y="10" width="10" height="10" fill="#0000ff"/></svg>)";
+  std::ofstream(folder.Path() / "broken.svg") << "<svg><rect";
+  auto& registry = eng::SpriteRegistry::Get();
+  registry.SetArtFolder(folder.Path());
+  registry.Register(eng::Sprite::Make("Halves", {20, 20}, {0.5f, 0.5f}, 100.f, (folder.Path() / "halves.svg").string()));
+  registry.Register(eng::Sprite::Make("BrokenSvg", {2, 2}, {0.5f, 0.5f}, 100.f, (folder.Path() / "broken.svg").string()));
+  testing_support::LogCapture log;
+
+  MakeCamera(Color::Black());
+  auto& canvas = MakeCanvas("Canvas", 0);
+  MakeImage(canvas.GetTransform(), "Halves", {0, 100}, {100, 100}, Color::White()).SetSpriteKey("Halves");
+  MakeImage(canvas.GetTransform(), "Broken", {0, -100}, {100, 100}, Color::White()).SetSpriteKey("BrokenSvg");
+  Show(2);
+  // The image spans x 85..185, y 290..390.
+  EXPECT_PRED2(Near, At(135, 365), kRed);
+  EXPECT_PRED2(Near, At(110, 315), kBlue);
+  EXPECT_PRED2(Near, At(160, 315), (Rgb{0, 0, 0}));
+  const Color expected = eng::PlaceholderArt::ColorFor("BrokenSvg");
+  EXPECT_PRED2(Near, At(100, 180),
+               (Rgb{int(expected.r * 255 + .5f), int(expected.g * 255 + .5f), int(expected.b * 255 + .5f)}));
+  const auto warnings = log.Texts(eng::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], testing::HasSubstr("broken.svg"));
+  EXPECT_THAT(warnings[0], testing::HasSubstr("not a valid SVG"));
+}
+
 // A camera at (0, 6, -6) looks down at the top of a box: a green plane on the ground, a red box
 // before a blue one; a second camera draws only layer 8 (a larger yellow box around the red one)
 // over it.

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 using eng::Color;
 using eng::RichText;
@@ -119,6 +122,48 @@ TEST_F(TextAndSpritesTest, SpritesAndAtlasesByName) {
 
   EXPECT_THROW(eng::Sprite::Make("bad", {0, 10}), std::invalid_argument);
   EXPECT_THROW(registry.Get(""), std::invalid_argument);
+}
+
+// Art by key: an art entry finds <folder>/<group>/<key>.svg at its own size and border, a key
+// without its file keeps its placeholder, an atlas sprite with art serves a key of any case, and a
+// key that could name another file finds nothing.
+TEST_F(TextAndSpritesTest, SpriteKeysFindTheirArtFilesAndNeverAPath) {
+  testing_support::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "Hud");
+  std::ofstream(folder.Path() / "Hud" / "btn_option.svg") << "<svg/>";
+  std::ofstream(folder.Path() / "secret.svg") << "<svg/>";
+  auto& registry = eng::SpriteRegistry::Get();
+  registry.SetArtFolder(folder.Path());
+  registry.AddArt("btn_option", "Hud", {100, 80}, eng::Vector4(12.f));
+  registry.AddArt("btn_upgrade", "Hud", {180, 180});
+
+  const eng::SpritePtr option = registry.Get("btn_option");
+  EXPECT_FALSE(option->placeholder);
+  EXPECT_EQ(option->texture, (folder.Path() / "Hud" / "btn_option.svg").string());
+  EXPECT_EQ(option->size, eng::Vector2(100, 80));
+  EXPECT_EQ(option->border, eng::Vector4(12.f));
+  EXPECT_EQ(registry.FindDrawn("btn_option"), option);
+  EXPECT_TRUE(registry.Get("btn_upgrade")->placeholder) << "no file yet";
+  EXPECT_EQ(registry.FindDrawn("btn_upgrade"), nullptr);
+
+  registry.RegisterAtlas(std::make_shared<eng::SpriteAtlas>(
+      "Atlas_Item", std::vector<eng::SpritePtr>{
+                        eng::Sprite::Make("item_Coin_A", {128, 128}, {0.5f, 0.5f}, 100.f, "Art/Atlas_Item/item_Coin_A.svg"),
+                        eng::Sprite::Placeholder("item_Dice")}));
+  EXPECT_EQ(registry.Get("Item_coin_a")->texture, "Art/Atlas_Item/item_Coin_A.svg");
+  EXPECT_TRUE(registry.Get("item_Dice")->placeholder) << "an atlas placeholder is no art";
+
+  for (const char* key : {"../secret", "Hud/btn_option", "Hud\\btn_option", "..", ""}) {
+    EXPECT_FALSE(eng::SpriteRegistry::IsArtKey(key)) << key;
+    EXPECT_THROW(registry.AddArt(key, "Hud", {10, 10}), std::invalid_argument) << key;
+    if (*key) {
+      EXPECT_EQ(registry.FindDrawn(key), nullptr) << key;
+    }
+  }
+  EXPECT_THROW(registry.AddArt("ok", "../Hud", {10, 10}), std::invalid_argument);
+  EXPECT_THROW(registry.AddArt("ok", "Hud", {0, 10}), std::invalid_argument);
+  EXPECT_TRUE(registry.RequestedKeys().count("btn_upgrade"));
+  EXPECT_TRUE(registry.RequestedKeys().count("Item_coin_a"));
 }
 
 TEST_F(TextAndSpritesTest, PolledInputSeesPressesForOneFrame) {

@@ -1,3 +1,4 @@
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -6,6 +7,7 @@
 #include "engine/datafile/DataFileLoader.h"
 #include "engine/datafile/SheetFiles.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/boot/GameStartup.h"
 #include "game/boot/SplashScene.h"
@@ -13,6 +15,7 @@
 #include "game/services/FirebaseManager.h"
 #include "game/stage/StageManager.h"
 #include "game/ui/AlertPopup.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/PopupManager.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/ads/FakeAdMediation.h"
@@ -27,11 +30,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <optional>
+#include <set>
 
 namespace {
 
 enum class ClockAnswer { Answers, Late, Fails };
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
 
 class StartupTest : public player_test::PlayerDataTest {
  protected:
@@ -140,6 +153,37 @@ TEST_F(StartupTest, ANewPlayerStartsAndEntersTheStageBehindTheCurtain) {
   EXPECT_EQ(social->activations, 1);
   EXPECT_EQ(ads->initCalls, 1);
   EXPECT_TRUE(std::filesystem::exists(SaveFilePath()));
+}
+
+// Every sprite key the game asks the registry for while it builds the stage, its HUD, the Lucky
+// slot and the popups is in the art key table or in a catalogue atlas, so `gamedata missing-art`
+// lists every key the game can load.
+TEST_F(StartupTest, EverySpriteKeyTheGameRequestsHasAPlaceInTheArtTable) {
+  StartWith(ClockAnswer::Answers);
+  ASSERT_TRUE(RunStartup()) << "the start-up did not finish";
+  ASSERT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
+  auto& assets = Engine().Service<eng::Assets>();
+  for (const char* key : {"PopupAlert", "PopupLackItem", "PopupReward", "PopupMenu_Upgrade", "PopupMenu_MyStar",
+                          "PopupOption", "PopupStarLvUp", "PopupDialogue", "Popup_Boost_GoldRush",
+                          "PopupProfileModify", "Popup_Event_PrestigeClub", "PopupGuide_Auto", "PopupUpdate"}) {
+    try {
+      assets.LoadAsset<eng::PrefabAsset>(key)->Instantiate(nullptr);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << key << ": " << e.what();
+    }
+  }
+  Frames(3);
+
+  std::set<std::string, std::less<>> known;
+  for (const ArtKeys::Entry& e : ArtKeys::OutsideAtlases()) known.insert(Lower(e.key));
+  std::ifstream in(assets.ContentPath() / "Catalog.json");
+  const auto catalog = nlohmann::json::parse(in);
+  for (const auto& [atlas, o] : catalog["atlases"].items())
+    for (const auto& [key, sprite] : o["sprites"].items()) known.insert(Lower(key));
+  const auto& requested = eng::SpriteRegistry::Get().RequestedKeys();
+  for (const std::string& key : requested) EXPECT_TRUE(known.count(Lower(key))) << key << " is in no table";
+  for (const char* key : {"btn_roll", "icon_shield_off", "Slot_00", "popup_panel", "popup_button", "item_Coin_A"})
+    EXPECT_TRUE(requested.count(key)) << key << " was not asked for: the check saw less than the game builds";
 }
 
 TEST_F(StartupTest, AClockThatDoesNotAnswerWithinOneSecondIsNotAwaited) {

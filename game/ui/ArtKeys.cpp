@@ -1,0 +1,138 @@
+#include "game/ui/ArtKeys.h"
+
+#include "engine/assets/AssetCatalog.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRegistry.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+std::vector<ArtKeys::Entry> BuildTable() {
+  std::vector<ArtKeys::Entry> t;
+  auto add = [&t](const char* group, std::string key, int w, int h, int border = 0) {
+    t.push_back({group, std::move(key), w, h, border});
+  };
+  // The stage: the blocks' slabs and the backdrops (material pictures, StageArt: named after the
+  // material), the treasure box, the dice show's sprites (drawn at 100 pixels a world unit, so they
+  // keep 100 x 100).
+  for (int look = 1; look <= 5; ++look)
+    for (int variant = 1; variant <= 2; ++variant)
+      add("Stage", fmt::format("S{0}_GroundBlock_{1}_Slab", look, variant), 128, 256);
+  for (const char* block : {"BG_GoldBlock", "BG_DiceBlock", "BG_ConcreteBlock"})
+    add("Stage", std::string(block) + "_Slab", 128, 256);
+  for (int look = 1; look <= 5; ++look) add("Stage", fmt::format("S{0}_Background", look), 1024, 300);
+  add("Stage", "Stage_TreasureBox_Body", 240, 160);
+  add("Stage", "Stage_TreasureBox_Lid", 250, 50);
+  for (const char* show : {"DoubleParticle", "DoubleEffect", "LuckyParticle", "LuckyEffect"})
+    add("Stage", show, 100, 100);
+  // The HUD: shield slots and buttons.
+  add("Hud", "icon_shield_on", 80, 80);
+  add("Hud", "icon_shield_off", 80, 80);
+  add("Hud", ArtKeys::HUD_OPTION, 100, 100);
+  add("Hud", ArtKeys::HUD_UPGRADE, 180, 180);
+  add("Hud", ArtKeys::HUD_ROLL, 420, 420);
+  add("Hud", ArtKeys::HUD_ROLL_FACE, 300, 200);
+  add("Hud", ArtKeys::HUD_ROLL_MULT, 180, 120);
+  add("Hud", ArtKeys::HUD_ROLL_MULT_MAX, 180, 120);
+  add("Hud", ArtKeys::HUD_COLLECTION, 150, 150);
+  add("Hud", ArtKeys::HUD_EVENT, 150, 150);
+  // The Lucky slot's symbols, by the symbol table's symbol number (SpriteRenderers: 100 x 100).
+  for (int symbol = 0; symbol <= 10; ++symbol) add("Slot", fmt::format("Slot_{0:02}", symbol), 100, 100);
+  // The popups' panels and buttons, drawn sliced.
+  add("Popups", ArtKeys::POPUP_PANEL, 128, 128, 44);
+  add("Popups", ArtKeys::POPUP_BUTTON, 192, 96, 40);
+  add("Popups", ArtKeys::POPUP_CLOSE, 96, 96);
+  // The prestige room's grade backdrops.
+  for (int grade = 0; grade < 6; ++grade) add("Events", fmt::format("bg_prestige_room_{0}", grade), 1080, 1920);
+  // The card pack's wrapper in the pack opening.
+  for (const char* pack : {"CardPack_A", "CardPack_B", "CardPack_C", "CardPack_D"}) {
+    add("MiniGames", std::string(pack) + "_Head", 300, 80);
+    add("MiniGames", std::string(pack) + "_Body", 300, 260);
+  }
+  // The testers' cheat menu.
+  add("Other", "cheat_popup_arrow", 64, 64);
+  return t;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool IsFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+const std::vector<ArtKeys::Entry>& ArtKeys::OutsideAtlases() {
+  static const std::vector<Entry> table = BuildTable();
+  return table;
+}
+
+std::string ArtKeys::GroupOfAtlas(const std::string& atlas) {
+  if (atlas == "Atlas_Item" || atlas == "Atlas_Avatar") return "hud";
+  if (atlas == "Atlas_AccountBonus" || atlas == "Atlas_Npc") return "popups";
+  if (atlas == "Atlas_Card") return "minigames";
+  return "other";
+}
+
+bool ArtKeys::Dress(eng::Image& image, const char* key) {
+  eng::SpritePtr sprite = eng::SpriteRegistry::Get().FindDrawn(key);
+  if (!sprite) return false;
+  image.SetSprite(sprite);
+  if (sprite->border != eng::Vector4(0.f)) image.SetType(eng::Image::Type::Sliced);
+  image.SetColor(eng::Color(1.f, 1.f, 1.f, image.GetColor().a));
+  return true;
+}
+
+void ArtKeys::Register(eng::SpriteRegistry& registry, const std::filesystem::path& contentFolder) {
+  registry.SetArtFolder(contentFolder / eng::AssetCatalog::kArtFolder);
+  for (const Entry& e : OutsideAtlases()) {
+    const auto b = static_cast<float>(e.border);
+    registry.AddArt(e.key, e.group, {static_cast<float>(e.width), static_cast<float>(e.height)}, eng::Vector4(b));
+  }
+}
+
+std::vector<ArtKeys::Missing> ArtKeys::MissingArt(const std::filesystem::path& contentFolder) {
+  const std::filesystem::path catalog = contentFolder / "Catalog.json";
+  std::ifstream in(catalog, std::ios::binary);
+  if (!in) throw std::runtime_error(fmt::format("the catalogue {} cannot be opened", catalog.string()));
+  nlohmann::ordered_json root;
+  try {
+    root = nlohmann::ordered_json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(fmt::format("the catalogue {} is not valid JSON: {}", catalog.string(), e.what()));
+  }
+  std::vector<Missing> missing;
+  if (root.is_object() && root.contains("atlases")) {
+    const nlohmann::ordered_json& atlases = root["atlases"];
+    if (!atlases.is_object())
+      throw std::runtime_error(fmt::format("the catalogue {}: atlases must be an object", catalog.string()));
+    for (const auto& [atlas, o] : atlases.items()) {
+      if (!o.is_object() || !o.contains("sprites") || !o["sprites"].is_object()) continue;
+      for (const auto& [key, sprite] : o["sprites"].items()) {
+        std::filesystem::path file;
+        if (sprite.is_object() && sprite.contains("path") && sprite["path"].is_string())
+          file = contentFolder / sprite["path"].get<std::string>();
+        else if (const auto art = eng::AssetCatalog::AtlasArtPath(atlas, key); !art.empty())
+          file = contentFolder / art;
+        if (!IsFile(file)) missing.push_back({GroupOfAtlas(atlas), key});
+      }
+    }
+  }
+  const std::filesystem::path art = contentFolder / eng::AssetCatalog::kArtFolder;
+  for (const Entry& e : OutsideAtlases())
+    if (!IsFile(art / e.group / (e.key + ".svg"))) missing.push_back({Lower(e.group), e.key});
+  return missing;
+}
