@@ -1,7 +1,8 @@
 // slot-demo: a package slot machine from the shipped symbol table, dressed with a demo theme
 // (Realistic or Shopping) and the package's periphery (level display, timed gift, achievements,
-// ad control), played headless on the manual clock with an injected device clock and seeded
-// draws. It prints what each spin left on the theme's displays and the periphery at the end.
+// ad control) and a jackpot with its lamps and coin fountains, played headless on the manual clock
+// with an injected device clock and seeded draws. It prints what each spin left on the theme's
+// displays and the periphery at the end, and what a played jackpot win showed.
 #include "app/CommandLine.h"
 #include "app/slot-sim/SymbolTableSource.h"
 #include "engine/config/DataFolders.h"
@@ -13,8 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/time/DateTime.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/WorldText.h"
 #include "game/data/SlotSymbolData.h"
+#include "game/slot/kestrom/CoinsFountain.h"
+#include "game/slot/kestrom/JackPot.h"
+#include "game/slot/kestrom/LampController.h"
 #include "game/slot/kestrom/SlotController.h"
 #include "game/slot/kestrom/SlotMachineBuilder.h"
 #include "game/slot/kestrom/SlotPlayer.h"
@@ -59,15 +64,18 @@ constexpr const char* kAdHint = "ADD ADDGADS sripting symbol in project settings
 constexpr double kFrame = 1.0 / 60.0;
 
 constexpr const char* kUsage =
-    "usage: slot-demo [--theme realistic|shopping] [--spins N] [--advance-minutes M] [--take]\n"
-    "                 [--data-dir DIR] [--seed S] [--json]\n"
+    "usage: slot-demo [--theme realistic|shopping] [--spins N] [--jackpot] [--advance-minutes M]\n"
+    "                 [--take] [--data-dir DIR] [--seed S] [--json]\n"
     "\n"
     "Builds a package slot machine from the shipped symbol table, dresses it with a demo theme and\n"
-    "the package's level display, timed coin gift, achievements and ad control, and plays it\n"
-    "headless. The steps run in this order:\n"
+    "the package's level display, timed coin gift, achievements and ad control, gives it a jackpot\n"
+    "with lamps and coin fountains, and plays it headless. The steps run in this order:\n"
     "  --theme T            realistic (default) or shopping\n"
     "  --spins N            presses of the spin button, each played to its end and one second more\n"
     "                       (default 0)\n"
+    "  --jackpot            a jackpot win shown as the machine's win steps show it: its lamps light\n"
+    "                       and its fountains play for 3 s (what they showed is printed), then its\n"
+    "                       amount falls back to the start (the win is shown, not paid)\n"
     "  --advance-minutes M  minutes of the device clock, frames stepped meanwhile (default 0)\n"
     "  --take               press every shown take button of the achievements and the gift button\n"
     "  --data-dir DIR       the package's preferences: achievements and the gift's countdown\n"
@@ -85,6 +93,7 @@ bool ParseWhole(const std::string& text, T& value) {
 struct Options {
   std::string theme = "realistic";
   int spins = 0;
+  bool jackpot = false;
   int advanceMinutes = 0;
   bool take = false;
   std::optional<std::string> dataDir;
@@ -141,6 +150,8 @@ class Demo {
     controls_->SetSelectedLinesCount(1, false);
     Json spins = Json::array();
     for (int i = 0; i < options_.spins; ++i) spins.push_back(Spin());
+    Json jackpot;
+    if (options_.jackpot) jackpot = JackpotWin();
     if (options_.advanceMinutes > 0) {
       // The device clock moves a minute per frame; the game's clock a frame.
       for (int m = 0; m < options_.advanceMinutes; ++m) {
@@ -162,6 +173,7 @@ class Demo {
     result["achievements"] = std::move(achievements);
     result["gift"] = {{"haveGift", gift_->HaveGift}};
     result["adHints"] = adHints_;
+    if (options_.jackpot) result["jackpot"] = std::move(jackpot);
     return result;
   }
 
@@ -232,6 +244,66 @@ class Demo {
     list.achievements.emplace_back(&days);
     list_ = &list;
     eng::GameObject::Create("Ads").AddComponent<Kestrom::AdsControl>();
+    BuildJackpot(machineObject);
+  }
+
+  // The machine's jackpot above its reels: a row of lamps and a coin fountain on either side.
+  void BuildJackpot(eng::GameObject& machineObject) {
+    eng::GameObject& go = eng::GameObject::Create("JackPot_Mega", &machineObject.GetTransform());
+    go.GetTransform().SetLocalPosition({0.f, 6.f, 0.f});
+    auto& jp = go.AddComponent<Kestrom::JackPot>();
+    jp.jpName = "Mega";
+    jp.slot = machine_;
+    jp.startAmount = 1000;
+    jp.incValue = 5;
+    jp.symbolsCount = 3;
+    auto& lamps = eng::GameObject::Create("Lamps", &go.GetTransform()).AddComponent<Kestrom::LampController>();
+    for (int i = 0; i < kJackpotLamps; ++i) {
+      eng::GameObject& lamp = eng::GameObject::Create("Lamp", &lamps.GetTransform());
+      lamp.GetTransform().SetLocalPosition({static_cast<float>(i) - (kJackpotLamps - 1) / 2.f, 0.f, 0.f});
+      auto& renderer = lamp.AddComponent<eng::SpriteRenderer>();
+      renderer.SetSprite(eng::Sprite::Plain("JackpotLamp"));
+      lamps.lamps.emplace_back(&renderer);
+    }
+    jp.lamps.emplace_back(&lamps);
+    for (float side : {-1.f, 1.f}) {
+      eng::GameObject& fountain = eng::GameObject::Create("CoinsFountain", &go.GetTransform());
+      fountain.GetTransform().SetLocalPosition({side * 5.f, -1.f, 0.f});
+      jp.coinsFountains.emplace_back(&fountain.AddComponent<Kestrom::CoinsFountain>());
+    }
+    jackpot_ = &jp;
+  }
+
+  // A jackpot win as the machine's win steps show it: the show for 3 s, then the amount falls back
+  // to the start. What the show looked like halfway through.
+  Json JackpotWin() {
+    Kestrom::JackPot& jp = *jackpot_;
+    const int64_t won = jp.Amount();
+    jp.WinShow();
+    Seconds(1.5);
+    int lit = 0, lamps = 0, playing = 0, coins = 0;
+    for (const auto& ref : jp.Lamps())
+      if (const Kestrom::LampController* l = ref.TryGet()) {
+        lit += l->LitLampCount();
+        lamps += static_cast<int>(l->lamps.size());
+      }
+    for (const auto& ref : jp.CoinsFoutains())
+      if (const Kestrom::CoinsFountain* f = ref.TryGet()) {
+        playing += f->IsPlaying() ? 1 : 0;
+        coins += f->CoinCount();
+      }
+    Seconds(1.5);
+    jp.SetCount(0);
+    Json out;
+    out["name"] = jp.jpName;
+    out["won"] = won;
+    out["lampsLit"] = lit;
+    out["lamps"] = lamps;
+    out["fountainsPlaying"] = playing;
+    out["fountains"] = static_cast<int>(jp.CoinsFoutains().size());
+    out["coinsInAir"] = coins;
+    out["amountAfter"] = jp.Amount();
+    return out;
   }
 
   template <class T>
@@ -297,6 +369,8 @@ class Demo {
   Kestrom::SlotPlayer* player_ = nullptr;
   Kestrom::TimeGiftController* gift_ = nullptr;
   Kestrom::AchievementsController* list_ = nullptr;
+  Kestrom::JackPot* jackpot_ = nullptr;
+  static constexpr int kJackpotLamps = 8;
 };
 
 std::string Text(const Json& r) {
@@ -315,6 +389,13 @@ std::string Text(const Json& r) {
            (a["received"].get<bool>() ? ", received" : "") + "\n";
   out += std::string("gift: ") + (r["gift"]["haveGift"].get<bool>() ? "ready" : "counting down") + "\n";
   out += "ad hints: " + r["adHints"].dump() + "\n";
+  if (r.contains("jackpot")) {
+    const Json& j = r["jackpot"];
+    out += "jackpot " + j["name"].get<std::string>() + " won " + j["won"].dump() + ": " + j["lampsLit"].dump() +
+           " of " + j["lamps"].dump() + " lamps lit, " + j["fountainsPlaying"].dump() + " of " +
+           j["fountains"].dump() + " fountains playing, " + j["coinsInAir"].dump() + " coins in the air; back to " +
+           j["amountAfter"].dump() + "\n";
+  }
   return out;
 }
 
@@ -326,6 +407,7 @@ int Run(const std::vector<std::string>& args) {
   app::CommandLine::Configure(parser, help);
   parser.add_option("--theme", theme);
   parser.add_option("--spins", spinsText);
+  parser.add_flag("--jackpot", o.jackpot);
   parser.add_option("--advance-minutes", minutesText);
   parser.add_flag("--take", o.take);
   parser.add_option("--data-dir", o.dataDir);

@@ -13,6 +13,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/E_ItemType.h"
 #include "game/core/EnumTable.h"
@@ -25,6 +26,7 @@
 #include "game/raids/BotHelper.h"
 #include "game/slot/AllMatchPopup.h"
 #include "game/slot/LuckySlotContainer.h"
+#include "game/slot/LuckySlotFrame.h"
 #include "game/slot/kestrom/SlotController.h"
 #include "game/slot/kestrom/SlotGroupBehavior.h"
 #include "game/slot/kestrom/SlotMachineBuilder.h"
@@ -43,6 +45,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cmath>
 #include <charconv>
 #include <exception>
 #include <limits>
@@ -113,7 +116,14 @@ SlotManager& SlotManager::Build() {
   settings.parent = &container.GetTransform();
   Kestrom::SlotController& machine = Kestrom::SlotMachineBuilder::Build(table, settings);
   // Each tile's icon fills its row but for a thin gap (the reels copy the template when they start).
-  if (eng::GameObject* tile = machine.tilePrefab.TryGet()) tile->GetTransform().SetLocalScale(eng::Vector3(TILE_SCALE));
+  // The tiles draw over the reels' drums and under the machine's frame.
+  if (eng::GameObject* tile = machine.tilePrefab.TryGet()) {
+    tile->GetTransform().SetLocalScale(eng::Vector3(TILE_SCALE));
+    if (auto* renderer = tile->GetComponent<eng::SpriteRenderer>())
+      renderer->SetSortingOrder(LuckySlotFrame::SYMBOL_ORDER);
+  }
+  // The machine around the reels: their windows, the frame and the paying row's marker.
+  LuckySlotFrame::Build(machine);
   if (backdrop) {
     // In front of the dimming, in the middle of the view of the camera that sees it.
     eng::Vector3 position = backdrop->GetTransform().Position() + eng::Vector3(0.f, 0.f, -1.f);
@@ -122,6 +132,11 @@ SlotManager& SlotManager::Build() {
       const eng::Vector3 forward = eye.Forward();
       const float distance = glm::dot(backdrop->GetTransform().Position() - eye.Position(), forward) - 1.f;
       position = eye.Position() + forward * distance;
+      // Moved up or down in the view so that the machine's middle row shows at MACHINE_VIEW_Y of
+      // the view's height (the camera's lens may be shifted).
+      const eng::Vector3 up = eye.Up();
+      const float v0 = camera->WorldToViewportPoint(position).y, v1 = camera->WorldToViewportPoint(position + up).y;
+      if (std::fabs(v1 - v0) > 1e-6f) position += up * ((MACHINE_VIEW_Y - v0) / (v1 - v0));
     }
     container.GetTransform().SetPosition(position);
     container.GetTransform().SetRotation(backdrop->GetTransform().Rotation());

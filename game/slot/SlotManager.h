@@ -50,7 +50,9 @@ class SlotManager : public SceneSingleton<SlotManager>, public ILuckySlot {
   static constexpr const char* NAME = "SlotManager";
   static constexpr const char* CONTAINER_NAME = "LuckySlotContainer";
   static constexpr const char* MACHINE_NAME = "LuckySlot";
-  static constexpr float MACHINE_SCALE = 1.f;
+  // The machine in its frame fills about the view's width above the HUD's buttons.
+  static constexpr float MACHINE_SCALE = 0.85f;
+  static constexpr float MACHINE_VIEW_Y = 0.64f;
   static constexpr float TILE_SCALE = 2.8f;
   static constexpr float REEL_SPACING = 3.3f;
   static constexpr int MAX_PARTICLE_COUNT = SlotPayout::MAX_PARTICLE_COUNT;

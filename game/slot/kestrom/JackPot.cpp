@@ -25,6 +25,8 @@ JackPot::JackPot(const JackPot& other)
     : eng::Component(other),
       jpName(other.jpName),
       slot(other.slot),
+      lamps(other.lamps),
+      coinsFountains(other.coinsFountains),
       winRenderers(other.winRenderers),
       jp_symbol_id(other.jp_symbol_id),
       startAmount(other.startAmount),
@@ -41,6 +43,8 @@ JackPot::JackPot(const JackPot& other)
 
 void JackPot::RemapReferences(const eng::ObjectRemap& remap) {
   remap.Remap(slot);
+  for (auto& l : lamps) remap.Remap(l);
+  for (auto& f : coinsFountains) remap.Remap(f);
   for (auto& r : winRenderers) remap.Remap(r);
   remap.Remap(titleText);
   remap.Remap(titleTextMesh);
@@ -214,6 +218,10 @@ void JackPot::WinShow() {
   if (!jackPotWinPuPrefab.empty())
     if (GuiController* gui = MGUI())
       jackPotWinPu = gui->ShowMessage(jackPotWinPuPrefab, "", std::to_string(amount_), 5.f, nullptr);
+  for (const auto& ref : lamps)
+    if (LampController* lamp = ref.TryGet()) lamp->LightOn();
+  for (const auto& ref : coinsFountains)
+    if (CoinsFountain* fountain = ref.TryGet()) fountain->Play();
 }
 
 void JackPot::WinCancel() {
@@ -221,6 +229,10 @@ void JackPot::WinCancel() {
   jackPotWinPu.Reset();
   if (jackPotWinGO) eng::Destroy(jackPotWinGO);
   jackPotWinGO.Reset();
+  for (const auto& ref : lamps)
+    if (LampController* lamp = ref.TryGet()) lamp->LightOff();
+  for (const auto& ref : coinsFountains)
+    if (CoinsFountain* fountain = ref.TryGet()) fountain->Stop();
 }
 
 void JackPot::waitAction(eng::GameObject* g, float time, std::function<void()> next) {

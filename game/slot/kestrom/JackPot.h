@@ -3,13 +3,16 @@
 // percentage of its start amount), never falls below its start amount, keeps its amount in the
 // preference store under MachineID + "_kx_slot_jackpot_" + name when the machine saves its data,
 // and is won when exactly symbolsCount equal symbols are visible on the reels. The controls
-// collect jackpots by name; the win controller asks each one to search for its win.
+// collect jackpots by name; the win controller asks each one to search for its win. Its win show
+// lights its lamps and plays its coin fountains; cancelling the show turns them off.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
+#include "game/slot/kestrom/CoinsFountain.h"
+#include "game/slot/kestrom/LampController.h"
 #include "game/slot/kestrom/Notification.h"
 
 #include <cstdint>
@@ -40,6 +43,8 @@ class JackPot : public eng::Component {
   // ---- Settings
   std::string jpName;
   eng::Ref<SlotController> slot;
+  std::vector<eng::Ref<LampController>> lamps;
+  std::vector<eng::Ref<CoinsFountain>> coinsFountains;
   std::vector<eng::Ref<eng::SpriteRenderer>> winRenderers;
   int jp_symbol_id = -1;  // -1: any icon
   int64_t startAmount = 0;
@@ -68,6 +73,8 @@ class JackPot : public eng::Component {
 
   // ---- Properties
   int64_t Amount() const { return amount_; }
+  const std::vector<eng::Ref<LampController>>& Lamps() const { return lamps; }
+  const std::vector<eng::Ref<CoinsFountain>>& CoinsFoutains() const { return coinsFountains; }
   const std::vector<eng::Ref<eng::SpriteRenderer>>& WinRenderers() const { return winRenderers; }
   bool HaveWin() const { return static_cast<int>(WinSymbols.size()) == symbolsCount; }
   bool SaveData() const;

@@ -6,10 +6,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WorldText.h"
 #include "game/core/LocalPreferences.h"
+#include "game/slot/kestrom/CoinsFountain.h"
 #include "game/slot/kestrom/GameEvents.h"
 #include "game/slot/kestrom/GuiController.h"
 #include "game/slot/kestrom/JackPot.h"
 #include "game/slot/kestrom/JackPotInfo.h"
+#include "game/slot/kestrom/LampController.h"
 #include "game/slot/kestrom/RayCaster.h"
 #include "game/slot/kestrom/SlotSymbol.h"
 #include "game/slot/kestrom/WarningMessController.h"
@@ -291,6 +293,72 @@ TEST_F(JackPotTest, TheWinShowsItsObjectAndItsMessageUntilCancelled) {
   Advance(1.0);
   EXPECT_TRUE(jp.GetGameObject().Children().empty());
   EXPECT_FALSE(window);
+}
+
+TEST_F(JackPotTest, AJackpotWinLightsItsLampsAndPlaysItsFountainsAndNothingElseDoes) {
+  Make({{0, 1, 2}, {0, 1, 2}, {0, 1, 2}});
+  JackPot& jp = AddJackPot(500);
+  std::vector<Kestrom::LampController*> lamps;
+  for (int i = 0; i < 2; ++i) {
+    auto& lamp = eng::GameObject::Create("Lamps" + std::to_string(i), &jp.GetTransform())
+                     .AddComponent<Kestrom::LampController>();
+    for (int j = 0; j < 3; ++j)
+      lamp.lamps.emplace_back(
+          &eng::GameObject::Create("Lamp", &lamp.GetTransform()).AddComponent<eng::SpriteRenderer>());
+    jp.lamps.emplace_back(&lamp);
+    lamps.push_back(&lamp);
+  }
+  std::vector<Kestrom::CoinsFountain*> fountains;
+  for (int i = 0; i < 2; ++i) {
+    auto& fountain = eng::GameObject::Create("Fountain", &jp.GetTransform()).AddComponent<Kestrom::CoinsFountain>();
+    jp.coinsFountains.emplace_back(&fountain);
+    fountains.push_back(&fountain);
+  }
+  slot->controls->jackPots.emplace_back(&jp);  // as the controls collect it when they start
+  ASSERT_EQ(jp.Lamps().size(), 2u);
+  ASSERT_EQ(jp.CoinsFoutains().size(), 2u);
+  auto dark = [&] {
+    for (auto* lamp : lamps)
+      if (lamp->IsLit() || lamp->LitLampCount() != 0) return false;
+    for (auto* fountain : fountains)
+      if (fountain->IsPlaying()) return false;
+    return true;
+  };
+  // Growth, a reset and a spin that wins nothing leave them dark.
+  jp.Add(10);
+  jp.ResetAmount();
+  slot->RunSlot();
+  ASSERT_TRUE(RunSpin());
+  Advance(0.5);
+  EXPECT_TRUE(dark());
+
+  jp.WinShow();
+  const eng::Color first = lamps[0]->lamps[0]->GetColor();
+  Advance(0.5);
+  for (auto* lamp : lamps) {
+    EXPECT_TRUE(lamp->IsLit());
+    EXPECT_EQ(lamp->LitLampCount(), 3);
+  }
+  for (auto* fountain : fountains) {
+    EXPECT_TRUE(fountain->IsPlaying());
+    EXPECT_GT(fountain->CoinCount(), 0);
+  }
+  // The lit lamps chase: a lamp changes its glow while the win shows.
+  bool changed = false;
+  for (int i = 0; i < 30 && !changed; ++i) {
+    Frames(1);
+    changed = lamps[0]->lamps[0]->GetColor() != first;
+  }
+  EXPECT_TRUE(changed);
+
+  // The next spin's start cancels the show (the controls' jackpot cancel, as its pre-spin step
+  // does): dark again, and the coins in the air fall out.
+  slot->controls->JPWinCancel();
+  EXPECT_TRUE(dark());
+  slot->RunSlot();
+  ASSERT_TRUE(RunSpin());
+  Advance(2.0);
+  for (auto* fountain : fountains) EXPECT_EQ(fountain->CoinCount(), 0);
 }
 
 }  // namespace
