@@ -42,6 +42,10 @@ class WorldImage : public eng::RawImage {
   const eng::RenderTexture* RenderTexture() const { return renderTexture_.get(); }
   // Sizes the render texture to the image's rectangle on screen and gives it to the camera.
   void SyncTarget();
+  // Points the object camera at the shown objects and turns it on: an orthographic view from the
+  // front (looking along +z) that fits the bounds of their meshes, `margin` times, in the image's
+  // shape, over a transparent background. Without a camera or a mesh among them: nothing.
+  void FrameWorldObjects(float margin = 1.15f);
 
  protected:
   void OnEnable() override;

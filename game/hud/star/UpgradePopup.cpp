@@ -130,11 +130,17 @@ eng::Task<void> UpgradePopup::LoadDrillAsync() {
       eng::GameObject* module = partsChecker.GetModule(card->parts);
       if (!module) continue;
       SetLayerByName(*module, std::string(UI_LAYER) + "_" + std::string(EnumToString(card->parts)));
-      if (WorldImage* image = card->GetIcon()) image->worldObjects.emplace_back(module);
+      if (WorldImage* image = card->GetIcon()) {
+        image->worldObjects.emplace_back(module);
+        image->FrameWorldObjects();
+      }
     }
     checker.CheckModuleVisibility();
     if (WorldImage* image = drillImage.TryGet())
-      if (eng::GameObject* w = wholeRef.TryGet()) image->worldObjects.emplace_back(w);
+      if (eng::GameObject* w = wholeRef.TryGet()) {
+        image->worldObjects.emplace_back(w);
+        image->FrameWorldObjects();
+      }
   } catch (const eng::OperationCanceled&) {
     throw;
   } catch (...) {
