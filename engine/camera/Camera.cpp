@@ -45,6 +45,12 @@ void Camera::SetOrthographicSize(float size) {
   orthographicSize_ = size;
 }
 
+void Camera::SetLensShift(const Vector2& shift) {
+  if (!std::isfinite(shift.x) || !std::isfinite(shift.y))
+    throw std::invalid_argument(fmt::format("Camera::SetLensShift: ({}, {}) is not finite", shift.x, shift.y));
+  lensShift_ = shift;
+}
+
 void Camera::CheckPlanes(float nearPlane, float farPlane) const {
   if (!std::isfinite(nearPlane) || !std::isfinite(farPlane) || !(nearPlane < farPlane))
     throw std::invalid_argument(
@@ -123,7 +129,8 @@ static Extent ViewExtent(const Camera& c) {
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
   const Extent e = ViewExtent(*this);
   const float scale = orthographic_ ? 1.f : v.z;
-  const Vector3 local((2.f * v.x - 1.f) * e.halfWidth * scale, (2.f * v.y - 1.f) * e.halfHeight * scale, v.z);
+  const Vector3 local((2.f * (v.x + lensShift_.x) - 1.f) * e.halfWidth * scale,
+                      (2.f * (v.y + lensShift_.y) - 1.f) * e.halfHeight * scale, v.z);
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * local;
 }
@@ -137,7 +144,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     w = local.z;
     if (w == 0.f) w = std::numeric_limits<float>::min();
   }
-  return {(local.x / (w * e.halfWidth) + 1.f) * 0.5f, (local.y / (w * e.halfHeight) + 1.f) * 0.5f, local.z};
+  return {(local.x / (w * e.halfWidth) + 1.f) * 0.5f - lensShift_.x,
+          (local.y / (w * e.halfHeight) + 1.f) * 0.5f - lensShift_.y, local.z};
 }
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
@@ -169,8 +177,13 @@ Matrix4 Camera::WorldToCameraMatrix() const {
 
 Matrix4 Camera::ProjectionMatrix() const {
   const Extent e = ViewExtent(*this);
-  if (orthographic_) return glm::ortho(-e.halfWidth, e.halfWidth, -e.halfHeight, e.halfHeight, near_, far_);
-  return glm::perspective(fieldOfView_ * math::kDeg2Rad, Aspect(), near_, far_);
+  // The shift moves the view window by whole view sizes: 2 x shift x half extent.
+  const float dx = 2.f * lensShift_.x * e.halfWidth, dy = 2.f * lensShift_.y * e.halfHeight;
+  if (orthographic_)
+    return glm::ortho(-e.halfWidth + dx, e.halfWidth + dx, -e.halfHeight + dy, e.halfHeight + dy, near_, far_);
+  if (dx == 0.f && dy == 0.f) return glm::perspective(fieldOfView_ * math::kDeg2Rad, Aspect(), near_, far_);
+  return glm::frustum((-e.halfWidth + dx) * near_, (e.halfWidth + dx) * near_, (-e.halfHeight + dy) * near_,
+                      (e.halfHeight + dy) * near_, near_, far_);
 }
 
 }  // namespace eng

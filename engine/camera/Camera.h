@@ -54,6 +54,12 @@ class Camera : public Component {
   void SetFarClipPlane(float distance);
   // Width over height of the camera's pixel rectangle (1 when that rectangle is empty).
   float Aspect() const;
+  // Shifts the view in the camera's plane without moving the camera, in fractions of the view's
+  // width and height: (0, -0.2) shows what lies a fifth of the view's height lower, so an object
+  // in front of the camera stands above the viewport's centre. (0, 0) by default; every
+  // conversion and the projection matrix take it into account. Throws for non-finite values.
+  const Vector2& LensShift() const { return lensShift_; }
+  void SetLensShift(const Vector2& shift);
 
   // ---- Drawing
   // Draw order among base cameras: lower depth draws first.
@@ -131,6 +137,7 @@ class Camera : public Component {
   float orthographicSize_ = 5.f;
   float near_ = 0.3f;
   float far_ = 1000.f;
+  Vector2 lensShift_{0.f, 0.f};
   float depth_ = 0.f;
   int cullingMask_ = -1;
   CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;

@@ -37,6 +37,7 @@ class GlRenderer {
 
   // What the scene collector asks about image files.
   const IImageSource& Images() const { return textures_; }
+  size_t LoadedImageFiles() const { return textures_.LoadedFiles(); }
 
   void Draw(const RenderPlan& plan);
   // Copies the last frame onto the bound window framebuffer of `width` x `height` pixels.

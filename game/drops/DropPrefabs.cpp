@@ -57,9 +57,17 @@ void DropPrefabs::RegisterAll(eng::Assets& assets) {
 
 eng::GameObject& DropPrefabs::BuildItem(const std::string& name, E_ItemType itemType, eng::Transform* parent) {
   const bool coin = itemType == E_ItemType::Coin_A;
+  // A coin is a short cylinder, thick enough to read as a coin edge-on, with a lighter raised face
+  // on both sides.
   eng::GameObject& root = PickupBody(name, parent, coin ? eng::PrimitiveType::Cylinder : eng::PrimitiveType::Die,
-                                     coin ? eng::Vector3{0.5f, 0.08f, 0.5f} : eng::Vector3{0.4f},
-                                     coin ? eng::Color(1.f, 0.8f, 0.2f) : eng::Color::White());
+                                     coin ? eng::Vector3{0.5f, 0.12f, 0.5f} : eng::Vector3{0.4f},
+                                     coin ? eng::Color(0.93f, 0.66f, 0.12f) : eng::Color::White());
+  if (coin) {
+    eng::GameObject& face =
+        eng::Primitives::CreateObject(eng::PrimitiveType::Cylinder, "Face", root.GetTransform().Find("Model"));
+    face.GetTransform().SetLocalScale({0.72f, 1.08f, 0.72f});
+    face.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(1.f, 0.86f, 0.3f));
+  }
   root.AddComponent<DroppedItem>().itemType = itemType;
   return root;
 }

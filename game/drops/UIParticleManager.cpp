@@ -167,8 +167,10 @@ eng::Task<void> UIParticleManager::BuildSystemAsync() {
     camera.SetFarClipPlane(1000.f);
     camera.SetEnabled(false);
     systemCamera = &camera;
-    if (eng::Camera* main = MainCamera())
+    if (eng::Camera* main = MainCamera()) {
       camera.GetTransform().SetPositionAndRotation(main->GetTransform().Position(), main->GetTransform().Rotation());
+      camera.SetLensShift(main->LensShift());
+    }
   }
   co_await eng::NextFrame();
   isInitialized = true;
@@ -190,8 +192,10 @@ eng::Camera* UIParticleManager::MainCamera() {
 void UIParticleManager::Update() {
   eng::Camera* camera = systemCamera.TryGet();
   if (!camera || !camera->Enabled()) return;
-  if (eng::Camera* main = MainCamera())
+  if (eng::Camera* main = MainCamera()) {
     camera->GetTransform().SetPositionAndRotation(main->GetTransform().Position(), main->GetTransform().Rotation());
+    camera->SetLensShift(main->LensShift());  // the stage camera frames its view off-centre
+  }
 }
 
 void UIParticleManager::OnSceneLoaded(eng::Scene&, eng::LoadSceneMode) {
@@ -1014,6 +1018,7 @@ void UIParticleManager::AddOverlayCameraToMainCamera() {
   if (main->StackContains(*camera)) return;
   main->AddToStack(*camera);
   camera->GetTransform().SetPositionAndRotation(main->GetTransform().Position(), main->GetTransform().Rotation());
+  camera->SetLensShift(main->LensShift());
 }
 
 void UIParticleManager::RemoveOverlayCameraFromMainCamera() {

@@ -162,9 +162,9 @@ void Event_RankHud::ExecuteOnClick() {
 
 Event_RankHud& Event_RankHud::Attach(eng::GameObject& buttonObject) {
   eng::Transform& t = buttonObject.GetTransform();
-  eng::Text& rank = PopupPrefabs::AddText(t, RANK_TEXT_NAME, {0.f, 15.f}, {140.f, 70.f});
+  eng::Text& rank = PopupPrefabs::AddText(t, RANK_TEXT_NAME, {0.f, 5.f}, {140.f, 70.f});
   rank.SetText("-");
-  eng::Text& time = PopupPrefabs::AddText(t, LEFT_TIME_TEXT_NAME, {0.f, 55.f}, {150.f, 36.f});
+  eng::Text& time = PopupPrefabs::AddText(t, LEFT_TIME_TEXT_NAME, {0.f, 60.f}, {150.f, 36.f});  // clear of the rank
   const bool wasActive = buttonObject.ActiveSelf();
   buttonObject.SetActive(false);
   auto& hud = buttonObject.AddComponent<Event_RankHud>();

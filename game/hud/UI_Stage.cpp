@@ -794,7 +794,7 @@ void UI_Stage::BuildEventButtons(eng::Transform& eventButtons, eng::Transform& c
     eng::Image& image = AddImage(parent, prefix + rest, {0.f, 0.f}, {150.f, 150.f}, eng::Color(0.85f, 0.6f, 0.2f, 1.f));
     ArtKeys::Dress(image, row->event_type == E_EventType::Event_Collection ? ArtKeys::HUD_COLLECTION : ArtKeys::HUD_EVENT);
     image.GetGameObject().AddComponent<eng::Button>();
-    AddLabel(image.GetTransform(), "Label", {0.f, -90.f}, {200.f, 40.f}).SetText(rest);
+    AddLabel(image.GetTransform(), "Label", {0.f, -105.f}, {200.f, 40.f}).SetText(rest);  // under its counters
     image.GetGameObject().SetActive(false);
     if (row->event_type == E_EventType::Event_Harvest) Event_HarvestHud::Attach(image.GetGameObject());
     if (row->event_type == E_EventType::Event_MiniGame) Event_MiniGameHud::Attach(image.GetGameObject());
@@ -819,6 +819,8 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   eng::RectTransform& boosts = AddColumn(root, "BoostButtonContainer", {-440.f, 200.f}, {170.f, 900.f});
   AddRect(boosts, INNER_NAME, {0.f, 0.f}, {150.f, 10.f});
   eng::RectTransform& events = AddColumn(root, "EventButtons", {440.f, 300.f}, {170.f, 700.f});
+  // An event button's name hangs under it: room for it above the next button's counters.
+  events.GetGameObject().GetComponent<eng::VerticalLayoutGroup>()->SetSpacing(70.f);
   eng::RectTransform& collection = AddColumn(root, "Btn_Collection", {440.f, -200.f}, {170.f, 300.f});
   BuildEventButtons(events, collection);
   // Over the stage: the rank race's reward track, shown when the cycle item arrives.
@@ -868,7 +870,9 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   multButtonWidget.onClick.AddListener([multRef] {
     if (multRef) multRef->OnClick();
   });
-  eng::Text& current = AddLabel(root, "CurrentDiceMultiplier", {0.f, -360.f}, {200.f, 80.f});
+  // The chosen multiplier reads just above its button, in the button row under the stage's top
+  // block, clear of the drill.
+  eng::Text& current = AddLabel(root, "CurrentDiceMultiplier", {330.f, -500.f}, {200.f, 80.f});
   current.GetGameObject().AddComponent<CurrentDiceMultiplier>().diceMultiplierText = &current;
 
   eng::GameObject& upgrade = BuildUpgradeButton(root);

@@ -132,6 +132,8 @@ DiceManager& DiceScene::Build() {
   auto& cam = camObject.AddComponent<eng::Camera>();
   cam.SetOrthographic(false);
   cam.SetFieldOfView(60.f);
+  // The throw shows in the stage's upper middle, above the ground's top and the HUD's buttons.
+  cam.SetLensShift({0.f, CAMERA_LENS_SHIFT_Y});
   cam.SetRenderType(eng::CameraRenderType::Overlay);
   cam.SetClearFlags(eng::CameraClearFlags::Depth);
   cam.SetCullingMask(1 << layer);

@@ -26,6 +26,9 @@ class DiceScene {
   static constexpr float AREA_HALF_WIDTH = 3.f;
   static constexpr float AREA_BACK_Z = -14.5f;
   static constexpr float AREA_FRONT_Z = -5.5f;
+  // The dice camera's view is shifted down by this share of its height, so the dice land above the
+  // top of the ground rather than over the roll button.
+  static constexpr float CAMERA_LENS_SHIFT_Y = -0.3f;
   // The die asset's body.
   static constexpr float DIE_MASS = 1.f;
   static constexpr float DIE_DRAG = 0.1f;

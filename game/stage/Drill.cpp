@@ -613,7 +613,8 @@ void Drill::ShowDamage(const Vector3& at, const LargeNumber& damage) {
   eng::GameObject* templ = stage ? stage->GetDamageNumber() : nullptr;
   if (!templ) return;
   try {
-    FloatingText::Spawn(*templ, {at.x, at.y + 1.f, -2.f}, AlphabeticNotationExtension::ToAlphabet(damage));
+    const Vector3 spot = damageNumbers.Place({at.x, at.y + 1.f, -2.f}, eng::Time::Scaled());
+    FloatingText::Spawn(*templ, spot, AlphabeticNotationExtension::ToAlphabet(damage));
   } catch (...) {
     eng::LogFailure("[Drill] The damage number could not be shown: ");
   }

@@ -23,6 +23,7 @@
 #include "engine/core/Task.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "game/stage/DamageNumberSpread.h"
 #include "game/stage/IStageDrill.h"
 #include "game/stage/ThrusterColorData.h"
 #include "game/stage/UnitRoot.h"
@@ -214,4 +215,5 @@ class Drill : public UnitRoot, public IStageDrill {
   int jumpRun = 0;
   bool tweenDriven = false;
   bool modelLoaded = false;
+  DamageNumberSpread damageNumbers;
 };

@@ -66,6 +66,7 @@ void StageScene::Build(eng::Scene&) {
   mainCamera.AddComponent<eng::CameraData>();
   main.SetOrthographic(true);
   main.SetOrthographicSize(CAMERA_SIZE);
+  main.SetLensShift({0.f, CAMERA_LENS_SHIFT_Y});
   mainCamera.GetTransform().SetPosition({0.f, 5.f, -10.f});
 
   eng::GameObject& hudCamera = eng::GameObject::Create("Camera_UI");

@@ -15,6 +15,11 @@ class StageScene {
   static constexpr const char* NAME = "1_MainScene";
   static constexpr const char* CANVAS_NAME = "BaseCanvas";
   static constexpr float CAMERA_SIZE = 10.f;
+  // The main camera stays 5 units above the top of the ground; its view is shifted down by this
+  // share of its height, so the top of the ground shows at 0.42 of the screen's height: the top
+  // block stands above the HUD's button row, with 11.6 units of sky above it for the drill's
+  // jumps and the dice's throw.
+  static constexpr float CAMERA_LENS_SHIFT_Y = -0.17f;
   static constexpr int STAGE_LOOKS = 5;
 
   static void Build(eng::Scene& scene);

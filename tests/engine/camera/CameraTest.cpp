@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <stdexcept>
+
 namespace {
 
 using eng::Camera;
@@ -157,17 +160,36 @@ TEST_F(CameraTest, OverlayStackKeepsOrderAndDropsDestroyedCameras) {
 }
 
 TEST_F(CameraTest, MatricesAgreeWithTheConversions) {
-  for (bool ortho : {false, true}) {
-    Camera& cam = MakeCamera();
-    cam.SetOrthographic(ortho);
-    cam.GetTransform().SetPosition({0, 1, -4});
-    cam.GetTransform().SetEulerAngles({15, -30, 0});
-    const Vector3 world(1, 2, 6);
-    const eng::Vector4 clip = cam.ProjectionMatrix() * cam.WorldToCameraMatrix() * eng::Vector4(world, 1);
-    const Vector3 vp = cam.WorldToViewportPoint(world);
-    EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f, vp.x, 1e-4f);
-    EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f, vp.y, 1e-4f);
-  }
+  for (bool ortho : {false, true})
+    for (const eng::Vector2& shift : {eng::Vector2{0, 0}, eng::Vector2{0.1f, -0.17f}}) {
+      Camera& cam = MakeCamera();
+      cam.SetOrthographic(ortho);
+      cam.SetLensShift(shift);
+      cam.GetTransform().SetPosition({0, 1, -4});
+      cam.GetTransform().SetEulerAngles({15, -30, 0});
+      const Vector3 world(1, 2, 6);
+      const eng::Vector4 clip = cam.ProjectionMatrix() * cam.WorldToCameraMatrix() * eng::Vector4(world, 1);
+      const Vector3 vp = cam.WorldToViewportPoint(world);
+      EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f, vp.x, 1e-4f) << ortho << " " << shift.x;
+      EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f, vp.y, 1e-4f) << ortho << " " << shift.y;
+      ExpectNear(cam.ViewportToWorldPoint(vp), world);
+    }
+}
+
+TEST_F(CameraTest, LensShiftMovesTheViewNotTheCamera) {
+  // The stage camera 5 units above a point, shifted down by 0.17 of the view: the point shows
+  // at 0.25 + 0.17 of the screen's height, and rays stay parallel to the view direction.
+  Camera& cam = MakeCamera();
+  cam.SetOrthographic(true);
+  cam.SetOrthographicSize(10);
+  cam.GetTransform().SetPosition({0, 5, -10});
+  cam.SetLensShift({0, -0.17f});
+  ExpectNear(cam.WorldToViewportPoint({0, 0, 0}), {0.5f, 0.42f, 10});
+  ExpectNear(cam.ScreenToWorldPoint({540, 960, 10}), {0, 5 - 3.4f, 0});
+  const eng::Ray ray = cam.ScreenPointToRay({540, 0.42f * 1920, 0});
+  ExpectNear(ray.direction, {0, 0, 1});
+  ExpectNear(ray.origin, {0, 0, -10 + 0.3f});
+  EXPECT_THROW(cam.SetLensShift({std::nanf(""), 0}), std::invalid_argument);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/UserData.h"
+#include "game/stage/DamageNumberSpread.h"
 #include "game/stage/Drill.h"
 #include "game/stage/DrillModuleChecker.h"
 #include "game/stage/DrillPrefabs.h"
@@ -254,19 +255,50 @@ TEST_F(DrillTest, EveryHitShowsItsDamageRisingAndFadingOverTheBlock) {
 
 TEST_F(DrillTest, AQuickBreakShowsOneNumberPerDive) {
   // A contact of the diving capsule with the block is no second hit.
+  // The dives follow each other within 0.3 s: their numbers show apart, not on one spot.
   UseDamageNumbers();
   Drill& d = MakeDrill(100);
   size_t most = 0;
+  float apart = -1;
   StartJump(2);
   ASSERT_TRUE(RunUntil(
       [&] {
-        most = std::max(most, DamageNumbers().size());
+        const std::vector<FloatingText*> numbers = DamageNumbers();
+        most = std::max(most, numbers.size());
+        if (numbers.size() == 2)
+          apart = std::abs(numbers[0]->GetTransform().Position().x - numbers[1]->GetTransform().Position().x);
         return completions > 0;
       },
       10));
   EXPECT_EQ(d.RemainingJumps(), 0);
   EXPECT_EQ(most, 2u);
+  EXPECT_GE(apart, DamageNumberSpread::STEP_X * 0.99f) << "the second dive's number is moved aside";
   for (FloatingText* n : DamageNumbers()) EXPECT_EQ(n->GetText(), "100");
+}
+
+TEST(DamageNumberSpreadTest, QuickHitsAlternateSidesAndAPauseStartsOver) {
+  DamageNumberSpread spread;
+  const eng::Vector3 spot{0.f, 3.f, -2.f};
+  constexpr float X = DamageNumberSpread::STEP_X, Y = DamageNumberSpread::STEP_Y;
+  struct Case {
+    double at;
+    eng::Vector3 shown;
+  };
+  const Case cases[] = {
+      {1.0, {0, 3, -2}},                      // the first hit: its own spot
+      {1.1, {X, 3 + Y, -2}},                  // within 0.3 s: right
+      {1.4, {-X, 3 + Y, -2}},                 // exactly 0.3 s later still counts: left
+      {1.5, {2 * X, 3 + 2 * Y, -2}},          // further out
+      {1.6, {-2 * X, 3 + 2 * Y, -2}},         //
+      {1.7, {X, 3 + Y, -2}},                  // back to the first pair
+      {2.1, {0, 3, -2}},                      // after a pause: the hit's own spot again
+  };
+  for (const Case& c : cases) {
+    const eng::Vector3 p = spread.Place(spot, c.at);
+    EXPECT_FLOAT_EQ(p.x, c.shown.x) << c.at;
+    EXPECT_FLOAT_EQ(p.y, c.shown.y) << c.at;
+    EXPECT_FLOAT_EQ(p.z, c.shown.z) << c.at;
+  }
 }
 
 TEST_F(DrillTest, QuickBreakHandsTheJumpsLeftToTheJumpSequence) {
