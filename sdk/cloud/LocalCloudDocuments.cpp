@@ -156,6 +156,7 @@ void LocalCloudDocuments::Write(const std::string& collection, const std::string
       .Bind(2, id)
       .Bind(3, fields.dump())
       .Step();
+  changedSincePoll_ = true;
   PollSoon();
 }
 
@@ -164,6 +165,7 @@ void LocalCloudDocuments::Remove(const std::string& collection, const std::strin
       .Bind(1, collection)
       .Bind(2, id)
       .Step();
+  changedSincePoll_ = true;
   PollSoon();
 }
 
@@ -208,6 +210,7 @@ eng::Subscription LocalCloudDocuments::Listen(const std::string& collection, con
   }
   const int key = nextListener_++;
   listeners_[key] = Listener{collection, id, std::move(onSnapshot), std::move(onError)};
+  changedSincePoll_ = true;
   PollSoon();
   ArmPollTimer();
   return eng::Subscription([this, key, alive = std::weak_ptr<bool>(alive_)] {
@@ -232,12 +235,28 @@ void LocalCloudDocuments::ArmPollTimer() {
                                      [this, alive = std::weak_ptr<bool>(alive_)] {
                                        if (alive.expired()) return;
                                        timerArmed_ = false;
-                                       Poll();
+                                       Poll(true);
                                        ArmPollTimer();
                                      });
 }
 
-void LocalCloudDocuments::Poll() {
+std::int64_t LocalCloudDocuments::DataVersion() {
+  SqliteStatement pragma(Database(), "PRAGMA data_version");
+  return pragma.Step() ? pragma.Integer(0) : -1;
+}
+
+void LocalCloudDocuments::Poll(bool changedOnly) {
+  std::int64_t dataVersion = -1;
+  try {
+    dataVersion = DataVersion();
+  } catch (const std::exception&) {
+    dataVersion = -1;  // the reads below report what is wrong
+  }
+  if (changedOnly && lastPollClean_ && !changedSincePoll_ && dataVersion >= 0 && dataVersion == polledDataVersion_)
+    return;
+  polledDataVersion_ = dataVersion;
+  changedSincePoll_ = false;
+  lastPollClean_ = dataVersion >= 0;
   std::vector<int> keys;
   for (const auto& [key, listener] : listeners_) keys.push_back(key);
   for (int key : keys) {
@@ -256,6 +275,7 @@ void LocalCloudDocuments::Poll() {
     } catch (const std::exception& e) {
       failure = CloudError(CloudError::Code::Unavailable, e.what());
     }
+    if (failure) lastPollClean_ = false;
     // The handlers may end this or other listeners: take copies first.
     if (failure) {
       if (listener.failure == failure->what()) continue;

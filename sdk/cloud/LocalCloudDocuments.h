@@ -77,7 +77,10 @@ class LocalCloudDocuments : public ICloudDocuments {
   void Remove(const std::string& collection, const std::string& id);
   void PollSoon();
   void ArmPollTimer();
-  void Poll();
+  // changedOnly: skips the reads when no write has reached the database since the last poll that
+  // read every listener's document without a failure (the timer's poll).
+  void Poll(bool changedOnly = false);
+  std::int64_t DataVersion();
 
   std::filesystem::path databasePath_;
   std::optional<std::filesystem::path> seedPath_;
@@ -87,6 +90,12 @@ class LocalCloudDocuments : public ICloudDocuments {
   int nextListener_ = 0;
   bool pollSoon_ = false;
   bool timerArmed_ = false;
+  // What the last poll saw: the database's data version (other connections' commits bump it),
+  // whether one of this connection's writes or a new listener came after it, and whether it
+  // read every document without a failure.
+  std::int64_t polledDataVersion_ = -1;
+  bool changedSincePoll_ = true;
+  bool lastPollClean_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
