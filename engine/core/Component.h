@@ -18,6 +18,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& GetGameObject() const { return *gameObject_; }
+  // False only between construction and attachment to an object.
+  bool HasGameObject() const { return gameObject_ != nullptr; }
   Transform& GetTransform() const;
 
   // Disabled components get no Update and no Start; OnEnable/OnDisable follow every change.

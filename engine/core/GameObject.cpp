@@ -45,6 +45,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     replacement.SetLocalScale(old.LocalScale());
     std::unique_ptr<Component> previous = std::move(components_.front());
     components_.front() = std::move(component);
+    // The children's cached world matrices were the old transform's.
+    for (const auto& child : children_) child->GetTransform().InvalidateWorld();
     e.Unregister(*previous);
     previous->destroying_ = true;
     previous->MarkDestroyed();
@@ -52,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   } else {
     components_.push_back(std::move(component));
   }
+  if (isTransform) static_cast<Transform&>(c).HierarchyChanged();
   e.Register(c);
   if (!activeInHierarchy_ || destroying_) return;
   c.awoken_ = true;
@@ -161,6 +164,7 @@ void GameObject::SetParentInternal(GameObject* parent, int index) {
     go.scene_ = scene;
     return false;
   });
+  GetTransform().HierarchyChanged();
   UpdateActivation(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -210,6 +214,7 @@ GameObject& GameObject::InstantiateImpl(const GameObject& original, Transform* p
   } else {
     scene.roots_.push_back(std::move(owned));
   }
+  clone.GetTransform().HierarchyChanged();
   for (Component* c : clones) e.Register(*c);
   for (Component* c : clones) c->RemapReferences(remap);
   clone.SetName(original.Name() + "(Clone)");

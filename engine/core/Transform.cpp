@@ -14,18 +14,30 @@ Transform* Transform::Parent() const {
   return p ? &p->GetTransform() : nullptr;
 }
 
-Matrix4 Transform::LocalToWorldMatrix() const {
+void Transform::InvalidateWorld() {
+  if (!world_.valid) return;
+  world_.valid = false;
+  if (!HasGameObject()) return;
+  for (const auto& child : GetGameObject().Children()) child->GetTransform().InvalidateWorld();
+}
+
+const Matrix4& Transform::CachedWorld() const {
+  if (world_.valid) return world_.matrix;
   Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(Matrix4(1.f), localScale_);
-  const Transform* p = Parent();
-  return p ? p->LocalToWorldMatrix() * local : local;
+  const Transform* p = HasGameObject() ? Parent() : nullptr;
+  world_.matrix = p ? p->CachedWorld() * local : local;
+  world_.valid = HasGameObject();
+  return world_.matrix;
 }
+
+Matrix4 Transform::LocalToWorldMatrix() const { return CachedWorld(); }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 Vector3 Transform::Position() const {
   const Transform* p = Parent();
-  return p ? Vector3(p->LocalToWorldMatrix() * Vector4(localPosition_, 1.f)) : localPosition_;
+  return p ? Vector3(p->CachedWorld() * Vector4(localPosition_, 1.f)) : localPosition_;
 }
 
 void Transform::SetPosition(const Vector3& pos) {

@@ -80,15 +80,41 @@ class Transform : public Component {
   // Bumped on every change of this transform's local pose (not of its parents).
   unsigned Version() const { return version_; }
 
+  // Forgets the cached world matrix of this transform and its descendants (local changes do it
+  // themselves).
+  void InvalidateWorld();
+  // Told by the object tree when this transform's parent changed or it was attached to its object.
+  virtual void HierarchyChanged() { InvalidateWorld(); }
+
   // Whether this is a user-interface rect transform (asked every frame for every element, so
   // it is a flag rather than a type query).
   bool IsRect() const { return isRect_; }
 
  protected:
-  virtual void Changed() { ++version_; }
+  virtual void Changed() {
+    ++version_;
+    InvalidateWorld();
+  }
   bool isRect_ = false;
 
  private:
+  // The local-to-world matrix, kept until the local pose of this transform or of an ancestor, or
+  // the parent, changes. Invalid here means invalid in every descendant too (a matrix is only
+  // computed after its parent's), so invalidation stops at a transform already invalid. A copy
+  // starts invalid: its parent is another.
+  struct WorldCache {
+    Matrix4 matrix{1.f};
+    bool valid = false;
+    WorldCache() = default;
+    WorldCache(const WorldCache&) {}
+    WorldCache& operator=(const WorldCache&) {
+      valid = false;
+      return *this;
+    }
+  };
+  const Matrix4& CachedWorld() const;
+
+  mutable WorldCache world_;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};

@@ -59,6 +59,42 @@ TEST_F(TransformTest, SiblingOrderAndCycleGuard) {
   EXPECT_THROW(root.GetTransform().GetChild(3), std::out_of_range);
 }
 
+// The world matrix is kept between reads: every way the pose of an ancestor or the parent can
+// change must show in a descendant read before and after.
+TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
+  auto& root = GameObject::Create("Root");
+  auto& mid = GameObject::Create("Mid", &root.GetTransform());
+  auto& leaf = GameObject::Create("Leaf", &mid.GetTransform());
+  mid.GetTransform().SetLocalPosition({1, 0, 0});
+  leaf.GetTransform().SetLocalPosition({0, 1, 0});
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0});
+
+  root.GetTransform().SetLocalPosition({10, 0, 0});  // a grandparent moves
+  ExpectNear(leaf.GetTransform().Position(), {11, 1, 0});
+  ExpectNear(mid.GetTransform().Position(), {11, 0, 0});
+
+  // Read the parent only, then move the grandparent again: the leaf's stale matrix must go too.
+  root.GetTransform().SetLocalScale({2, 2, 2});
+  ExpectNear(mid.GetTransform().Position(), {12, 0, 0});
+  root.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  ExpectNear(leaf.GetTransform().Position(), {10 - 2, 2, 0});  // (1, 1) scaled by 2, turned 90 degrees
+
+  auto& other = GameObject::Create("Other");
+  other.GetTransform().SetLocalPosition({0, 0, 5});
+  mid.GetTransform().SetParent(&other.GetTransform(), false);  // reparented, local pose kept
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 5});
+  mid.GetTransform().SetParent(nullptr, false);
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0});
+
+  GameObject& copy = GameObject::Instantiate(mid, &other.GetTransform());  // a copy under another parent
+  ExpectNear(copy.GetTransform().GetChild(0).Position(), {1, 1, 5});
+  other.GetTransform().SetPosition({0, 0, -5});
+  ExpectNear(copy.GetTransform().GetChild(0).Position(), {1, 1, -5});
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0});
+  const Matrix4 m = leaf.GetTransform().LocalToWorldMatrix();
+  ExpectNear(Vector3(m * Vector4(0, 0, 0, 1)), leaf.GetTransform().Position());
+}
+
 TEST(ColorTest, ParsesHtmlColours) {
   Color c;
   ASSERT_TRUE(TryParseHtmlColor("#FF000080", c));
