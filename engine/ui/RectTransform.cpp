@@ -180,6 +180,7 @@ void RectTransform::SyncWithParent() {
 }
 
 void RectTransform::SyncTree(const Rect& parentRect) {
+  sync_.marked = sync_.leadsToMark = false;
   if (!(parentRect == basis_)) {
     const Vector2 anchored = AnchoredPosition();
     basis_ = parentRect;
@@ -190,6 +191,38 @@ void RectTransform::SyncTree(const Rect& parentRect) {
   for (size_t i = 0; i < children.size(); ++i)
     if (auto* child = Of(&children[i]->GetTransform())) child->SyncTree(mine);
   NotifyIfResized(mine.Size());
+}
+
+void RectTransform::HierarchyChanged() {
+  Transform::HierarchyChanged();
+  MarkForSync();
+}
+
+void RectTransform::MarkForSync() {
+  sync_.marked = true;
+  RectTransform* top = this;
+  while (RectTransform* p = top->ParentRectTransform()) {
+    p->sync_.leadsToMark = true;
+    top = p;
+  }
+  if (top->sync_.queued) return;
+  if (UISystem* ui = UISystem::TryGet()) {
+    top->sync_.queued = true;
+    ui->QueueSync(*top);
+  }
+}
+
+void RectTransform::SyncMarked(const Rect& parentRect) {
+  if (sync_.marked) {
+    SyncTree(parentRect);
+    return;
+  }
+  if (!sync_.leadsToMark) return;
+  sync_.leadsToMark = false;
+  const Rect mine = RectFor(parentRect);
+  const auto& children = GetGameObject().Children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (auto* child = Of(&children[i]->GetTransform())) child->SyncMarked(mine);
 }
 
 void RectTransform::SyncChildren() {

@@ -88,8 +88,11 @@ class RectTransform : public Transform {
   Canvas* GetCanvas() const;
 
   // Applies pending changes of the parent's rectangle to this one and its descendants (the UI
-  // system does this every frame; geometry reads do it for the rectangle they read).
+  // system does this every frame for the trees that changed; geometry reads do it for the
+  // rectangle they read).
   void SyncWithParent();
+
+  void HierarchyChanged() override;
 
  protected:
   void Awake() override;
@@ -111,6 +114,32 @@ class RectTransform : public Transform {
   void SyncTree(const Rect& parentRect);
   void SyncChildren();
   void NotifyIfResized(const Vector2& size);
+  // A rectangle whose parent changed, or a new one, is laid out again by the UI system's next
+  // pass, with its descendants; its ancestors up to the topmost rectangle are marked as leading
+  // to it and the topmost is queued. A change of anchors, pivot or size lays the rectangle's
+  // children out at once, so it needs no mark.
+  void MarkForSync();
+  // The UI system's pass over a queued tree: lays out the marked rectangles (SyncTree) and walks
+  // only the branches that lead to one.
+  void SyncMarked(const Rect& parentRect);
+
+  // Layout state of the incremental pass; a copy starts as a new rectangle does.
+  struct SyncState {
+    bool marked = true;       // this rectangle and its subtree are to be laid out again
+    bool leadsToMark = false;  // a descendant is marked
+    bool queued = false;       // this (topmost) rectangle is in the UI system's queue
+    SyncState() = default;
+    SyncState(const SyncState&) {}
+    SyncState& operator=(const SyncState&) {
+      marked = true;
+      leadsToMark = queued = false;
+      return *this;
+    }
+  };
+  SyncState sync_;
+  // Registration order in the UI system (0: not registered); the queued trees are laid out in
+  // this order, as a pass over every registered rectangle would.
+  unsigned long long registration_ = 0;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

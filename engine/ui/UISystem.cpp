@@ -35,16 +35,42 @@ std::vector<Canvas*> UISystem::Canvases() { return canvases_.Live(); }
 void UISystem::AddGraphic(Graphic& g) { graphics_.Add(g); }
 void UISystem::RemoveGraphic(Graphic& g) { graphics_.Remove(g); }
 std::vector<Graphic*> UISystem::Graphics() { return graphics_.Live(); }
-void UISystem::AddRectTransform(RectTransform& r) { rects_.Add(r); }
-void UISystem::RemoveRectTransform(RectTransform& r) { rects_.Remove(r); }
+void UISystem::AddRectTransform(RectTransform& r) {
+  rects_.Add(r);
+  if (r.registration_ == 0) r.registration_ = ++registrations_;
+  r.MarkForSync();
+}
+void UISystem::RemoveRectTransform(RectTransform& r) {
+  rects_.Remove(r);
+  r.registration_ = 0;
+}
+void UISystem::QueueSync(RectTransform& top) { syncQueue_.emplace_back(&top); }
 void UISystem::AddLayoutGroup(LayoutGroup& g) { groups_.Add(g); }
 void UISystem::RemoveLayoutGroup(LayoutGroup& g) { groups_.Remove(g); }
 
 void UISystem::UpdateCanvasesAndRects() {
   for (Canvas* c : canvases_.Live())
     if (c->IsActiveAndEnabled() && c->IsRootCanvas()) c->UpdateRootRect();
-  for (RectTransform* r : rects_.Live())
-    if (!r->ParentRectTransform()) r->SyncTree(Rect{});
+  // Only the trees with marked rectangles, in the order the rectangles were registered: a tree
+  // whose top is not registered (never awake) is not laid out, and one whose top has a rectangle
+  // parent now is laid out with the tree of its new parent, which the move queued.
+  if (syncQueue_.empty()) return;
+  std::vector<Ref<RectTransform>> tops;
+  tops.swap(syncQueue_);
+  std::erase_if(tops, [](const Ref<RectTransform>& ref) {
+    RectTransform* r = ref.TryGet();
+    if (!r) return true;
+    r->sync_.queued = false;
+    return r->registration_ == 0 || r->ParentRectTransform() != nullptr;
+  });
+  std::sort(tops.begin(), tops.end(), [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
+    return a.TryGet()->registration_ < b.TryGet()->registration_;
+  });
+  for (const auto& ref : tops) {
+    // An earlier tree's resize handlers may have destroyed or moved this one.
+    RectTransform* r = ref.TryGet();
+    if (r && !r->ParentRectTransform()) r->SyncMarked(Rect{});
+  }
 }
 
 void UISystem::Refresh() {

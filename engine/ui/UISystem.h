@@ -48,6 +48,8 @@ class UISystem {
   void AddLayoutGroup(LayoutGroup& g);
   void RemoveLayoutGroup(LayoutGroup& g);
 
+  // Queues the topmost rectangle of a tree with rectangles marked for layout (RectTransform does).
+  void QueueSync(RectTransform& top);
   // Queues a layout root for the next rebuild pass.
   void MarkLayoutRoot(RectTransform& root);
   bool IsMarkedForRebuild(const RectTransform& root) const;
@@ -97,6 +99,8 @@ class UISystem {
   Registry<RectTransform> rects_;
   Registry<LayoutGroup> groups_;
   std::vector<Ref<RectTransform>> dirtyRoots_;
+  std::vector<Ref<RectTransform>> syncQueue_;
+  unsigned long long registrations_ = 0;
   Ref<RectTransform> rebuilding_;
 };
 

@@ -22,6 +22,7 @@ void ExpectRect(const Rect& actual, const Rect& expected, const char* what) {
 // Counts the size changes of its rectangle.
 class SizeWatcher : public eng::UIBehaviour {
  public:
+  ENG_CLONEABLE(SizeWatcher)
   int changes = 0;
 
  protected:
@@ -122,6 +123,53 @@ TEST_F(RectTransformTest, ReparentingKeepsTheAnchoredPlaceOrTheWorldPlace) {
   // Top-right of A is (200, 100); the pivot now sits at (1090, 40) in A's space.
   EXPECT_NEAR(child.AnchoredPosition().x, 1090 - 200, 1e-3f);
   EXPECT_NEAR(child.AnchoredPosition().y, 40 - 100, 1e-3f);
+}
+
+// The frame's layout pass visits only trees in which something was created or moved: each case
+// changes a tree without reading its geometry (reads lay out what they read) and then lets the
+// pass run; the local position shows whether the rectangle was laid out against its new parent.
+TEST_F(RectTransformTest, TheFramePassLaysOutMovedAndNewRectanglesAndTheirChildren) {
+  RectTransform& small = RectTransform::Create("Small");
+  small.SetSizeDelta({100, 100});
+  RectTransform& large = RectTransform::Create("Large");
+  large.SetSizeDelta({400, 200});
+  // A child pinned to its parent's top-right corner, with a stretched grandchild.
+  RectTransform& corner = RectTransform::Create("Corner", &small);
+  corner.SetAnchors({1, 1}, {1, 1});
+  corner.SetSizeDelta({20, 20});
+  RectTransform& fill = RectTransform::Create("Fill", &corner);
+  fill.Stretch();
+  auto& fillWatch = fill.GetGameObject().AddComponent<SizeWatcher>();
+  Frames(1);
+  EXPECT_EQ(corner.LocalPosition(), eng::Vector3(50, 50, 0));
+
+  corner.SetParent(&large, false);  // moved under a larger parent
+  Frames(1);
+  EXPECT_EQ(corner.LocalPosition(), eng::Vector3(200, 100, 0));
+  EXPECT_EQ(fillWatch.changes, 0);
+
+  // A new size and pivot lay the children out at once: the rectangle is now (0, 0) .. (300, 300).
+  large.SetSizeDelta({300, 300});
+  large.SetPivot({0, 0});
+  Frames(1);
+  EXPECT_EQ(corner.LocalPosition(), eng::Vector3(300, 300, 0));
+
+  // A new rectangle inside an inactive object under the large parent (centred in it), and a copy
+  // of the corner's tree under the small one.
+  eng::GameObject& hidden = eng::GameObject::Create("Hidden", &large);
+  hidden.SetActive(false);
+  RectTransform& hiddenRect = hidden.AddComponent<RectTransform>();
+  eng::GameObject& copy = eng::GameObject::Instantiate(corner.GetGameObject(), &small);
+  Frames(1);
+  EXPECT_EQ(hiddenRect.LocalPosition(), eng::Vector3(150, 150, 0));
+  EXPECT_EQ(copy.GetTransform().LocalPosition(), eng::Vector3(50, 50, 0));
+
+  // A resize inside a moved tree is reported once, by the pass.
+  corner.SetParent(&small, false);
+  fill.SetParent(&large, false);
+  Frames(1);
+  EXPECT_EQ(fillWatch.changes, 1);
+  EXPECT_EQ(fill.Size(), Vector2(300, 300));
 }
 
 TEST_F(RectTransformTest, UiComponentsGiveTheirObjectARectTransform) {
