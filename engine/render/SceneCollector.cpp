@@ -307,10 +307,6 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
     into = targetDraw(*cam->TargetTexture());
     addBase(*cam);
   }
-  into = &plan.passes;
-  for (Camera* base : bases) addBase(*base);
-  return plan;
-}
   // One-off drawings of a camera into a texture: the camera's screen picture, scaled to the texture.
   if (const CameraCapture* captures = engine.TryService<CameraCapture>())
     for (const CameraCapture::Request& r : captures->Pending()) {
@@ -323,5 +319,9 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
       into = targetDraw(*target);
       addBase(*cam, Rect(screen.x * sx, screen.y * sy, screen.width * sx, screen.height * sy), r.leaveOut.TryGet());
     }
+  into = &plan.passes;
+  for (Camera* base : bases) addBase(*base);
+  return plan;
+}
 
 }  // namespace eng
