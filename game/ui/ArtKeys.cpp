@@ -36,6 +36,7 @@ std::vector<ArtKeys::Entry> BuildTable() {
   // The HUD: shield slots and buttons.
   add("Hud", "icon_shield_on", 80, 80);
   add("Hud", "icon_shield_off", 80, 80);
+  add("Hud", "Item_Dice", 128, 128);  // inline in the roll button's recharge text
   add("Hud", ArtKeys::HUD_OPTION, 100, 100);
   add("Hud", ArtKeys::HUD_UPGRADE, 180, 180);
   add("Hud", ArtKeys::HUD_ROLL, 420, 420);

@@ -285,6 +285,8 @@ def write_all():
         svg.write("Atlas_Item", "item_" + key)
         if key not in boosts_without_short:
             svg.write("Atlas_Item", key)
+    # The dice icon that texts show inline ("<sprite name=Item_Dice>"), outside the atlas.
+    pictures["Dice"].write("Hud", "Item_Dice")
 
 
 if __name__ == "__main__":
