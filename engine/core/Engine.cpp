@@ -322,6 +322,7 @@ void Engine::DestroyComponentNow(Component& c) {
   if (dynamic_cast<Transform*>(&c) && c.gameObject_->components_.front().get() == &c)
     throw std::logic_error("A Transform cannot be destroyed on its own; destroy its GameObject.");
   c.destroying_ = true;
+  c.gameObject_->ComponentsChanged();
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
     CallSafely(c, &Component::OnDisable, "OnDisable");
@@ -358,6 +359,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
   for (GameObject* go : tree)
     for (auto& c : go->components_) {
       c->destroying_ = true;
+      go->ComponentsChanged();
       if (c->awoken_) CallSafely(*c, &Component::OnDestroy, "OnDestroy");
     }
   for (GameObject* go : tree)

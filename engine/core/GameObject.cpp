@@ -54,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   } else {
     components_.push_back(std::move(component));
   }
+  ComponentsChanged();
   if (isTransform) static_cast<Transform&>(c).HierarchyChanged();
   e.Register(c);
   if (!activeInHierarchy_ || destroying_) return;
@@ -188,6 +189,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(Scene& scene, ObjectRemap& rem
     copy->gameObject_ = &go;
     copy->SetName(go.Name());
     go.components_.push_back(std::move(copy));
+    go.ComponentsChanged();
   }
   for (const auto& child : children_) {
     if (child->destroying_) continue;

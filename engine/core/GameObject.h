@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -54,10 +55,20 @@ class GameObject final : public Object {
   }
   template <class T>
   T* GetComponent() const {
+    // Asked every frame for the same few types: the answer per type is kept until a component
+    // is added, replaced or starts going.
+    const void* type = &kComponentTypeTag<T>;
+    for (const auto& [cachedType, found] : componentCache_)
+      if (cachedType == type) return static_cast<T*>(found);
+    T* result = nullptr;
     for (const auto& c : components_)
       if (!c->destroying_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+          result = t;
+          break;
+        }
+    componentCache_.emplace_back(type, result);
+    return result;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -159,6 +170,11 @@ class GameObject final : public Object {
   void SetParentInternal(GameObject* parent, int index = -1);
   std::unique_ptr<GameObject> DetachSelf();
   int IndexInSiblings() const;
+  // Forgets the kept GetComponent answers (the component list or a component's going changed).
+  void ComponentsChanged() { componentCache_.clear(); }
+
+  template <class T>
+  static constexpr char kComponentTypeTag = 0;
 
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
@@ -169,6 +185,7 @@ class GameObject final : public Object {
   bool destroying_ = false;
   int layer_ = 0;
   std::string tag_ = "Untagged";
+  mutable std::vector<std::pair<const void*, void*>> componentCache_;
 };
 
 template <class T>

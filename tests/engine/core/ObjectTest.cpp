@@ -185,6 +185,41 @@ TEST_F(ObjectTest, GetOrAddAndParentSearch) {
   EXPECT_EQ(GameObject::FindObjectOfType<Probe>(), &p);
 }
 
+// GetComponent keeps its answers per type: every change of the component list must show.
+class Asker : public Component {
+ public:
+  ENG_CLONEABLE(Asker)
+  bool* sawProbeAtDestroy = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    if (sawProbeAtDestroy) *sawProbeAtDestroy = GetGameObject().GetComponent<Probe>() != nullptr;
+  }
+};
+
+TEST_F(ObjectTest, GetComponentAnswersFollowAddedAndRemovedComponents) {
+  auto& go = GameObject::Create("G");
+  EXPECT_EQ(go.GetComponent<Probe>(), nullptr);  // asked before there is one
+  auto& first = go.AddComponent<Probe>("A");
+  EXPECT_EQ(go.GetComponent<Probe>(), &first);
+  EXPECT_EQ(go.GetComponent<Component>(), &go.GetTransform());
+  auto& second = go.AddComponent<Probe>("B");
+  Destroy(&first);
+  EXPECT_EQ(go.GetComponent<Probe>(), &first);  // still there until the end of the frame
+  Frames(1);
+  EXPECT_EQ(go.GetComponent<Probe>(), &second);
+  DestroyImmediate(&second);
+  EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+
+  // A component going with its object asks for one that went before it: none is returned.
+  auto& third = go.AddComponent<Probe>("C");
+  bool saw = true;
+  go.AddComponent<Asker>().sawProbeAtDestroy = &saw;
+  EXPECT_EQ(go.GetComponent<Probe>(), &third);
+  DestroyImmediate(&go);
+  EXPECT_FALSE(saw);
+}
+
 TEST_F(ObjectTest, AnExceptionInUpdateIsLoggedAndOthersStillRun) {
   auto& go = GameObject::Create("A");
   auto& a = go.AddComponent<Probe>("a");
