@@ -90,6 +90,8 @@ Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const 
   eng::Image& picture =
       PopupPrefabs::AddImage(root, "CardImage", {0.f, size.y * 0.08f}, {size.x * 0.84f, size.y * 0.6f});
   picture.SetRaycastTarget(false);
+  // The drawn card is taller than the picture's box: shown whole, not squeezed.
+  picture.SetPreserveAspect(true);
   eng::Image& symbol =
       PopupPrefabs::AddImage(root, "SymbolImage", {0.f, size.y * 0.08f}, {size.x * 0.4f, size.x * 0.4f});
   symbol.SetColor(eng::Color(0.55f, 0.5f, 0.45f, 0.8f));
