@@ -130,6 +130,8 @@ eng::Task<void> UpgradePopup::LoadDrillAsync() {
       eng::GameObject* module = partsChecker.GetModule(card->parts);
       if (!module) continue;
       SetLayerByName(*module, std::string(UI_LAYER) + "_" + std::string(EnumToString(card->parts)));
+      // The card shows the model its part upgrades to; the second model's checker never hides it.
+      module->SetActive(true);
       if (WorldImage* image = card->GetIcon()) {
         image->worldObjects.emplace_back(module);
         image->FrameWorldObjects();
@@ -459,6 +461,8 @@ void UpgradePopup::OnAnimationEvent(const eng::AnimationEvent& event) {
 
 void UpgradePopup::CheckModuleVisibility() {
   if (DrillModuleChecker* checker = drillModuleChecker.TryGet()) checker->CheckModuleVisibility();
+  // The drill's bounds change with the models shown.
+  if (WorldImage* image = drillImage.TryGet()) image->FrameWorldObjects();
 }
 
 void UpgradePopup::EvolveDone() { EvolveDoneAsync().Forget(); }

@@ -1,7 +1,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/camera/Camera.h"
 #include "engine/camera/Layers.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -153,6 +156,45 @@ TEST_F(UpgradePopupTest, APurchaseWithoutARewardOnlyMovesTheSlider) {
   EXPECT_FALSE(IsOpen(StarRewardPopup::KEY));
   EXPECT_TRUE(IsOpen(UpgradePopup::KEY));
   EXPECT_TRUE(logs.Contains("[UpgradePopup] ❌ Reward not achieved yet. After: 7 < Threshold: 12"));
+}
+
+// Every card's view draws its own part: in the cards' copy of the drill exactly that part's model is
+// active on the layers its camera renders, and the camera is on and aimed at it. The copy is never
+// switched by levels, so the card of a part below level 5 still shows the model it upgrades to.
+TEST_F(UpgradePopupTest, EachCardsViewShowsItsPartModelFramedByItsOwnCamera) {
+  record->DrillRecord.UpgradeMap[E_DrillParts::Body] = 2;
+  UpgradePopup* popup = OpenUpgrade();
+  ASSERT_NE(popup, nullptr);
+  for (E_DrillParts part : {E_DrillParts::Body, E_DrillParts::Booster, E_DrillParts::Core, E_DrillParts::Drill}) {
+    SCOPED_TRACE(EnumToString(part));
+    WorldImage& image = *Card(*popup, part).GetIcon();
+    const auto objects = image.WorldObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    eng::GameObject& model = *objects[0];
+    EXPECT_TRUE(model.ActiveInHierarchy());
+    eng::Camera* camera = image.ObjectCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->Enabled());
+    EXPECT_TRUE(camera->Orthographic());
+    EXPECT_NE(image.RenderTexture(), nullptr);
+    // What the camera sees of the copy: the part's own meshes and nothing else.
+    eng::GameObject& copy = *model.Parent();
+    int seen = 0;
+    for (const eng::MeshRenderer* renderer : copy.GetComponentsInChildren<eng::MeshRenderer>(false)) {
+      const eng::GameObject& go = renderer->GetGameObject();
+      if (!(camera->CullingMask() & (1 << go.Layer()))) continue;
+      ++seen;
+      EXPECT_TRUE(&go == &model || go.GetTransform().IsChildOf(model.GetTransform())) << go.Name();
+    }
+    EXPECT_GE(seen, 1);
+    // Aimed at it: the model's centre in the middle of the view, in front of the camera.
+    const eng::Bounds& bounds = model.GetComponent<eng::MeshFilter>()->GetMesh()->GetBounds();
+    const eng::Vector3 centre(model.GetTransform().LocalToWorldMatrix() * eng::Vector4(bounds.center, 1.f));
+    const eng::Vector3 v = camera->WorldToViewportPoint(centre);
+    EXPECT_NEAR(v.x, 0.5f, 0.01f);
+    EXPECT_NEAR(v.y, 0.5f, 0.01f);
+    EXPECT_GT(v.z, 0.f);
+  }
 }
 
 TEST_F(UpgradePopupTest, BodyAtFiveEvolvesAndFliesItsStarWhenTheAnimationEnds) {
