@@ -3,8 +3,10 @@
 // groups, and the update pass that keeps them consistent.
 //
 // Refresh() (run by the event system before it routes the frame's input, and at the Render hook) makes root canvases
-// follow the screen, their scalers and cameras, lays every rectangle out against its parent, and rebuilds the layouts
-// marked for rebuild. A renderer that draws UI should call Refresh() first; calling it again within a frame is cheap.
+// follow the screen, their scalers and cameras, lays out against their parents the rectangles created, attached or
+// moved since the last pass, with their descendants (a change of anchors, pivot or size lays the children out at
+// once), and rebuilds the layouts marked for rebuild. A renderer that draws UI should call Refresh() first; calling it
+// again within a frame is cheap.
 #include "engine/core/Object.h"
 
 #include <algorithm>
