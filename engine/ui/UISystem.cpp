@@ -35,15 +35,13 @@ std::vector<Canvas*> UISystem::Canvases() { return canvases_.Live(); }
 void UISystem::AddGraphic(Graphic& g) { graphics_.Add(g); }
 void UISystem::RemoveGraphic(Graphic& g) { graphics_.Remove(g); }
 std::vector<Graphic*> UISystem::Graphics() { return graphics_.Live(); }
+// A rectangle is registered by its number (the registry list of the other kinds would only
+// gather the rectangles that went, as nothing reads it every frame to sweep them).
 void UISystem::AddRectTransform(RectTransform& r) {
-  rects_.Add(r);
   if (r.registration_ == 0) r.registration_ = ++registrations_;
   r.MarkForSync();
 }
-void UISystem::RemoveRectTransform(RectTransform& r) {
-  rects_.Remove(r);
-  r.registration_ = 0;
-}
+void UISystem::RemoveRectTransform(RectTransform& r) { r.registration_ = 0; }
 void UISystem::QueueSync(RectTransform& top) { syncQueue_.emplace_back(&top); }
 void UISystem::AddLayoutGroup(LayoutGroup& g) { groups_.Add(g); }
 void UISystem::RemoveLayoutGroup(LayoutGroup& g) { groups_.Remove(g); }

@@ -98,7 +98,6 @@ class UISystem {
   bool refreshing_ = false;
   Registry<Canvas> canvases_;
   Registry<Graphic> graphics_;
-  Registry<RectTransform> rects_;
   Registry<LayoutGroup> groups_;
   std::vector<Ref<RectTransform>> dirtyRoots_;
   std::vector<Ref<RectTransform>> syncQueue_;
