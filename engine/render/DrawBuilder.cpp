@@ -29,8 +29,10 @@ DrawBuilder::DrawBuilder(const ITextMeasurer& measurer, const IImageSource& imag
     : measurer_(measurer), images_(images), sprites_(sprites) {}
 
 std::optional<TextureRef> DrawBuilder::TextureOf(const Sprite& sprite) const {
-  if (sprite.placeholder || sprite.texture.empty() || !images_.HasImage(sprite.texture)) return std::nullopt;
-  return TextureRef{TextureKind::File, sprite.texture};
+  if (sprite.placeholder || sprite.texture.empty()) return std::nullopt;
+  const std::string* path = images_.Image(sprite.texture);
+  if (!path) return std::nullopt;
+  return TextureRef{TextureKind::File, path};
 }
 
 void DrawBuilder::AddSprite(const Sprite& sprite, const Rect& rect, const Rect& uv, const Matrix4& toWorld,

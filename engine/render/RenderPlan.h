@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -21,9 +22,15 @@ enum class TextureKind { White, File, RoundedRect, Target };
 
 struct TextureRef {
   TextureKind kind = TextureKind::White;
-  std::string path;  // for File: absolute, or relative to the content folder
-  int target = 0;    // for Target: the instance id of the off-screen target (RenderPlan::targets)
-  friend bool operator==(const TextureRef&, const TextureRef&) = default;
+  // For File: the image source's own copy of the path (absolute, or relative to the content
+  // folder), valid as long as the image source lives, so a frame's items copy no path.
+  const std::string* path = nullptr;
+  int target = 0;  // for Target: the instance id of the off-screen target (RenderPlan::targets)
+
+  std::string_view Path() const { return path ? std::string_view(*path) : std::string_view(); }
+  friend bool operator==(const TextureRef& a, const TextureRef& b) {
+    return a.kind == b.kind && a.Path() == b.Path() && a.target == b.target;
+  }
 };
 
 struct Vertex2D {

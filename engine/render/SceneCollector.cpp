@@ -103,15 +103,17 @@ float WorldPixelsPerUnit(const Vector3& point, const Engine& engine) {
 
 TextureRef MaterialTexture(const Material& m, SpriteRegistry* sprites, const IImageSource& images) {
   if (m.Texture().empty()) return {};
-  std::string path = m.Texture();
+  const std::string* path = &m.Texture();
+  SpritePtr sprite;  // keeps the sprite's path alive for the look-up
   if (sprites) {
-    if (SpritePtr s = sprites->FindDrawn(m.Texture()))
-      path = s->texture;
+    if ((sprite = sprites->FindDrawn(m.Texture())))
+      path = &sprite->texture;
     else if (!sprites->ArtFile(m.Texture()).empty())
       return {};  // a key whose art is not drawn yet: the colour alone
   }
-  if (!images.HasImage(path)) return {};
-  return {TextureKind::File, path};
+  const std::string* image = images.Image(*path);
+  if (!image) return {};
+  return {TextureKind::File, image};
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TextureCache::~TextureCache() {
   glDeleteTextures(1, &rounded_);
 }
 
-const TextureCache::Entry& TextureCache::Load(const std::string& path) const {
+const std::pair<const std::string, TextureCache::Entry>& TextureCache::Load(const std::string& path) const {
   auto it = files_.find(path);
-  if (it != files_.end()) return it->second;
+  if (it != files_.end()) return *it;
   Entry e;
   std::filesystem::path file(path);
   if (file.is_relative() && contentFolder_) file = contentFolder_() / file;
@@ -74,10 +74,14 @@ const TextureCache::Entry& TextureCache::Load(const std::string& path) const {
   } catch (const ImageFileError& error) {
     Log::Warning("[TextureCache] {}; it is drawn as a placeholder", error.what());
   }
-  return files_.emplace(path, e).first->second;
+  return *files_.emplace(path, e).first;
 }
 
-bool TextureCache::HasImage(const std::string& path) const { return !path.empty() && Load(path).texture != 0; }
+const std::string* TextureCache::Image(const std::string& path) const {
+  if (path.empty()) return nullptr;
+  const auto& [key, entry] = Load(path);
+  return entry.texture ? &key : nullptr;
+}
 
 GLuint TextureCache::Get(const TextureRef& ref) const {
   switch (ref.kind) {
@@ -87,7 +91,8 @@ GLuint TextureCache::Get(const TextureRef& ref) const {
     case TextureKind::RoundedRect:
       return rounded_;
     case TextureKind::File: {
-      const GLuint t = Load(ref.path).texture;
+      if (!ref.path || ref.path->empty()) return white_;
+      const GLuint t = Load(*ref.path).second.texture;
       return t ? t : white_;
     }
   }

@@ -23,7 +23,7 @@ class TextureCache final : public IImageSource {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  bool HasImage(const std::string& path) const override;
+  const std::string* Image(const std::string& path) const override;
   // The texture for a reference: a file that cannot be read gives the white texture.
   GLuint Get(const TextureRef& ref) const;
   GLuint White() const { return white_; }
@@ -34,7 +34,8 @@ class TextureCache final : public IImageSource {
   struct Entry {
     GLuint texture = 0;
   };
-  const Entry& Load(const std::string& path) const;
+  // The file's entry in `files_` (whose keys are the paths render plans point to).
+  const std::pair<const std::string, Entry>& Load(const std::string& path) const;
 
   std::function<std::filesystem::path()> contentFolder_;
   mutable std::unordered_map<std::string, Entry> files_;

@@ -40,7 +40,10 @@ using eng::Vector3;
 class FakeImages : public eng::IImageSource {
  public:
   std::set<std::string> files;
-  bool HasImage(const std::string& path) const override { return files.count(path) != 0; }
+  const std::string* Image(const std::string& path) const override {
+    auto it = files.find(path);
+    return it == files.end() ? nullptr : &*it;
+  }
 };
 
 class SceneCollectorTest : public testing_support::EngineTest {
@@ -243,7 +246,8 @@ TEST_F(SceneCollectorTest, SpritesWithoutArtAreLabelledPlaceholdersInTheirKeysCo
   std::u32string label;
   for (const auto& g : items[1].text.glyphs) label += g.codePoint;
   EXPECT_EQ(label, U"coin");
-  EXPECT_EQ(items[2].texture, (eng::TextureRef{eng::TextureKind::File, "Sprites/art.png"}));
+  EXPECT_EQ(items[2].texture.kind, eng::TextureKind::File);
+  EXPECT_EQ(items[2].texture.Path(), "Sprites/art.png");
   EXPECT_EQ(items[3].texture.kind, eng::TextureKind::RoundedRect);
   EXPECT_EQ(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/coin"));
   EXPECT_NE(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/gem"));
