@@ -794,7 +794,12 @@ void UI_Stage::BuildEventButtons(eng::Transform& eventButtons, eng::Transform& c
     eng::Image& image = AddImage(parent, prefix + rest, {0.f, 0.f}, {150.f, 150.f}, eng::Color(0.85f, 0.6f, 0.2f, 1.f));
     ArtKeys::Dress(image, row->event_type == E_EventType::Event_Collection ? ArtKeys::HUD_COLLECTION : ArtKeys::HUD_EVENT);
     image.GetGameObject().AddComponent<eng::Button>();
-    AddLabel(image.GetTransform(), "Label", {0.f, -105.f}, {200.f, 40.f}).SetText(rest);  // under its counters
+    // Its name under its counters, on one line at a size every event key fits in: a wrapped
+    // second line would run into the harvest bar's next-reward amount under it.
+    eng::Text& name = AddLabel(image.GetTransform(), "Label", {0.f, -100.f}, {200.f, 30.f});
+    name.SetFontSize(24.f);
+    name.SetWordWrap(false);
+    name.SetText(rest);
     image.GetGameObject().SetActive(false);
     if (row->event_type == E_EventType::Event_Harvest) Event_HarvestHud::Attach(image.GetGameObject());
     if (row->event_type == E_EventType::Event_MiniGame) Event_MiniGameHud::Attach(image.GetGameObject());
