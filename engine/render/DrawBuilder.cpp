@@ -121,7 +121,7 @@ void DrawBuilder::AddText(const std::vector<RichTextRun>& runs, const std::strin
     if (!p.glyph.sprite.empty()) {
       const float s = p.glyph.size;
       const Rect box(p.origin.x, p.origin.y - 0.2f * s, p.glyph.advance, s);
-      SpritePtr sprite = sprites_ ? sprites_->Find(p.glyph.sprite) : nullptr;
+      SpritePtr sprite = sprites_ ? sprites_->FindDrawn(p.glyph.sprite) : nullptr;
       // An inline sprite shows its art in white (the text's colour does not tint it).
       const Color tint(1, 1, 1, color.a);
       if (sprite)

@@ -313,6 +313,8 @@ void EventRewardProgressBase::BuildWidgets(EventRewardProgressBase& bar, eng::Tr
   eng::Text& count = PopupPrefabs::AddText(parent, COUNT_TEXT_NAME, {0.f, 0.f}, {140.f, 30.f});
   count.SetAlignment(eng::TextAnchor::MiddleCenter);
   Item_Article& reward = Item_Article::Build(parent, REWARD_ICON_NAME, {85.f, 0.f});
+  // The article is laid out at a popup's size; at the bar's end it shows at the bar's height.
+  reward.GetTransform().SetLocalScale(eng::Vector3(0.25f, 0.25f, 1.f));
   eng::Image& coin = PopupPrefabs::AddImage(parent, COIN_ICON_NAME, {-85.f, 0.f}, {40.f, 40.f});
   bar.progressSlider = &slider;
   bar.countText = &count;

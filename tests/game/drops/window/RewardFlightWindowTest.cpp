@@ -169,8 +169,11 @@ TEST_F(RewardFlightWindowTest, RowsPopThenTheDiceFlyOverThePopupThenTheCloseButt
   EXPECT_FALSE(CentreOf(rows, diceRow) == panel);
   EXPECT_FLOAT_EQ(diceRow.LocalScale().x, RewardPopup::ROW_SCALE);
   EXPECT_FALSE(popup.IsCloseButtonShown());
+  // The icon's right edge keeps its colour (it is drawn art, so the popping scale may move its
+  // outline's anti-aliasing a little); a fanfare over it would change it wholesale.
   const eng::Transform& coinIcon = popup.Rows()[0]->icon->GetTransform();
-  EXPECT_EQ(CentreOf(rows, coinIcon, 0.9f), CentreOf(first, coinIcon, 0.9f))
+  const Rgb settled = CentreOf(rows, coinIcon, 0.9f), popping = CentreOf(first, coinIcon, 0.9f);
+  EXPECT_LE(std::abs(settled.r - popping.r) + std::abs(settled.g - popping.g) + std::abs(settled.b - popping.b), 96)
       << "the next row's fanfare covers the first row's icon";
 
   // The dice leave their row and head for the bottom of the screen, drawn over the popup.
