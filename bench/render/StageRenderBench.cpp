@@ -5,6 +5,7 @@
 // window's texture cache has loaded during the measured frames (0: every picture was decoded
 // once, before), and the draw calls and triangles of the last frame.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/GameFolder.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
@@ -45,26 +46,7 @@ struct WindowedStage {
   std::unique_ptr<eng::WindowHost> host;
 
   WindowedStage() {
-    const std::filesystem::path source(QUILLFEN_SOURCE_DIR);
-    std::ifstream in(source / "content/Settings/defaults.toml");
-    std::stringstream defaults;
-    defaults << in.rdbuf();
-    auto& environment = eng::Environment::Get();
-    // Plain saves and a time server that refuses at once: the device clock.
-    environment.SetSettings(eng::Settings::FromString(
-        defaults.str(), "[save]\nencrypt = false\n[time]\nserver = \"http://127.0.0.1:1/\"\n"));
-    eng::DataFolderOptions options;
-    options.dataDir = folder;
-    options.contentDir = source / "content";
-    environment.SetFolders(eng::DataFolders::Resolve(options));
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    document["jsonObject"] = eng::SheetFiles::ReadFolder(source / "content" / "GameData");
-    eng::AtomicFile::WriteAtomic(
-        folder / "GameData.bytes",
-        eng::DataFileCipher::Encipher(document.dump(), environment.GetSettings().GetString("data.key")));
-    std::filesystem::copy_file(source / "tests/app/onboarded-save.json", folder / "SaveFile.dat");
-    eng::DataFileLoader::Get().Configure({std::vector{folder}, std::nullopt});
-    eng::Random::InitState(7);
+    bench_support::PrepareGameFolder(folder, "tests/app/onboarded-save.json");
 
     eng::WindowOptions window;
     window.width = 540;

@@ -2,6 +2,7 @@
 // "1_MainScene" on the manual clock, 1,000 dice, a roll requested whenever the stage is Idle (and
 // the clear popup closed when a stage is cleared), so the frames hold dice replaying, the drill
 // jumping, blocks breaking, pickups and boxes flying and being collected.
+#include "bench/support/GameFolder.h"
 #include "engine/config/DataFolders.h"
 #include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
@@ -46,26 +47,7 @@ struct StagePlay {
   int endFrames = 0;
 
   StagePlay() {
-    const std::filesystem::path source(QUILLFEN_SOURCE_DIR);
-    std::ifstream in(source / "content/Settings/defaults.toml");
-    std::stringstream defaults;
-    defaults << in.rdbuf();
-    auto& environment = eng::Environment::Get();
-    // Plain saves and a time server that refuses at once: the device clock.
-    environment.SetSettings(eng::Settings::FromString(
-        defaults.str(), "[save]\nencrypt = false\n[time]\nserver = \"http://127.0.0.1:1/\"\n"));
-    eng::DataFolderOptions options;
-    options.dataDir = folder;
-    options.contentDir = source / "content";
-    environment.SetFolders(eng::DataFolders::Resolve(options));
-    // The shipped tables, packed into the data folder.
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    document["jsonObject"] = eng::SheetFiles::ReadFolder(source / "content" / "GameData");
-    eng::AtomicFile::WriteAtomic(
-        folder / "GameData.bytes",
-        eng::DataFileCipher::Encipher(document.dump(), environment.GetSettings().GetString("data.key")));
-    eng::DataFileLoader::Get().Configure({std::vector{folder}, std::nullopt});
-    eng::Random::InitState(7);
+    bench_support::PrepareGameFolder(folder, nullptr);
 
     GameStartup::Start(harness.Engine());
     for (int i = 0; i < 60 * 60 && !Ready(); ++i) {

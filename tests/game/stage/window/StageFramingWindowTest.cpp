@@ -35,7 +35,7 @@
 #include "sdk/notifications/Notifications.h"
 #include "sdk/social/FakeSocialSdk.h"
 #include "sdk/social/Social.h"
-#include "tests/game/core/PlayerDataTestSupport.h"
+#include "tests/game/core/GameWindowTest.h"
 #include "tests/support/LoopbackDateServer.h"
 #include "tests/support/TestWindow.h"
 
@@ -210,58 +210,13 @@ class Frame {
   std::map<int, const eng::GameObject*> objects_;
 };
 
-class StageFramingWindowTest : public player_test::PlayerDataTest {
+class StageFramingWindowTest : public player_test::GameWindowTest {
  protected:
   static constexpr int kWidth = 540, kHeight = 960;
+  StageFramingWindowTest() : GameWindowTest(kWidth, kHeight) {}
 
-  void SetUp() override {
-    PlayerDataTest::SetUp();
-    eng::Environment::Get().SetSettings(player_test::GameSettings(std::string(player_test::kPlainSaves) +
-                                                                  "[time]\nserver = \"" + server_.Url("/") + "\"\n"));
-    eng::WindowOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.sound = false;
-    options.vsync = false;
-    options.pauseOnFocusLoss = false;
-    host = testing_support::OpenTestWindow(Engine(), options);
-    ASSERT_NE(host, nullptr) << "no window: run these tests with a display (xvfb-run -a)";
-  }
-  void TearDown() override {
-    server_.Release();
-    PlayerDataTest::TearDown();
-    host.reset();
-  }
-
-  // The shipped tables packed into the data folder, the save (none: a new player) beside them,
-  // and the game started into the stage scene.
-  void StartGame(const char* save) {
-    const auto sheets =
-        eng::SheetFiles::ReadFolder(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "GameData");
-    nlohmann::ordered_json document = nlohmann::ordered_json::object();
-    document["jsonObject"] = sheets;
-    eng::AtomicFile::WriteAtomic(
-        DataFolder() / "GameData.bytes",
-        eng::DataFileCipher::Encipher(document.dump(), eng::Environment::Get().GetSettings().GetString("data.key")));
-    if (save) std::filesystem::copy_file(save, DataFolder() / "SaveFile.dat");
-    eng::DataFileLoader::Get().Configure({std::vector{DataFolder()}, std::nullopt});
-    Engine().Service<sdk::Social>().Use(social);
-    Engine().Service<sdk::CloudDependencies>().Use(cloudCheck);
-    Engine().Service<sdk::AdMediation>().Use(ads);
-    Engine().Service<sdk::Notifications>().Use(push);
-    GameStartup::Start(Engine());
-    ASSERT_TRUE(RunUntil(
-        [&] {
-          Engine().Workers().WaitIdle();
-          if (cloudCheck->checks > 0) cloudCheck->Answer(sdk::DependencyStatus::Available);
-          if (social->initCalls > 0 && !social->initialized) social->CompleteInit();
-          return SplashScene::IsStartupComplete() || SplashScene::HasStartupFailed();
-        },
-        30));
-    ASSERT_TRUE(SplashScene::IsStartupComplete()) << SplashScene::StartupFailure();
-    ASSERT_EQ(Engine().ActiveScene().Name(), "1_MainScene");
-    Frames(120);  // the curtain lifts and the stage settles
-  }
+  // The game started into the stage scene from `save` (null: a new player).
+  void StartGame(const char* save) { GameWindowTest::StartGame(save, 120); }
 
   // A player past the onboarding at the stage, with the egg drop's announcement (when its event
   // runs today) closed.
@@ -316,12 +271,6 @@ class StageFramingWindowTest : public player_test::PlayerDataTest {
         }
   }
 
-  std::unique_ptr<eng::WindowHost> host;
-  testing_support::LoopbackDateServer server_;
-  std::shared_ptr<sdk::FakeSocialSdk> social = std::make_shared<sdk::FakeSocialSdk>();
-  std::shared_ptr<sdk::FakeCloudDependencies> cloudCheck = std::make_shared<sdk::FakeCloudDependencies>();
-  std::shared_ptr<sdk::FakeAdMediation> ads = std::make_shared<sdk::FakeAdMediation>();
-  std::shared_ptr<sdk::FakeLocalNotifications> push = std::make_shared<sdk::FakeLocalNotifications>();
 };
 
 TEST_F(StageFramingWindowTest, ANewPlayersStage) {
