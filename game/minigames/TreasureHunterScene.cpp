@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/drops/PoolManager.h"
@@ -156,9 +157,12 @@ void TreasureHunterScene::Build(eng::Scene&) {
   // The picture lists: three pictures per size class, 45 pixels a cell.
   auto pictures = [](int x, int y) {
     std::vector<eng::SpritePtr> list;
-    for (int k = 0; k < PICTURES_PER_CLASS; ++k)
-      list.push_back(eng::Sprite::Make(fmt::format("TH_Object_{0}x{1}_{2}", x, y, k),
-                                       {45.f * static_cast<float>(x), 45.f * static_cast<float>(y)}));
+    for (int k = 0; k < PICTURES_PER_CLASS; ++k) {
+      const std::string key = fmt::format("TH_Object_{0}x{1}_{2}", x, y, k);
+      eng::SpritePtr drawn = eng::SpriteRegistry::Get().FindDrawn(key);
+      list.push_back(drawn ? drawn
+                           : eng::Sprite::Make(key, {45.f * static_cast<float>(x), 45.f * static_cast<float>(y)}));
+    }
     return list;
   };
   manager.objects_1x1 = pictures(1, 1);

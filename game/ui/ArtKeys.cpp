@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -58,6 +60,9 @@ std::vector<ArtKeys::Entry> BuildTable() {
     add("MiniGames", std::string(pack) + "_Head", 300, 80);
     add("MiniGames", std::string(pack) + "_Body", 300, 260);
   }
+  // The treasure hunter's hidden pictures: three per size class, 45 pixels a board cell.
+  for (const auto& [w, h] : std::initializer_list<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}})
+    for (int k = 0; k < 3; ++k) add("MiniGames", fmt::format("TH_Object_{0}x{1}_{2}", w, h, k), 45 * w, 45 * h);
   // The testers' cheat menu.
   add("Other", "cheat_popup_arrow", 64, 64);
   return t;
