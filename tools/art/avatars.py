@@ -164,8 +164,8 @@ def extra(kind, hair_colour, rx, ry):
     return ""
 
 
-def avatar(spec):
-    bg, head, skin_i, hair, hair_i, hat_kind, glasses, mouth_kind, shirt, more = spec
+def avatar(look):
+    bg, head, skin_i, hair, hair_i, hat_kind, glasses, mouth_kind, shirt, more = look
     skin, hair_colour, back = SKINS[skin_i], HAIRS[hair_i], P[bg]
     rx, ry = HEADS[head]
     svg = Svg(W, H)
@@ -190,8 +190,8 @@ def avatar(spec):
 
 
 def main():
-    for n, spec in enumerate(AVATARS, start=1):
-        avatar(spec).write("Atlas_Avatar", f"Avatar_{n}")
+    for n, look in enumerate(AVATARS, start=1):
+        avatar(look).write("Atlas_Avatar", f"Avatar_{n}")
 
 
 if __name__ == "__main__":
