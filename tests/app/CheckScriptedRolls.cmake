@@ -20,16 +20,7 @@ endforeach()
 string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
-fresh_data_dir("${DATA_DIR}")
-execute_process(
-  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(log "${out}\n${err}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "quillfen exited with ${code}\n${log}")
-endif()
-# Kept for a look after a failure.
-file(WRITE "${DATA_DIR}/run.log" "${log}")
+run_script()
 
 # ---- The log: requests, the dice each found and what each cost.
 string(REGEX MATCHALL "\\[ActionQueueTest\\] HandleDiceRoll called" requests "${log}")

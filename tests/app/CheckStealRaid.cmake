@@ -15,15 +15,7 @@ endforeach()
 string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
 
 include(${CMAKE_CURRENT_LIST_DIR}/StartSave.cmake)
-fresh_data_dir("${DATA_DIR}")
-execute_process(
-  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
-  RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-set(log "${stdout}\n${stderr}")
-file(WRITE "${DATA_DIR}/run.log" "${log}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "quillfen exited with ${code}\n${log}")
-endif()
+run_script()
 
 string(REGEX MATCHALL "Reward Calculation - isSuccess: [A-Za-z]+, allWin: [A-Za-z]+, successCount: [0-9]+, rewardAmount: [0-9]+"
        rewards "${log}")

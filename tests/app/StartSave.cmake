@@ -11,3 +11,21 @@ function(fresh_data_dir dir)
     file(COPY_FILE "${SEED}" "${dir}/SaveFile.dat")
   endif()
 endfunction()
+
+# run_script(): plays SCRIPT headless with PROGRAM in a fresh DATA_DIR (fresh_data_dir), with
+# SETTINGS and the extra RUN_ARGS (a list), as the caller has them set. The output is kept in
+# DATA_DIR/run.log for a look after a failure and set as `log` in the caller's scope; an exit other
+# than 0 fails the check with the output.
+function(run_script)
+  fresh_data_dir("${DATA_DIR}")
+  execute_process(
+    COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS}
+            --script "${SCRIPT}"
+    RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+  set(output "${stdout}\n${stderr}")
+  file(WRITE "${DATA_DIR}/run.log" "${output}")
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "quillfen exited with ${code}\n${output}")
+  endif()
+  set(log "${output}" PARENT_SCOPE)
+endfunction()

@@ -10,15 +10,7 @@ foreach(var PROGRAM SCRIPT DATA_DIR SETTINGS SEED)
 endforeach()
 string(REPLACE "|" ";" RUN_ARGS "${RUN_ARGS}")
 include(${CMAKE_CURRENT_LIST_DIR}/../../app/StartSave.cmake)
-fresh_data_dir("${DATA_DIR}")
-execute_process(
-  COMMAND "${PROGRAM}" --headless --verbose --data-dir "${DATA_DIR}" --settings "${SETTINGS}" ${RUN_ARGS} --script "${SCRIPT}"
-  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-set(log "${out}\n${err}")
-file(WRITE "${DATA_DIR}/run.log" "${log}")
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "quillfen exited with ${code}\n${log}")
-endif()
+run_script()
 foreach(line "[CheatPopupLauncher] Cheat popup opened successfully."
              "[Cheat] StarCount modified by 4. New value: 5"
              "[DiceManager] Using cheat dice values: [3, 5]")
