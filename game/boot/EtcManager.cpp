@@ -169,7 +169,8 @@ eng::Task<void> EtcManager::AutoSaveAsync() {
   if (!RootInitialised()) co_return;
   isSaving = true;
   try {
-    co_await GameRoot::UDS().SaveWithFileAsync();
+    eng::Task<bool> save = GameRoot::UDS().SaveWithFileAsync();
+    co_await save;
   } catch (const eng::OperationCanceled&) {
     isSaving = false;
     throw;

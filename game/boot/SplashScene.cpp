@@ -232,8 +232,8 @@ eng::Task<void> SplashScene::StartRoutine() {
 
     TimeSystem::GetGoogleTime();
     const double clockStart = Realtime();
-    co_await eng::WaitUntil(
-        [clockStart] { return TimeSystem::IsInit() || Realtime() - clockStart > CLOCK_WAIT_SECONDS; });
+    auto clockReady = [clockStart] { return TimeSystem::IsInit() || Realtime() - clockStart > CLOCK_WAIT_SECONDS; };
+    co_await eng::WaitUntil(clockReady);
 
     targetProgress = 0.10f;
     co_await eng::Delay(0.35, eng::TimeKind::Scaled);
@@ -387,7 +387,8 @@ eng::Task<void> SplashScene::InitializeData(float s, float e) {
   eng::Log::Info("[SplashScene] Phase: data ({:.2f} - {:.2f})", s, e);
   targetProgress = s;
   ConfigureDataFile();
-  co_await eng::DataFileLoader::Get().Initialize();
+  eng::Task<void> loader = eng::DataFileLoader::Get().Initialize();
+  co_await loader;
   co_await eng::NextFrame();
 
   eng::Ref<SplashScene> self(this);
@@ -426,9 +427,10 @@ eng::Task<void> SplashScene::InitializeData(float s, float e) {
   }
 
   const double socialStart = Realtime();
-  co_await eng::WaitUntil([socialStart] {
+  auto socialReady = [socialStart] {
     return sdk::Social::Current().IsInitialized() || Realtime() - socialStart > SOCIAL_WAIT_SECONDS;
-  });
+  };
+  co_await eng::WaitUntil(socialReady);
   if (!sdk::Social::Current().IsInitialized())
     eng::Log::Warning(
         "[SplashScene] The social network SDK's initialisation timed out after {} s; it goes on in the "

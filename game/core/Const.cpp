@@ -168,7 +168,8 @@ eng::Task<std::vector<std::string>> Const::GetRandomNicknames(int nbNames) {
   try {
     std::shared_ptr<const eng::TextAsset> resource;
     try {
-      resource = co_await eng::Engine::Get().Service<eng::Assets>().LoadAssetAsync<eng::TextAsset>("Texts/NameList");
+      eng::Assets& assets = eng::Engine::Get().Service<eng::Assets>();
+      resource = co_await assets.LoadAssetAsync<eng::TextAsset>("Texts/NameList");
     } catch (const eng::AssetNotFound& e) {
       eng::Log::Warning("[Const] No nickname resource: {}", e.what());
       co_return result;
@@ -207,10 +208,11 @@ void Const::SendLog(std::string eventName, std::vector<OvParameter> parameters, 
 eng::Task<void> Const::SendLogAsync(std::string eventName, std::vector<OvParameter> parameters, bool withDefaultLog) {
   try {
     if (withDefaultLog) {
-      co_await eng::WaitUntil([] {
+      auto rootReady = [] {
         UserDataSystem* uds = UserDataSystem::TryCurrent();
         return uds && uds->IsRootReady();
-      });
+      };
+      co_await eng::WaitUntil(rootReady);
       UserData& userData = UserDataSystem::Current().GetUD();
       parameters.emplace_back("stage", userData.StageRecord.Stage);
       parameters.emplace_back("level", userData.StarCount);

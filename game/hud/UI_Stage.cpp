@@ -377,10 +377,11 @@ eng::Task<void> UI_Stage::WaitForTransition(const char* message) {
   PopupManager* popups = PopupManager::GetInstance();
   if (!popups || !popups->IsShowTransition()) co_return;
   eng::Log::Info(message);
-  co_await eng::WaitWhile([] {
+  auto showing = [] {
     PopupManager* p = PopupManager::GetInstance();
     return p && p->IsShowTransition();
-  });
+  };
+  co_await eng::WaitWhile(showing);
 }
 
 eng::Task<void> UI_Stage::ShowAndWaitClosed(std::string key, E_PopupType kind) {

@@ -142,10 +142,10 @@ eng::Task<void> CardGachaPopup::Flight() {
   eng::Ref<eng::GameObject> bookRef(book);
   book->SetActive(true);
   book->GetTransform().SetLocalScale(eng::Vector3(0.f));
-  co_await eng::Tweens::Scale(book->GetTransform(), 1.f, static_cast<float>(BOOK_POP_SECONDS))
-      .SetEase(eng::Ease::OutBack)
-      .SetLink(*book)
-      .AwaitCompletion();
+  const eng::Tween bookPop = eng::Tweens::Scale(book->GetTransform(), 1.f, static_cast<float>(BOOK_POP_SECONDS))
+                                .SetEase(eng::Ease::OutBack)
+                                .SetLink(*book);
+  co_await bookPop.AwaitCompletion();
   co_await eng::Delay(BEFORE_CARDS_MS / 1000.0, token);
   eng::Canvas* canvas = eng::Canvas::Of(GetGameObject());
   for (auto& ref : flying) {

@@ -142,8 +142,8 @@ eng::Task<void> CardPackFlow::ShowCardPackPopup(std::vector<E_ItemType> packList
 
 eng::Task<void> CardPackFlow::ShowCardGachaSequenceAsync(std::vector<Pack> result, bool isFirstCardPack) {
   for (Pack& pack : result) {
-    CardGachaPopup* popup =
-        co_await Layer().Add<CardGachaPopup>(CardGachaPopup::KEY, E_PopupType::DoNotClose);
+    PopupManager& layer = Layer();
+    CardGachaPopup* popup = co_await layer.Add<CardGachaPopup>(CardGachaPopup::KEY, E_PopupType::DoNotClose);
     if (!popup) throw std::runtime_error("the asset Popup_CardGacha has no CardGachaPopup");
     eng::Task<void> closed = WaitForClose(*popup);
     popup->SetPackList(std::move(pack), isFirstCardPack);
@@ -153,8 +153,9 @@ eng::Task<void> CardPackFlow::ShowCardGachaSequenceAsync(std::vector<Pack> resul
 
 eng::Task<void> CardPackFlow::ShowCollectionCompleteRewardsAsync(std::vector<Reward> collectionCompleteRewards) {
   for (const Reward& row : collectionCompleteRewards) {
-    RewardPopup* popup = co_await Layer().Add<RewardPopup>(
-        Event_CollectionCompleteCategory::POPUP_KEY, E_PopupType::DoNotClose);
+    PopupManager& layer = Layer();
+    RewardPopup* popup =
+        co_await layer.Add<RewardPopup>(Event_CollectionCompleteCategory::POPUP_KEY, E_PopupType::DoNotClose);
     if (!popup) throw std::runtime_error("the asset Popup_Event_CollectionReward has no RewardPopup");
     if (auto* category = popup->GetGameObject().GetComponentInChildren<Event_CollectionCompleteCategory>(true))
       category->SetData(*row);

@@ -80,7 +80,8 @@ eng::Task<std::vector<std::string>> BotHelper::LoadNameList() {
   State& state = GetState();
   if (state.nameListLoaded && state.nameListCache) co_return *state.nameListCache;
   try {
-    auto resource = co_await eng::Engine::Get().Service<eng::Assets>().LoadAssetAsync<eng::TextAsset>("Texts/NameList");
+    eng::Assets& assets = eng::Engine::Get().Service<eng::Assets>();
+    auto resource = co_await assets.LoadAssetAsync<eng::TextAsset>("Texts/NameList");
     NamesList list = nlohmann::json::parse(resource->text).get<NamesList>();
     state.nameListCache = std::move(list.names);
     state.nameListLoaded = true;

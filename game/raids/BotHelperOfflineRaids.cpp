@@ -80,10 +80,11 @@ eng::Task<int> BotHelper::OnGameResume() {
 
 eng::Task<void> BotHelper::WaitForGameResume() {
   if (GetState().resumesRunning == 0) co_return;
-  co_await eng::WaitWhile([] {
+  auto resuming = [] {
     const eng::Engine* engine = eng::Engine::TryGet();
     return engine && eng::Engine::Get().Service<State>().resumesRunning > 0;
-  });
+  };
+  co_await eng::WaitWhile(resuming);
 }
 
 eng::Task<int> BotHelper::RunGameResume() {

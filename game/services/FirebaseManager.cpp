@@ -119,7 +119,8 @@ eng::Task<void> FirebaseManager::StartRoutine() {
   sdk::DependencyStatus status = sdk::DependencyStatus::UnavailableOther;
   std::string reason;
   try {
-    status = co_await sdk::CloudDependencies::Current().CheckAndFixDependenciesAsync();
+    sdk::ICloudDependencies& dependencies = sdk::CloudDependencies::Current();
+    status = co_await dependencies.CheckAndFixDependenciesAsync();
     reason = StatusName(status);
   } catch (const eng::OperationCanceled&) {
     throw;

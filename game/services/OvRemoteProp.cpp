@@ -34,7 +34,8 @@ sdk::DependencyStatus OvRemoteProp::dependencyStatus() { return State().dependen
 eng::Task<void> OvRemoteProp::FetchRemote() {
   bool processing = false;
   bool fetchSuccess = false;
-  const sdk::DependencyStatus status = co_await sdk::CloudDependencies::Current().CheckAndFixDependenciesAsync();
+  sdk::ICloudDependencies& dependencies = sdk::CloudDependencies::Current();
+  const sdk::DependencyStatus status = co_await dependencies.CheckAndFixDependenciesAsync();
   State().dependencyStatus = status;
   if (status == sdk::DependencyStatus::Available)
     processing = true;

@@ -414,7 +414,8 @@ eng::Task<void> DiceManager::GrantDiceMatchAsync() {
 eng::Task<void> DiceManager::HandleDoubleEvent(int diceValueSum) {
   eng::Log::Info("[ActionQueueTest] HandleDoubleEvent started - sum: {0}", diceValueSum);
   co_await eng::Delay(DOUBLE_EVENT_DELAY_MS / 1000.0);
-  co_await ShowChanceAnimation(doubleParticle, doubleEffect, {}, true);
+  const std::function<void()> noDiceHide;
+  co_await ShowChanceAnimation(doubleParticle, doubleEffect, noDiceHide, true);
   eng::Log::Info("[ActionQueueTest] HandleDoubleEvent calling onDiceRollEnd");
   onDiceRollEnd(diceValueSum, E_DiceEvent::Double);
 }

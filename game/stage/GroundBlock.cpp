@@ -317,8 +317,8 @@ eng::Task<void> GroundBlock::CheckDiceBlockDrop() {
       const float z = eng::Random::Range(-0.5f, 0.5f);
       DropManager* drops = DropManager::Instance();
       if (!drops) throw std::runtime_error("the scene has no DropManager");
-      co_await drops->DropAsync(DropPrefabs::DICE_KEY, lastHitPosition + eng::Vector3{x, y, z}, LargeNumber(1),
-                                eng::Ref<eng::GameObject>(RollButtonObject()));
+      const eng::Vector3 at = lastHitPosition + eng::Vector3(x, y, z);
+      co_await drops->DropAsync(DropPrefabs::DICE_KEY, at, LargeNumber(1), eng::Ref<eng::GameObject>(RollButtonObject()));
       if (i + 1 < count) co_await eng::Delay(0.05);
     }
     isDiceDropProcessing = false;

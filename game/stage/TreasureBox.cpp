@@ -337,7 +337,8 @@ eng::Task<void> TreasureBox::DropCoinsLikeFountain() {
     for (int i = 0; i < coinCount; ++i) {
       const eng::Vector2 xz = CalculateSafeHorizontalSpread(FanAngle(i, coinCount), centre);
       const float up = eng::Random::Range(0.6f, 0.9f);
-      co_await Throw(DropPrefabs::COIN_KEY, centre, per, target, {xz.x, up, xz.y});
+      const eng::Vector3 push(xz.x, up, xz.y);
+      co_await Throw(DropPrefabs::COIN_KEY, centre, per, target, push);
       co_await ShortPause();
     }
   } catch (...) {
@@ -361,7 +362,8 @@ eng::Task<void> TreasureBox::DropEventItems() {
         const eng::Vector2 xz = CalculateSafeHorizontalSpread(FanAngle(i, pickups), centre);
         const float up = eng::Random::Range(0.6f, 0.9f);
         const int value = i < remainder ? base + 1 : base;
-        co_await Throw(eventKey + DropPrefabs::EVENT_SUFFIX, centre, LargeNumber(value), target, {xz.x, up, xz.y});
+        const eng::Vector3 push(xz.x, up, xz.y);
+        co_await Throw(eventKey + DropPrefabs::EVENT_SUFFIX, centre, LargeNumber(value), target, push);
         co_await ShortPause();
       }
     }
@@ -386,7 +388,9 @@ eng::Task<void> TreasureBox::DropDice() {
         const float x = eng::Random::Range(-0.1f, 0.1f);
         const float y = eng::Random::Range(0.f, 0.1f);
         const float z = eng::Random::Range(-0.1f, 0.1f);
-        co_await Throw(DropPrefabs::DICE_KEY, centre + eng::Vector3{x, y, z}, LargeNumber(1), target, {xz.x, up, xz.y});
+        const eng::Vector3 from = centre + eng::Vector3(x, y, z);
+        const eng::Vector3 push(xz.x, up, xz.y);
+        co_await Throw(DropPrefabs::DICE_KEY, from, LargeNumber(1), target, push);
         if (j + 1 < n) co_await ShortPause();
       }
       if (i + 1 < groups) co_await ShortPause();

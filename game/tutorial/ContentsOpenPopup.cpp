@@ -153,9 +153,11 @@ eng::Task<void> ContentsOpenPopup::MoveToAsync(std::string fullTargetName) {
   if (action == "MoveAndShow") {
     t->SetLocalScale(targetScale * 0.25f);
     t->GetGameObject().SetActive(true);
-    co_await eng::Tweens::Scale(*t, targetScale, 0.5f).SetEase(eng::Ease::OutBack).AwaitCompletion();
+    const eng::Tween show = eng::Tweens::Scale(*t, targetScale, 0.5f).SetEase(eng::Ease::OutBack);
+    co_await show.AwaitCompletion();
   } else {
-    co_await eng::Tweens::PunchScale(*t, eng::Vector3(0.15f), 0.25f, 3, 0.5f).AwaitCompletion();
+    const eng::Tween punch = eng::Tweens::PunchScale(*t, eng::Vector3(0.15f), 0.25f, 3, 0.5f);
+    co_await punch.AwaitCompletion();
   }
   OnMoveEnd();
 }

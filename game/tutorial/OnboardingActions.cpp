@@ -75,12 +75,12 @@ eng::Task<void> OnboardingActions::Execute(const OnboardingAction& action) {
     case E_OnboardingActionType::WaitForDiceCount: {
       const int target = action.targetDiceCount;
       eng::Log::Info("[Onboarding] Waiting for dice count to reach {}...", target);
+      auto reached = [target] {
+        UserDataSystem* uds = UserDataSystem::TryCurrent();
+        return uds && uds->userData && uds->GetItemCount(E_ItemType::Dice).ToDouble() <= target;
+      };
       co_await GuardedWait(
-          [target] {
-            UserDataSystem* uds = UserDataSystem::TryCurrent();
-            return uds && uds->userData && uds->GetItemCount(E_ItemType::Dice).ToDouble() <= target;
-          },
-          fmt::format("[Onboarding] Dice count reached {}!", target),
+          reached, fmt::format("[Onboarding] Dice count reached {}!", target),
           "[Onboarding] Dice count wait timeout! Continuing anyway.");
       break;
     }
@@ -102,7 +102,8 @@ eng::Task<void> OnboardingActions::Execute(const OnboardingAction& action) {
     case E_OnboardingActionType::WaitForDrillComplete: {
       eng::Log::Info("[Onboarding] Waiting for drill attack to complete...");
       s.drillAttackCompleted = false;
-      co_await eng::WaitUntil([] { return OnboardingSequence::GetState().drillAttackCompleted; });
+      auto completed = [] { return OnboardingSequence::GetState().drillAttackCompleted; };
+      co_await eng::WaitUntil(completed);
       eng::Log::Info("[Onboarding] Drill attack completed!");
       break;
     }
@@ -110,8 +111,8 @@ eng::Task<void> OnboardingActions::Execute(const OnboardingAction& action) {
       eng::Log::Info("[Onboarding] Waiting for scene return...");
       s.isWaitingForSceneReturn = true;
       s.hasSceneReturned = false;
-      co_await GuardedWait([] { return OnboardingSequence::GetState().hasSceneReturned; },
-                           "[Onboarding] Scene returned!",
+      auto returned = [] { return OnboardingSequence::GetState().hasSceneReturned; };
+      co_await GuardedWait(returned, "[Onboarding] Scene returned!",
                            "[Onboarding] Scene return wait timeout - continuing anyway");
       OnboardingSequence::GetState().isWaitingForSceneReturn = false;
       break;
@@ -121,12 +122,12 @@ eng::Task<void> OnboardingActions::Execute(const OnboardingAction& action) {
       eng::Log::Info("[Onboarding] Waiting for {} block(s) to be destroyed...", count);
       s.blockDestroyStartCount = OnboardingSequence::GetDestroyedGroundCount().value_or(0);
       const int goal = s.blockDestroyStartCount + count;
+      auto destroyedEnough = [goal] {
+        std::optional<int> destroyed = OnboardingSequence::GetDestroyedGroundCount();
+        return destroyed && *destroyed >= goal;
+      };
       co_await GuardedWait(
-          [goal] {
-            std::optional<int> destroyed = OnboardingSequence::GetDestroyedGroundCount();
-            return destroyed && *destroyed >= goal;
-          },
-          fmt::format("[Onboarding] {} block(s) destroyed!", count),
+          destroyedEnough, fmt::format("[Onboarding] {} block(s) destroyed!", count),
           "[Onboarding] Block destroy wait timeout! Continuing anyway.");
       break;
     }
@@ -136,15 +137,16 @@ eng::Task<void> OnboardingActions::Execute(const OnboardingAction& action) {
     case E_OnboardingActionType::ReturnCameraView:
       co_await OnboardingCameraView::Return(action);
       break;
-    case E_OnboardingActionType::WaitForAllPopupsClose:
+    case E_OnboardingActionType::WaitForAllPopupsClose: {
       eng::Log::Info("[Onboarding] Waiting for all popups to close...");
-      co_await GuardedWait(
-          [] {
-            PopupManager* popups = PopupManager::GetInstance();
-            return !popups || popups->IsEmpty();
-          },
-          "[Onboarding] All popups closed!", "[Onboarding] Wait for popups close timeout! Continuing anyway.");
+      auto closed = [] {
+        PopupManager* popups = PopupManager::GetInstance();
+        return !popups || popups->IsEmpty();
+      };
+      co_await GuardedWait(closed, "[Onboarding] All popups closed!",
+                           "[Onboarding] Wait for popups close timeout! Continuing anyway.");
       break;
+    }
     case E_OnboardingActionType::ShowPointerOnly:
       co_await ShowPointerOnly(action);
       break;
@@ -208,7 +210,8 @@ eng::Task<void> OnboardingActions::ShowPointerOnly(OnboardingAction action) {
     co_return;
   }
   eng::Ref<eng::GameObject> targetRef(target);
-  eng::GameObject* made = co_await eng::Engine::Get().Service<eng::Assets>().InstantiateAsync(TutorialHelper::KEY);
+  eng::Assets& assets = eng::Engine::Get().Service<eng::Assets>();
+  eng::GameObject* made = co_await assets.InstantiateAsync(TutorialHelper::KEY);
   TutorialHelper* helper = made ? made->GetComponent<TutorialHelper>() : nullptr;
   if (!helper) throw std::runtime_error("the asset TutorialHelper has no TutorialHelper");
   if (!targetRef) throw std::runtime_error("the pointer's target " + path + " was destroyed");

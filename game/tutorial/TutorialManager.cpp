@@ -169,7 +169,8 @@ eng::Task<void> TutorialManager::Run(E_TutorialStep step, std::optional<Tutorial
     }
     eng::Ref<eng::GameObject> targetRef(target);
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySfx("sfx_focus", 0.75f);
-    eng::GameObject* made = co_await eng::Engine::Get().Service<eng::Assets>().InstantiateAsync(TutorialHelper::KEY);
+    eng::Assets& assets = eng::Engine::Get().Service<eng::Assets>();
+    eng::GameObject* made = co_await assets.InstantiateAsync(TutorialHelper::KEY);
     overlay = made;
     TutorialHelper* helper = made ? made->GetComponent<TutorialHelper>() : nullptr;
     if (!helper) throw std::runtime_error("the asset TutorialHelper has no TutorialHelper");

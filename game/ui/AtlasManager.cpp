@@ -88,7 +88,8 @@ eng::Task<void> AtlasManager::Init() {
       RegisterAtlas(ToUiAtlas(*asset));
     };
     try {
-      co_await AssetLoader().LoadAssetsAsync<eng::SpriteAtlasAsset>(ESSENTIAL_ATLAS_LABEL, perAtlas);
+      eng::Assets& assets = AssetLoader();
+      co_await assets.LoadAssetsAsync<eng::SpriteAtlasAsset>(ESSENTIAL_ATLAS_LABEL, perAtlas);
       eng::Log::Info("[AtlasManager] Init completed. Loaded {} essential atlases.", spriteAtlasDic.size());
     } catch (const eng::AssetError& e) {
       eng::Log::Error("[AtlasManager] Init failed: {}", e.what());
@@ -253,7 +254,8 @@ eng::Task<eng::SpriteAtlasPtr> AtlasManager::LoadAtlasInternal(std::string addrK
   try {
     std::shared_ptr<const eng::SpriteAtlasAsset> asset;
     try {
-      asset = co_await AssetLoader().LoadAssetAsync<eng::SpriteAtlasAsset>(addrKey);
+      eng::Assets& assets = AssetLoader();
+      asset = co_await assets.LoadAssetAsync<eng::SpriteAtlasAsset>(addrKey);
     } catch (const eng::AssetError&) {
       asset = nullptr;
     }

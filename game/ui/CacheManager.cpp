@@ -14,7 +14,8 @@ eng::Assets& AssetLoader() { return eng::Engine::Get().Service<eng::Assets>(); }
 
 eng::Task<void> LoadTemplate(std::string key, std::shared_ptr<CacheManager::Template> out, std::shared_ptr<bool> done) {
   try {
-    *out = co_await AssetLoader().LoadAssetAsync<eng::PrefabAsset>(key);
+    eng::Assets& assets = AssetLoader();
+    *out = co_await assets.LoadAssetAsync<eng::PrefabAsset>(key);
   } catch (...) {
     eng::LogFailure(fmt::format("[CacheManager] Failed to load '{}': ", key));
     *out = nullptr;

@@ -159,7 +159,8 @@ int PopupManager::BehindIndex(int popupsBehindCount) const {
 eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType type, bool checkLoading,
                                             int popupsBehindCount) {
   // An opening asked for while the layer still initialises waits for the end of Init.
-  co_await eng::WaitUntil([this] { return initDone_; });
+  auto initialised = [this] { return initDone_; };
+  co_await eng::WaitUntil(initialised);
   EnsurePopupCameraInStack();
   if (checkLoading) CheckShowLoading(addrKey);
   eng::GameObject* opened = nullptr;
@@ -169,7 +170,8 @@ eng::Task<PopupRoot*> PopupManager::AddRoot(std::string addrKey, E_PopupType typ
       throw std::logic_error("PopupManager: the popup canvas is missing (the layer did not initialise), so '" +
                              addrKey + "' cannot open");
     if (!canvas->GetGameObject().ActiveSelf()) canvas->GetGameObject().SetActive(true);
-    opened = co_await AssetLoader().InstantiateAsync(addrKey, &canvas->GetTransform());
+    eng::Assets& assets = AssetLoader();
+    opened = co_await assets.InstantiateAsync(addrKey, &canvas->GetTransform());
     PopupRoot* root = opened->GetComponent<PopupRoot>();
     if (!root) throw std::runtime_error("PopupManager: the popup asset '" + addrKey + "' has no PopupRoot");
     root->RefreshUI();
@@ -659,8 +661,8 @@ eng::Task<void> PopupManager::ShowTransitionAsync(std::string overlayAddressKey,
 
   if (overlayAddressKey.empty()) co_return;
   try {
-    eng::GameObject* overlay =
-        co_await AssetLoader().InstantiateAsync(overlayAddressKey, &defaultCanvas->GetTransform());
+    eng::Assets& assets = AssetLoader();
+    eng::GameObject* overlay = co_await assets.InstantiateAsync(overlayAddressKey, &defaultCanvas->GetTransform());
     transitionOverlayObject = overlay;
     OverrideCanvas(*overlay, onTop ? TRANSITION_OVERLAY_ORDER : curtainOrder + 1);
     overlay->GetTransform().SetAsLastSibling();

@@ -129,7 +129,8 @@ eng::Task<std::optional<std::string>> EditNickNamePopup::LoadWordListText() {
   PopupManager::Instance()->ShowLoading();
   std::optional<std::string> text;
   try {
-    auto resource = co_await eng::Engine::Get().Service<eng::Assets>().LoadAssetAsync<eng::TextAsset>(BAD_WORD_KEY);
+    eng::Assets& assets = eng::Engine::Get().Service<eng::Assets>();
+    auto resource = co_await assets.LoadAssetAsync<eng::TextAsset>(BAD_WORD_KEY);
     if (resource && !resource->text.empty()) text = resource->text;
   } catch (const eng::OperationCanceled&) {
     // the engine is shutting down

@@ -113,10 +113,11 @@ TEST_F(TaskTest, WaitUntilIsTestedOncePerFrame) {
   int polls = 0;
   bool flag = false;
   auto waiter = [&]() -> Task<void> {
-    co_await WaitUntil([&] {
+    auto raised = [&] {
       ++polls;
       return flag;
-    });
+    };
+    co_await WaitUntil(raised);
   };
   auto t = waiter();  // a capturing coroutine lambda must outlive its task
   EXPECT_EQ(polls, 1) << "tested at once";
@@ -176,7 +177,8 @@ TEST_F(TaskTest, TokenCancelsADelay) {
   CancellationTokenSource after;
   after.CancelAfter(0.5, TimeKind::Scaled);
   auto u = [](CancellationToken token) -> Task<void> {
-    co_await WaitUntil([] { return false; }, token);
+    auto never = [] { return false; };
+    co_await WaitUntil(never, token);
   }(after.Token());
   Advance(0.4);
   EXPECT_FALSE(u.IsCompleted());
@@ -256,10 +258,11 @@ TEST_F(TaskTest, WorkerHopResumesOnTheMainThread) {
   const auto mainId = std::this_thread::get_id();
   std::thread::id workerId, resumedId;
   auto hop = [&]() -> Task<int> {
-    int v = co_await RunOnWorker([&] {
+    auto work = [&] {
       workerId = std::this_thread::get_id();
       return 41;
-    });
+    };
+    int v = co_await RunOnWorker(work);
     resumedId = std::this_thread::get_id();
     co_return v + 1;
   };
@@ -272,7 +275,10 @@ TEST_F(TaskTest, WorkerHopResumesOnTheMainThread) {
   EXPECT_NE(workerId, mainId);
   EXPECT_EQ(resumedId, mainId);
 
-  auto failing = []() -> Task<void> { co_await RunOnWorker([] { throw std::runtime_error("disk full"); }); }();
+  auto failing = []() -> Task<void> {
+    auto work = [] { throw std::runtime_error("disk full"); };
+    co_await RunOnWorker(work);
+  }();
   ASSERT_TRUE(RunUntil([&] {
     Engine().Workers().WaitIdle();
     return failing.IsCompleted();

@@ -239,4 +239,28 @@ TEST_F(CardGachaPopupTest, APackOfOneAnEmptyPackAndAFailedFlight) {
   EXPECT_GE(closedAt, 0.0) << "a failed flight closes the popup";
 }
 
+// The popup torn down in the middle of its flight, as a scene reload with the layer's popups
+// closed does: the book's pop-up and the cards' flight end with it, and nothing of theirs is used
+// afterwards (the sanitizer build sees any use of their freed memory).
+TEST_F(CardGachaPopupTest, APopupTornDownInTheMiddleOfItsFlightLeavesNothingRunning) {
+  // After a skip: the book pops up from 0.25 s to 0.55 s, the first card flies from 0.8 s to 1.3 s.
+  for (const double into : {0.4, 1.0}) {
+    SCOPED_TRACE(into);
+    CardGachaPopup& popup = Open({11, 12});
+    eng::Ref<CardGachaPopup> ref(popup);
+    popup.OnClickSkip();
+    Advance(into);
+    ASSERT_TRUE(ref);
+    ASSERT_TRUE(popup.bookObj && popup.bookObj->ActiveSelf()) << "the flight is under way";
+    Engine().RegisterScene("Reloaded", [](eng::Scene&) {});
+    Engine().LoadScene("Reloaded");
+    eng::DestroyImmediate(popup.GetGameObject());
+    PopupManager::Instance()->CloseAllPopup();
+    Advance(4.0);
+    EXPECT_FALSE(ref);
+    EXPECT_LT(closedAt, 0.0) << "a torn-down popup does not close itself afterwards";
+    EXPECT_FALSE(logs.HasError("AnimateCardsToBook Error: "));
+  }
+}
+
 }  // namespace
