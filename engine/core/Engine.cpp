@@ -26,14 +26,17 @@ Engine::Engine(std::unique_ptr<Clock> clock) : clock_(std::move(clock)), previou
 }
 
 Engine::~Engine() {
-  // Objects first (their OnDisable/OnDestroy may still use services), then services,
-  // then the workers, and the scheduler last.
+  // Objects first (their OnDisable/OnDestroy may still use services; the coroutines bound to
+  // them are cancelled), then every coroutine still waiting (on a timer, a lock, a task or a
+  // source of a service), so that none outlives what it waits on or touches a service that is
+  // gone, then the services, the workers, and the scheduler last.
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
     Scene& scene = **it;
     while (!scene.roots_.empty()) DestroyObjectNow(*scene.roots_.back());
   }
   graveyardObjects_.clear();
   graveyardComponents_.clear();
+  scheduler_.Shutdown();
   servicesClosing_ = true;
   serviceSlots_.clear();
   while (!serviceOrder_.empty()) {

@@ -5,6 +5,12 @@
 #include <stdexcept>
 
 namespace eng {
+namespace detail {
+// Destroys, without resuming anyone, every coroutine still suspended that was started while the
+// scheduler's engine ran (defined with the task library); whether there were any.
+bool DestroySuspendedFrames(const Scheduler& scheduler);
+}  // namespace detail
+
 namespace {
 Scheduler* g_current = nullptr;
 
@@ -64,6 +70,7 @@ void Scheduler::CancelAbandoned(std::shared_ptr<detail::TaskStateBase> state) {
 }
 
 void Scheduler::DropAbandoned(detail::TaskStateBase& state) {
+  if (state.done) return;
   state.done = true;
   state.error = std::make_exception_ptr(OperationCanceled());
   state.observed = true;
@@ -173,7 +180,7 @@ void Scheduler::Shutdown() {
   // Moving the containers out first: destroying an entry may destroy a coroutine,
   // whose locals may touch the scheduler again.
   for (int round = 0; round < 8; ++round) {
-    bool any = false;
+    bool any = detail::DestroySuspendedFrames(*this);
     for (auto& heap : timers_) {
       auto h = std::move(heap);
       heap = {};
@@ -270,6 +277,9 @@ bool WaitUntil::Suspend(detail::Waiter w) {
   auto p = Prepare(std::move(w));
   Scheduler::Current().AddPoll([p, pred = pred_] {
     if (p->fired) return true;
+    // A coroutine cancelled or destroyed meanwhile (its owner went) is not asked about: the
+    // predicate's captures may be gone with it.
+    if (!p->waiter.frame || p->waiter.frame->done) return true;
     if (!pred()) return false;
     p->Fire(false);
     return true;

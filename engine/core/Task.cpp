@@ -1,10 +1,12 @@
 #include "engine/core/Task.h"
 
 #include "engine/core/DescribeException.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace eng {
 
@@ -32,7 +34,51 @@ bool IsCanceled(const std::exception_ptr& e) {
 std::exception_ptr OwnerCanceled() {
   return std::make_exception_ptr(OperationCanceled("The owner of this task was destroyed."));
 }
+
+// Destroys a suspended frame without resuming anyone: its task is dropped as cancelled.
+void Abandon(FrameNode& frame) {
+  if (frame.done || frame.running) return;
+  frame.done = true;
+  auto st = std::move(frame.state);
+  frame.handle.destroy();
+  if (st) CancelAbandoned(std::move(st));
+}
+
+// The coroutines started while an engine runs, weakly, oldest first: when the engine goes, its
+// scheduler's shutdown destroys every one still suspended, before the engine's services.
+class FrameRegistry {
+ public:
+  explicit FrameRegistry(Engine&) {}
+  void Add(const FramePtr& frame) {
+    // Finished frames are dropped now and then, so that a long run does not grow the list.
+    if (frames_.size() >= 64 && (frames_.size() & (frames_.size() - 1)) == 0)
+      std::erase_if(frames_, [](const std::weak_ptr<FrameNode>& w) { return w.expired(); });
+    frames_.push_back(frame);
+  }
+  // Destroys the suspended frames, the newest first; whether there were any.
+  bool DestroySuspended() {
+    // Held here while they go: destroying one frame may let go of others.
+    std::vector<FramePtr> suspended;
+    for (const auto& weak : frames_)
+      if (FramePtr frame = weak.lock(); frame && !frame->done && !frame->running)
+        suspended.push_back(std::move(frame));
+    std::erase_if(frames_, [](const std::weak_ptr<FrameNode>& w) { return w.expired(); });
+    // As a stack unwinds: a callee goes before the caller whose locals it may use.
+    for (auto it = suspended.rbegin(); it != suspended.rend(); ++it) Abandon(**it);
+    return !suspended.empty();
+  }
+
+ private:
+  std::vector<std::weak_ptr<FrameNode>> frames_;
+};
 }  // namespace
+
+bool DestroySuspendedFrames(const Scheduler& scheduler) {
+  Engine* engine = Engine::TryGet();
+  if (!engine || &engine->GetScheduler() != &scheduler) return false;
+  FrameRegistry* registry = engine->TryService<FrameRegistry>();
+  return registry && registry->DestroySuspended();
+}
 
 void CancelBoundFrames(LifeBlock& life) {
   auto frames = std::move(life.frames);
@@ -42,16 +88,14 @@ void CancelBoundFrames(LifeBlock& life) {
 }
 
 FrameNode::~FrameNode() {
-  if (done) return;
   // Dropped while suspended: nobody will ever resume it.
-  done = true;
-  auto st = std::move(state);
-  handle.destroy();
-  if (st) CancelAbandoned(std::move(st));
+  Abandon(*this);
 }
 
 void FrameNode::Resume(uint64_t ticket) {
   if (done || ticket != suspension) return;
+  // Nothing runs on in the engine's teardown: the frame is destroyed with the rest.
+  if (const Scheduler* s = Scheduler::TryCurrent(); s && s->ShuttingDown()) return;
   if (OwnerGone()) {
     Cancel();
     return;
@@ -131,6 +175,8 @@ void PromiseBase::Attach(std::coroutine_handle<> h, std::shared_ptr<TaskStateBas
   self_->owner = owner_;
   self_->state = std::move(state);
   node_ = self_;
+  if (Engine* engine = Engine::TryGet(); engine && !engine->GetScheduler().ShuttingDown())
+    engine->Service<FrameRegistry>().Add(self_);
   if (owner_) {
     auto& frames = owner_->frames;
     // Drop entries of finished frames now and then, so long-lived owners do not grow.

@@ -41,7 +41,6 @@ void Event_RankRewardProgressHud::Start() {
 }
 
 void Event_RankRewardProgressHud::OnDestroy() {
-  *alive_ = false;
   countSubscription_.Dispose();
   completedSubscription_.Dispose();
 }
@@ -82,17 +81,18 @@ void Event_RankRewardProgressHud::AutoInitialize() {
   RankRewardProgress* bar = rewardProgressComponent.TryGet();
   if (bar) bar->Initialize(fullId, false);
   const E_ItemType item = ItemTypeExtensions::Resolve(E_ItemType::Event_Rank);
-  // The listeners hold a flag of this component's life, not a handle on it: a quiet-period timer
-  // or the child bar's subject can outlive the component by a moment when the scene goes.
+  // The listeners hold a handle on this component: a quiet-period timer or the child bar's subject
+  // can outlive it by a moment when the scene goes.
+  const eng::Ref<Event_RankRewardProgressHud> self(this);
   countSubscription_ = UserDataSystem::Current()
                            .Reactive.GetEventItem(fullId, item)
                            .Throttle(QUIET_SECONDS, eng::TimeKind::Unscaled)
-                           .Subscribe([alive = alive_, hud = this](const LargeNumber& value) {
-                             if (*alive) hud->OnItemCount(value);
+                           .Subscribe([self](const LargeNumber& value) {
+                             if (Event_RankRewardProgressHud* hud = self.TryGet()) hud->OnItemCount(value);
                            });
   if (bar)
-    completedSubscription_ = bar->OnAnimationCompleted.Subscribe([alive = alive_, hud = this](const bool&) {
-      if (*alive) hud->OnRewardAnimationCompleted();
+    completedSubscription_ = bar->OnAnimationCompleted.Subscribe([self](const bool&) {
+      if (Event_RankRewardProgressHud* hud = self.TryGet()) hud->OnRewardAnimationCompleted();
     });
   if (!startActive) {
     GetGameObject().SetActive(false);

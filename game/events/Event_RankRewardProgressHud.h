@@ -54,5 +54,4 @@ class Event_RankRewardProgressHud : public eng::Component {
   LargeNumber previousItemCount = LargeNumber(-1);
   eng::Subscription countSubscription_;
   eng::Subscription completedSubscription_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -80,6 +80,23 @@ TEST_F(RankRaceCycleTest, TheFirstCheckStartsCycleOneAndTwoChecksInOneFrameReset
   EXPECT_EQ(logs.Count("[Event_RankUtils] Ranking initialized with"), 1);
 }
 
+// The game quits while a catch-up holds its record's lock and the bots' arrival waits for it: the
+// engine goes at the end of the test with both flows still waiting, and neither is resumed on or
+// uses the locks, which go with the engine's services (the sanitizer build sees any use of their
+// freed memory; tests/engine/core/EngineTeardownTest.cpp checks the order in any build).
+TEST_F(RankRaceCycleTest, AQuitDuringTheCatchUpLeavesNoFlowWaitingOnTheFreedLocks) {
+  ASSERT_TRUE(Await(Utils::CheckAndInitialize()));
+  const std::string fullId = "Event_PrestigeClub_v1";
+  ASSERT_EQ(UDS().userData->EventRecordMap.count(fullId), 1u);
+  SetClock(start + eng::TimeSpan::FromMinutes(20));  // last played 20 minutes ago
+  eng::Task<bool> catchUp = Utils::CheckAndInitialize();
+  eng::Task<void> arrivals = Utils::CheckAndAddBotUsers();
+  Frames(1);
+  ASSERT_FALSE(catchUp.IsCompleted()) << "the catch-up runs over several frames";
+  ASSERT_EQ(Utils::LockOf(fullId).WaitingCount(), 1) << "the arrivals wait for the catch-up's lock";
+  EXPECT_TRUE(Engine().Quit());  // the engine goes with the fixture
+}
+
 TEST_F(RankRaceCycleTest, TheItemIndexReadsOneWhenMissingAndAnUnknownItemIsNone) {
   EXPECT_EQ(Utils::GetCurrentItemType(), E_ItemType::Event_PrestigeClub_1);
   Rank().Set(Utils::Key(E_RankDataKey::CurrentItemIndex), 7);

@@ -150,8 +150,12 @@ TEST_F(RankHudTest, TheOverlayShowsOnceForTwoQuickGrantsAndOnlyAfterThePopupsClo
   EXPECT_TRUE(overlay.GetGameObject().ActiveSelf());
   EXPECT_EQ(logs.Count("[Event_RankRewardProgressHud] Popups closed, showing UI"), 1);
   EXPECT_TRUE(logs.Contains("[Event_RankRewardProgressHud] Waiting 0.5s before animation..."));
+  // A grant whose quiet period ends after the overlay has gone reaches nothing of it.
+  UDS().AddItem(E_ItemType::Event_Rank, 2);
   eng::Destroy(&overlay.GetGameObject());
-  Advance(0.1);
+  Advance(0.5);
+  EXPECT_EQ(logs.Count("Item count: 9"), 0);
+  EXPECT_EQ(logs.Texts(eng::LogLevel::Error), std::vector<std::string>{});
 }
 
 TEST_F(RankHudTest, TheEndedCyclePopupClaimsOnceForTwoTaps) {
