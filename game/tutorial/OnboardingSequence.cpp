@@ -25,6 +25,20 @@ TutorialProgress* SavedProgress() {
   return uds.userData ? &uds.userData->TutorialProgress : nullptr;
 }
 
+// A step cut off because the game quits (its objects go with the engine): no failure. The saved
+// step is where the next launch resumes, as after any quit.
+bool CanceledByTheQuit(const std::exception_ptr& failure) {
+  const eng::Engine* engine = eng::Engine::TryGet();
+  if (engine && !engine->QuitRequested()) return false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const eng::OperationCanceled&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void SaveWithFile() {
   if (GameServices* services = GameServices::TryGet(); services && services->UserDataSys().userData)
     services->UserDataSys().Save(true);
@@ -142,6 +156,12 @@ eng::Task<void> OnboardingSequence::StartAsync() {
   } catch (...) {
     failure = std::current_exception();
   }
+  if (failure && CanceledByTheQuit(failure)) {
+    eng::Log::Info("[Onboarding] Stopped by the quit at step {}; the next launch resumes there.",
+                   s.currentStepIndex + 1);
+    s.isExecuting = false;
+    co_return;
+  }
   if (failure) {
     eng::Log::Error("[Onboarding] StartAsync error: " + eng::DescribeException(failure));
     SaveProgress();
@@ -177,6 +197,12 @@ eng::Task<void> OnboardingSequence::ExecuteCurrentStepAndPause() {
       co_await OnboardingActions::Execute(action);
     } catch (...) {
       failure = std::current_exception();
+    }
+    if (failure && CanceledByTheQuit(failure)) {
+      eng::Log::Info("[Onboarding] Stopped by the quit at step {}; the next launch resumes there.",
+                     s.currentStepIndex + 1);
+      s.isExecuting = false;
+      co_return;
     }
     if (failure) {
       eng::Log::Error("[Onboarding] Error at step {}: {}", s.currentStepIndex + 1, eng::DescribeException(failure));

@@ -8,7 +8,8 @@
 #     bought and a shield; in the steal raid it pointed at a floor of each row and at the result's
 #     close button, each pointer found its target and ended on the player's tap;
 #   - neither run logs an error of the onboarding or of a tutorial step (the one kind allowed: a
-#     pointer whose target the raid scene lacks, skipped as designed);
+#     pointer whose target the raid scene lacks, skipped as designed), and the quit, also in the
+#     middle of a step, logs neither an error nor a warning of them;
 #   - the later start runs no action and shows every control of the stage HUD.
 #
 #   cmake -DPROGRAM=quillfen -DSCRIPT=onboarding.script -DDATA_DIR=dir -DSETTINGS=plain.toml
@@ -38,6 +39,17 @@ function(run_game name out_var)
   list(FILTER errors EXCLUDE REGEX "ShowPointerOnly: Target not found")
   if(errors)
     message(FATAL_ERROR "the ${name} run logged errors of the onboarding (log: ${DATA_DIR}/${name}.log):\n${errors}")
+  endif()
+  # The quit is no failure of the step it cuts off.
+  set(quitting "")
+  if(stopAt GREATER -1)
+    string(SUBSTRING "${log}" ${stopAt} -1 quitting)
+  endif()
+  string(REGEX MATCHALL "(^|\n)(error|warning): [^\n]*\\[(Onboarding|Tutorial|TutorialHelper)\\][^\n]*" quitErrors
+         "${quitting}")
+  if(quitErrors)
+    message(FATAL_ERROR "the ${name} run's quit logged errors or warnings of the onboarding "
+                        "(log: ${DATA_DIR}/${name}.log):\n${quitErrors}")
   endif()
   set(${out_var} "${log}" PARENT_SCOPE)
 endfunction()

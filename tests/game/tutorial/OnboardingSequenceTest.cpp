@@ -218,6 +218,35 @@ TEST_F(OnboardingSequenceTest, AFailingActionPausesTheSequenceAndTheNextNextMove
   EXPECT_TRUE(Progress().IsOnboardingWaitingForUserAction);
 }
 
+// The game quits while a step runs: the engine's teardown destroys the action queue that runs
+// the step's delay. That is no failure: no error, no warning, no pause; the save keeps the step
+// being run, and the next start runs it again.
+TEST_F(OnboardingSequenceTest, AQuitInTheMiddleOfAStepIsNoFailureAndTheNextStartResumesThere) {
+  UseRecord();
+  UseScript({kWait, R"({"actionType": "Delay", "delaySeconds": 5})", kWait});
+  OnboardingSequence::Start();
+  OnboardingSequence::Next();
+  Frames(2);
+  ASSERT_EQ(S().currentStepIndex, 1);
+  ASSERT_TRUE(logs.Contains("[Onboarding] Delay started: 5 seconds"));
+  ASSERT_TRUE(Engine().Quit());
+  eng::DestroyImmediate(Q::Manager().GetGameObject());
+  Frames(1);
+  EXPECT_EQ(logs.Texts(eng::LogLevel::Error), std::vector<std::string>{});
+  EXPECT_EQ(logs.Texts(eng::LogLevel::Warning), std::vector<std::string>{});
+  EXPECT_TRUE(logs.Contains("[Onboarding] Stopped by the quit at step 2; the next launch resumes there."));
+  EXPECT_FALSE(OnboardingSequence::IsWaitingForUserAction()) << "not paused as after an error";
+  EXPECT_EQ(Progress().OnboardingStepIndex, 1);
+  EXPECT_FALSE(Progress().IsOnboardingWaitingForUserAction);
+
+  // The next start (the state of a new process, the save as the quit left it).
+  S().isActive = S().isExecuting = S().isWaitingForUserAction = false;
+  S().currentStepIndex = 0;
+  OnboardingSequence::Start();
+  EXPECT_TRUE(logs.Contains("[Onboarding] Resuming from saved step index: 1, WaitingForUserAction: False"));
+  EXPECT_EQ(logs.Count("[Onboarding] Step 2/3: Delay"), 2) << "the step runs again";
+}
+
 TEST_F(OnboardingSequenceTest, ForcedValuesServeOneConsumerAndAFailedTestKeepsThem) {
   EXPECT_FLOAT_EQ(OnboardingSequence::GetProgress(), 1.f);
   OnboardingAction dice = Action(E_OnboardingActionType::FixDiceValues);
