@@ -45,21 +45,17 @@ bool Covers(FT_Face face, char32_t cp) { return face && FT_Get_Char_Index(face, 
 
 }  // namespace
 
-namespace {
-// Libraries alive: fontconfig's caches are released with the last one.
-int g_libraries = 0;
-}  // namespace
-
 FontLibrary::FontLibrary() {
   if (FT_Init_FreeType(&library_)) throw FontError("FreeType could not start");
-  ++g_libraries;
 }
 
+// Fontconfig's configuration and caches are the process's, not this library's: other users of
+// fontconfig in the process (the SVG renderer's text) may still hold its objects, and finishing
+// it under them fails its own assertions at exit. They stay reachable until the process ends.
 FontLibrary::~FontLibrary() {
   for (auto& [file, face] : byFile_)
     if (face) FT_Done_Face(face);
   if (library_) FT_Done_FreeType(library_);
-  if (--g_libraries == 0) FcFini();
 }
 
 FT_Face FontLibrary::OpenFace(const std::string& file) {
