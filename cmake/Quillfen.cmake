@@ -19,6 +19,12 @@ if(QUILLFEN_SANITIZE)
   target_compile_options(quillfen_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(quillfen_options INTERFACE -fsanitize=address,undefined)
+  # Every program of the build (not its libraries) carries the leak suppressions of cmake/lsan.supp.
+  file(READ ${PROJECT_SOURCE_DIR}/cmake/lsan.supp QUILLFEN_LSAN_SUPPRESSIONS)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/lsan.supp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/LeakSuppressions.cpp.in ${PROJECT_BINARY_DIR}/LeakSuppressions.cpp @ONLY)
+  target_sources(quillfen_options INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_BINARY_DIR}/LeakSuppressions.cpp>)
 endif()
 
 find_package(Threads REQUIRED)
