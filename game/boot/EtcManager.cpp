@@ -117,7 +117,10 @@ eng::Task<void> EtcManager::UpdateAsync(double deltaTime, bool backPressed) {
     logStageTime += deltaTime;
     const double elapsed = Realtime() - lastSaveTime;
     if (elapsed > AUTO_SAVE_INTERVAL) {
-      if (!isSaving) eng::Log::Info("[EtcManager] 자동 저장 시작 - 마지막 저장으로부터 {:.1f}초 경과", elapsed);
+      // Said once per autosave that starts: not in every frame while the root is not initialised
+      // (a start-up that failed) or while one is already under way.
+      if (!isSaving && RootInitialised())
+        eng::Log::Info("[EtcManager] 자동 저장 시작 - 마지막 저장으로부터 {:.1f}초 경과", elapsed);
       co_await AutoSaveAsync();
     }
     if (backPressed && !isWaitBackKeyDelay) HandleBackKey();

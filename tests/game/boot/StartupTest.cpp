@@ -219,20 +219,37 @@ TEST_F(StartupTest, SilentCloudAndSocialSdksAreWaitedForAtMostOneSecondEach) {
   EXPECT_EQ(social->activations, 0);
 }
 
-TEST_F(StartupTest, ADamagedDataFileStopsOnTheSplashWithAnAlertAndSavesNothing) {
+// A start-up without its data stays on the splash with the alert, saves nothing, and the lifecycle
+// service's autosave check, with no player data to save, writes no line frame after frame.
+class StartupWithoutDataTest : public StartupTest {
+ protected:
+  void ExpectStopsOnTheSplash(const std::filesystem::path& dataSetting) {
+    StartWith(ClockAnswer::Fails, "[data]\ngame_data = \"" + dataSetting.string() + "\"\n");
+    ASSERT_TRUE(RunStartup());
+    Frames(5);
+    EXPECT_TRUE(SplashScene::HasStartupFailed());
+    EXPECT_TRUE(logs.HasError("Failed to initialize data: "));
+    EXPECT_EQ(Engine().ActiveScene().Name(), "0_SplashScene");
+    eng::GameObject* alert = PopupManager::Instance()->GetPopup("PopupAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->GetComponent<AlertPopup>()->contentText->GetText().find("GameData"), std::string::npos);
+    Advance(40.0);  // past the 30 s autosave interval
+    EXPECT_EQ(logs.Count("[EtcManager] 자동 저장"), 0) << "no autosave starts without player data, and none is announced";
+    EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
+  }
+};
+
+TEST_F(StartupWithoutDataTest, ADamagedDataFile) {
   const auto damaged = DataFolder() / "damaged";
   std::filesystem::create_directories(damaged);
   eng::AtomicFile::WriteAtomic(damaged / "GameData.bytes", eng::Bytes{'n', 'o', 't', ' ', 'd', 'a', 't', 'a'});
-  StartWith(ClockAnswer::Fails, "[data]\ngame_data = \"" + (damaged / "GameData.bytes").string() + "\"\n");
-  ASSERT_TRUE(RunStartup());
-  Frames(5);
-  EXPECT_TRUE(SplashScene::HasStartupFailed());
-  EXPECT_TRUE(logs.HasError("Failed to initialize data: "));
-  EXPECT_EQ(Engine().ActiveScene().Name(), "0_SplashScene");
-  eng::GameObject* alert = PopupManager::Instance()->GetPopup("PopupAlert");
-  ASSERT_NE(alert, nullptr);
-  EXPECT_NE(alert->GetComponent<AlertPopup>()->contentText->GetText().find("GameData"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(SaveFilePath()));
+  ExpectStopsOnTheSplash(damaged / "GameData.bytes");
+}
+
+TEST_F(StartupWithoutDataTest, NoDataFile) {
+  const auto empty = DataFolder() / "empty";
+  std::filesystem::create_directories(empty);
+  ExpectStopsOnTheSplash(empty);
 }
 
 }  // namespace
