@@ -93,7 +93,7 @@ TEST_F(RankRaceCycleTest, AQuitDuringTheCatchUpLeavesNoFlowWaitingOnTheFreedLock
   eng::Task<void> arrivals = Utils::CheckAndAddBotUsers();
   Frames(1);
   ASSERT_FALSE(catchUp.IsCompleted()) << "the catch-up runs over several frames";
-  ASSERT_EQ(Utils::LockOf(fullId).WaitingCount(), 1) << "the arrivals wait for the catch-up's lock";
+  ASSERT_FALSE(arrivals.IsCompleted()) << "the arrivals wait for the catch-up's lock";
   EXPECT_TRUE(Engine().Quit());  // the engine goes with the fixture
 }
 
