@@ -507,7 +507,7 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         const LaterAnswer answer;
         callHook("sign-in", input.signIn, c.target, answer.Callback());
         if (!co_await answer.Await(engine, c.seconds))
-          throw ScriptError(at + "the sign-in with " + c.target + " had no answer within " +
+          throw ScriptError(at + "the sign-in with " + Quoted(c.target) + " had no answer within " +
                             eng::FormatNumber(c.seconds, "0.###") + " s");
         eng::Log::Info("[Script] sign-in {0} {1}", c.target, answer.Get() ? "true" : "false");
         break;
@@ -542,7 +542,7 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
             [answer, until, &engine] { return answer->has_value() || engine.RealtimeSinceStartup() >= until; });
         co_await answered;
         if (!answer->has_value())
-          throw ScriptError(at + "the ad for " + c.target + " had no answer within " +
+          throw ScriptError(at + "the ad for " + Quoted(c.target) + " had no answer within " +
                             eng::FormatNumber(c.seconds, "0.###") + " s");
         eng::Log::Info("[Script] ad {0} {1}", c.target, **answer ? "true" : "false");
         break;

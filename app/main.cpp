@@ -49,7 +49,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -62,6 +64,25 @@ std::unique_ptr<eng::Clock> MakeClock(const app::AppOptions& options) {
   const eng::DateTime start = options.startTime ? *options.startTime : eng::DateTime::UtcNowFromSystem();
   return std::make_unique<eng::SimulatedClock>(start.Ticks());
 }
+
+// The line that ends a run whose script failed: written once everything else has run, the
+// engine's teardown included, so that the script's error is the last thing the run prints.
+class LastLine {
+ public:
+  LastLine() = default;
+  LastLine(const LastLine&) = delete;
+  LastLine& operator=(const LastLine&) = delete;
+  ~LastLine() {
+    if (text_) std::fprintf(stderr, "quillfen: %s\n", text_->c_str());
+  }
+  void Set(std::string text) { text_ = std::move(text); }
+
+ private:
+  std::optional<std::string> text_;
+};
+
+// A value from the script as its error quotes it.
+std::string Quoted(const std::string& value) { return "\"" + eng::MessageValue(value) + "\""; }
 
 // A replayable run: every random source seeded from --seed.
 void SeedRun(const app::AppOptions& options) {
@@ -130,6 +151,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   SeedRun(options);
+  LastLine lastLine;  // outlives the engine
   eng::Engine engine(MakeClock(options));
   auto& environment = eng::Environment::Get();
   environment.SetSettings(std::move(*settings));
@@ -172,13 +194,13 @@ int main(int argc, char** argv) {
                                [](const std::string& image, const std::string& object) {
                                  eng::GameObject* imageObject = eng::GameObject::Find(image);
                                  eng::GameObject* shown = eng::GameObject::Find(object);
-                                 if (!imageObject) throw std::runtime_error("no active image \"" + image + "\"");
-                                 if (!shown) throw std::runtime_error("no active object \"" + object + "\"");
+                                 if (!imageObject) throw std::runtime_error("no active image " + Quoted(image));
+                                 if (!shown) throw std::runtime_error("no active object " + Quoted(object));
                                  auto* detector = imageObject->GetComponent<WorldImageClickDetector>();
-                                 if (!detector) throw std::runtime_error("\"" + image + "\" has no click detector");
+                                 if (!detector) throw std::runtime_error(Quoted(image) + " has no click detector");
                                  eng::Vector2 point;
                                  if (!detector->ScreenPointOfObject(*shown, point))
-                                   throw std::runtime_error("\"" + object + "\" does not show on \"" + image + "\"");
+                                   throw std::runtime_error(Quoted(object) + " does not show on " + Quoted(image));
                                  eng::EventSystem::Get().Tap(point);
                                },
                            .back = [] { eng::EventSystem::Get().InjectBackKey(); },
@@ -206,7 +228,7 @@ int main(int argc, char** argv) {
                                [](const std::string& name) {
                                  const std::optional<E_TutorialStep> step = EnumTryParse<E_TutorialStep>(name);
                                  if (!step || EnumName(*step) != name)
-                                   throw std::runtime_error("\"" + name + "\" is no tutorial step");
+                                   throw std::runtime_error(Quoted(name) + " is no tutorial step");
                                  Tutorial::Show(*step).Forget();
                                },
                            .tutorialTap =
@@ -227,7 +249,7 @@ int main(int argc, char** argv) {
                            .ad =
                                [](const std::string& purpose, std::function<void(bool)> onAnswer) {
                                  const std::optional<E_AdReward> reward = EnumTryParse<E_AdReward>(purpose);
-                                 if (!reward) throw std::runtime_error("\"" + purpose + "\" is no ad purpose");
+                                 if (!reward) throw std::runtime_error(Quoted(purpose) + " is no ad purpose");
                                  AdManager::Instance()->ShowRewardAd(*reward, E_ResetType::Daily, std::move(onAnswer));
                                },
                            .signIn =
@@ -235,7 +257,7 @@ int main(int argc, char** argv) {
                                  using Platform = OvPlatformLoginProp::LoginPlatformType;
                                  const std::optional<Platform> type = EnumTryParse<Platform>(platform);
                                  if (!type || EnumToString(*type) != platform)
-                                   throw std::runtime_error("\"" + platform + "\" is no sign-in platform");
+                                   throw std::runtime_error(Quoted(platform) + " is no sign-in platform");
                                  GameServices::PLP().Login(*type,
                                                            [onAnswer](const std::optional<sdk::AuthUser>& user) {
                                                              onAnswer(user.has_value());
@@ -294,7 +316,7 @@ int main(int argc, char** argv) {
     try {
       scriptRun.Result();
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "quillfen: %s\n", e.what());
+      lastLine.Set(e.what());
     }
     return app::CommandLine::kFailureExitCode;
   }

@@ -3,8 +3,10 @@
 // reel tuner, and the window files loaded back as the game would load them.
 #include "app/CommandLine.h"
 #include "app/rtp-tool/RtpTool.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Log.h"
 #include "game/slot/kestrom/SlotMachineFile.h"
+#include "game/slot_tools/RTP2reels.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
@@ -25,6 +27,9 @@ namespace {
 using app::UsageError;
 namespace fs = std::filesystem;
 
+// tune's exit code when the tries run out outside the band (the nearest strips are written).
+constexpr int kTargetNotReachedExitCode = 3;
+
 constexpr const char* kUsage =
     "usage: rtp-tool payout FILE [--lines N] [--json]\n"
     "       rtp-tool windows FILE --out DIR [--line-bet B] [--lines N] [--json]\n"
@@ -38,7 +43,8 @@ constexpr const char* kUsage =
     "  windows   evaluates every reel window and writes DIR/loosesFile.json, winsFile.json,\n"
     "            winsScatterFile.json and winsJPFile.json, the adjuster's window files\n"
     "  tune      appends icons to the strips until the payout with free spins lies within T +- D\n"
-    "            and writes the machine file with the tuned strips to FILE2\n"
+    "            and writes the machine file with the tuned strips to FILE2; when the tries run\n"
+    "            out first, FILE2 holds the nearest strips found and the exit code is 3\n"
     "  check     loads the four window files of DIR through an adjuster on the machine\n"
     "  --lines N       lines generated when FILE gives none (default 1)\n"
     "  --line-bet B    bet per line for the payout percent (default 1)\n"
@@ -56,7 +62,7 @@ double Positive(const std::optional<std::string>& text, const char* option, doub
   if (!text) return fallback;
   double v = 0;
   if (!ParseNumber(*text, v) || !std::isfinite(v) || v <= 0)
-    throw UsageError(fmt::format("{} needs a number above 0, not '{}'", option, *text));
+    throw UsageError(fmt::format("{} needs a number above 0, not '{}'", option, eng::MessageValue(*text)));
   return v;
 }
 
@@ -92,7 +98,7 @@ int Run(const std::vector<std::string>& args) {
   if (positional.empty()) throw UsageError("no command given (see --help)");
   const std::string command = positional[0];
   if (command != "payout" && command != "windows" && command != "tune" && command != "check")
-    throw UsageError(fmt::format("unknown command \"{}\" (see --help)", command));
+    throw UsageError(fmt::format("unknown command \"{}\" (see --help)", eng::MessageValue(command)));
   if (positional.size() != 2) throw UsageError(command + " takes one machine file");
   const fs::path file = positional[1];
 
@@ -109,19 +115,19 @@ int Run(const std::vector<std::string>& args) {
 
   RtpTool::Common common;
   if (linesText && (!ParseNumber(*linesText, common.lines) || common.lines < 1))
-    throw UsageError("--lines needs a whole number above 0, not '" + *linesText + "'");
+    throw UsageError("--lines needs a whole number above 0, not '" + eng::MessageValue(*linesText) + "'");
   const double lineBet = Positive(lineBetText, "--line-bet", 1);
   uint32_t seed = 1;
   if (seedText && !ParseNumber(*seedText, seed))
-    throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + *seedText + "'");
+    throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + eng::MessageValue(*seedText) + "'");
   float target = 0, delta = 0;
   if (command == "tune") {
     if (!targetText) throw UsageError("tune needs --target");
     if (!deltaText) throw UsageError("tune needs --delta");
     if (!ParseNumber(*targetText, target) || !std::isfinite(target) || target < 0)
-      throw UsageError("--target needs a payout percent of 0 or more, not '" + *targetText + "'");
+      throw UsageError("--target needs a payout percent of 0 or more, not '" + eng::MessageValue(*targetText) + "'");
     if (!ParseNumber(*deltaText, delta) || !std::isfinite(delta) || delta < 0)
-      throw UsageError("--delta needs a number of 0 or more, not '" + *deltaText + "'");
+      throw UsageError("--delta needs a number of 0 or more, not '" + eng::MessageValue(*deltaText) + "'");
   }
   if ((command == "windows" || command == "tune") && !out) throw UsageError(command + " needs --out");
   if (command == "check" && !windowsDir) throw UsageError("check needs --windows");
@@ -144,6 +150,15 @@ int Run(const std::vector<std::string>& args) {
     std::cout << result.dump() << "\n";
   else
     PrintText(result);
+  if (command == "tune" && !result.at("inRange").get<bool>()) {
+    std::cout.flush();
+    app::CommandLine::Report(
+        "rtp-tool", fmt::format("the payout did not reach {} +- {} within {} tries; {} holds the nearest strips found "
+                                "(sumPayoutFreeSpins {})",
+                                target, delta, Kestrom::RTP2reels::kMaxTries, eng::MessageValue(*out),
+                                result.at("sumPayoutFreeSpins").dump()));
+    return kTargetNotReachedExitCode;
+  }
   return 0;
 }
 

@@ -434,7 +434,8 @@ int Run(const std::vector<std::string>& args) {
     throw UsageError("--seed needs a whole number from 0 to 4294967295, not '" + eng::MessageValue(*seedText) + "'");
   if (o.dataDir) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(*o.dataDir, ec)) throw std::runtime_error(*o.dataDir + ": no such folder");
+    if (!std::filesystem::is_directory(*o.dataDir, ec))
+      throw UsageError("--data-dir names no folder: '" + eng::MessageValue(*o.dataDir) + "'");
   }
   eng::Log::SetEnabled(true);
   const Json result = Demo(o).Run();

@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include "engine/storage/StorageError.h"
+#include "engine/storage/UnreadableFileError.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -273,7 +274,7 @@ Bytes AtomicFile::ReadAll(const fs::path& path, std::size_t maxBytes) {
     throw StorageError(fmt::format("cannot read '{}': {}", path.string(), OsError(error)));
   };
   auto refuse = [&](const std::string& why) -> void {
-    throw StorageError(fmt::format("cannot read '{}': {}", path.string(), why));
+    throw UnreadableFileError(path, fmt::format("cannot read '{}': {}", path.string(), why));
   };
   // Bounded: opened without blocking, so that a pipe is refused rather than waited for (a regular
   // file reads the same either way).

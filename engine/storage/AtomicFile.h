@@ -29,9 +29,9 @@ class AtomicFile {
 
   // The whole file; throws StorageError naming the file (also when it does not exist).
   static Bytes ReadAll(const std::filesystem::path& path);
-  // The same for a file from outside: StorageError, before anything is read, when it is not a
-  // regular file (a directory, a device, a pipe) or holds more than maxBytes; reads at most
-  // maxBytes, should it grow meanwhile.
+  // The same for a file from outside: UnreadableFileError (a StorageError), before anything is
+  // read, when it is not a regular file (a directory, a device, a pipe) or holds more than
+  // maxBytes; reads at most maxBytes, should it grow meanwhile.
   static Bytes ReadAll(const std::filesystem::path& path, std::size_t maxBytes);
 
   // "<name>.bak" beside path.

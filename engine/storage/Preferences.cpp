@@ -57,7 +57,7 @@ void Preferences::Read() {
   if (!std::filesystem::exists(path_, ec)) return;
   std::string problem;
   try {
-    const Bytes bytes = AtomicFile::ReadAll(path_);
+    const Bytes bytes = AtomicFile::ReadAll(path_, kMaxFileBytes);
     const json doc = json::parse(bytes.begin(), bytes.end());
     if (!doc.is_object()) throw std::runtime_error("its content is not a JSON object");
     std::map<std::string, Value> values;

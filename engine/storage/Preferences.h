@@ -4,14 +4,16 @@
 //
 // Every Set, Delete and Save writes the file at once and atomically (see AtomicFile), so a crash
 // loses nothing. Values keep the type they were stored with: reading a key with another type's
-// getter gives that getter's default. A file that cannot be read at construction is reported
-// (Log::Error naming it), renamed to "<name>.corrupt-<yyyyMMdd-HHmmss>" so its content is kept,
-// and the store starts empty.
+// getter gives that getter's default. A file that cannot be read at construction (no regular
+// file, larger than kMaxFileBytes, or not of the layout below) is reported (Log::Error naming
+// it), renamed to "<name>.corrupt-<yyyyMMdd-HHmmss>" so its content is kept, and the store starts
+// empty.
 //
 // File layout: {"<key>": {"type": "int" | "float" | "string", "value": <value>}, ...}; a float
 // that is not finite is stored as the text "NaN", "Infinity" or "-Infinity".
 //
 // Used from the main thread only.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,6 +23,9 @@ namespace eng {
 
 class Preferences {
  public:
+  // The largest file read; a larger one, or one that is no regular file, counts as unreadable.
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+
   // Reads the file when it exists. Throws StorageError only when an unreadable file cannot
   // be set aside (then nothing is written over it).
   explicit Preferences(std::filesystem::path file);

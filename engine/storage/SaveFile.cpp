@@ -134,7 +134,7 @@ void SaveFile::CacheFile() {
 
 void SaveFile::StoreCachedFile() { WriteFile(settings_, Encode(Content())); }
 
-Bytes SaveFile::LoadRawBytes() const { return AtomicFile::ReadAll(settings_.path); }
+Bytes SaveFile::LoadRawBytes() const { return AtomicFile::ReadAll(settings_.path, kMaxFileBytes); }
 
 void SaveFile::SaveRaw(ByteView bytes) {
   json content = Decode(bytes, fmt::format("the bytes given for {}", settings_.path.string()));
@@ -185,7 +185,14 @@ json& SaveFile::Content() {
 
 json SaveFile::ReadFileContent() const {
   if (!FileExists()) return json::object();
-  return Decode(AtomicFile::ReadAll(settings_.path), settings_.path.string());
+  Bytes bytes;
+  try {
+    bytes = AtomicFile::ReadAll(settings_.path, kMaxFileBytes);
+  } catch (const UnreadableFileError& e) {
+    Log::Error("[SaveFile] {}", e.what());
+    throw;
+  }
+  return Decode(bytes, settings_.path.string());
 }
 
 std::optional<json> SaveFile::Find(const std::string& key) {

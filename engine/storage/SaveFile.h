@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ class SaveFile {
  public:
   // Nested encryption layers accepted when reading.
   static constexpr int kMaxEncryptionLayers = 2;
+  // The largest file read: a file that is larger, or is no regular file (a device, a pipe, a
+  // folder), is unreadable (UnreadableFileError) before anything is read.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
 
   // StorageError when settings name no path, or ask for encryption without a password.
   explicit SaveFile(SaveFileSettings settings);
@@ -77,7 +81,7 @@ class SaveFile {
   void StoreCachedFile();
 
   // The file's bytes as stored (encrypted when the file is encrypted); StorageError when it
-  // does not exist.
+  // does not exist, UnreadableFileError when it is no regular file or larger than kMaxFileBytes.
   Bytes LoadRawBytes() const;
   // Replaces the whole file with bytes, which must be a readable save file (plain or
   // encrypted); the cache takes their content. Bytes that are not readable throw StorageError

@@ -1,6 +1,7 @@
 #include "game/core/UserDataRanges.h"
 
 #include "engine/core/Log.h"
+#include "game/core/BoosterCustomDataKeys.h"
 #include "game/core/EnumTable.h"
 #include "game/core/UserData.h"
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -27,6 +29,11 @@ bool Clamp(const char* field, int& value, int lowest, int highest) {
   return true;
 }
 
+bool IsKnownBoosterKey(const std::string& key) {
+  return std::find(BoosterCustomDataKeys::ALL.begin(), BoosterCustomDataKeys::ALL.end(), key) !=
+         BoosterCustomDataKeys::ALL.end();
+}
+
 }  // namespace
 
 int UserDataRanges::BringIntoRange(UserData& record) {
@@ -36,22 +43,56 @@ int UserDataRanges::BringIntoRange(UserData& record) {
   changed += Clamp("StarRewardPaidCount", record.StarRewardPaidCount, INT_MIN, record.StarCount);
 
   for (auto& [type, amount] : record.Inventory) {
-    const double c = std::fabs(amount.coefficient);
-    if (amount.coefficient == 0 || (c >= 0.01 && c < 1000)) continue;
-    const LargeNumber normal(amount.coefficient, amount.magnitude);
-    Warn("Inventory." + EnumToString(type),
-         fmt::format("coefficient {} at magnitude {}", amount.coefficient, amount.magnitude),
-         fmt::format("coefficient {} at magnitude {}", normal.coefficient, normal.magnitude));
+    auto shown = [](const LargeNumber& n) { return fmt::format("coefficient {} at magnitude {}", n.coefficient, n.magnitude); };
+    if (amount.coefficient < 0) {  // no play takes more than there is
+      Warn("Inventory." + EnumToString(type), shown(amount), "0");
+      amount = LargeNumber();
+      ++changed;
+      continue;
+    }
+    const double c = amount.coefficient;
+    if (c == 0 || (c >= 0.01 && c < 1000)) continue;
+    // The normal form's magnitude, which may lie beyond an int's range.
+    double normalCoefficient = c;
+    std::int64_t magnitude = amount.magnitude;
+    for (; normalCoefficient >= 1000; normalCoefficient /= 1000) ++magnitude;
+    for (; normalCoefficient < 0.01; normalCoefficient *= 1000) --magnitude;
+    const LargeNumber normal = magnitude > INT_MAX   ? LargeNumber(LARGEST_AMOUNT_COEFFICIENT, INT_MAX)
+                               : magnitude < INT_MIN ? LargeNumber()
+                                                     : LargeNumber(amount.coefficient, amount.magnitude);
+    Warn("Inventory." + EnumToString(type), shown(amount), shown(normal));
     amount = normal;
     ++changed;
   }
 
   for (auto& [type, booster] : record.BoosterRecordMap) {
-    if (!(booster.EndDate < booster.StartDate)) continue;
-    Warn("BoosterRecordMap." + EnumToString(type) + ".StartDate", "after its end " + booster.EndDate.ToString("o"),
-         "its end");
-    booster.StartDate = booster.EndDate;
-    ++changed;
+    const std::string field = "BoosterRecordMap." + EnumToString(type);
+    if (booster.BoostType != type) {
+      Warn(field + ".BoostType", EnumToString(booster.BoostType), EnumToString(type));
+      booster.BoostType = type;
+      ++changed;
+    }
+    if (booster.EndDate < booster.StartDate) {
+      Warn(field + ".StartDate", "after its end " + booster.EndDate.ToString("o"), "its end");
+      booster.StartDate = booster.EndDate;
+      ++changed;
+    }
+    constexpr std::int64_t kLongest = MAX_BOOSTER_MINUTES * eng::TimeSpan::TicksPerMinute;
+    if (booster.StartDate.Ticks() <= eng::DateTime::MaxTicks - kLongest &&
+        booster.EndDate.Ticks() - booster.StartDate.Ticks() > kLongest) {
+      const eng::DateTime end = booster.StartDate.AddTicks(kLongest);
+      Warn(field + ".EndDate", booster.EndDate.ToString("o"), end.ToString("o"));
+      booster.EndDate = end;
+      ++changed;
+    }
+    auto& custom = booster.CustomData;
+    if (std::any_of(custom.begin(), custom.end(), [](const auto& entry) { return !IsKnownBoosterKey(entry.first); })) {
+      const size_t stored = custom.size();
+      std::erase_if(custom, [](const auto& entry) { return !IsKnownBoosterKey(entry.first); });
+      Warn(field + ".CustomData", fmt::format("{} entries", stored),
+           fmt::format("the {} entries the game knows", custom.size()));
+      ++changed;
+    }
   }
 
   auto& raids = record.BotAttackRecords;

@@ -5,12 +5,21 @@
 //     the two (a negative multiplier added dice on a roll; a huge one overflowed every payout);
 //   - StarCount below 1: 1, as in a new record;
 //   - StarRewardPaidCount above StarCount: StarCount (else no star reward is ever paid again);
+//   - a negative item count: 0;
 //   - an item count whose coefficient is out of its normal form (a value that shows as
-//     "Infinity"): the same amount in normal form, however large;
+//     "Infinity"): the same amount in normal form, however large; one whose normal form is beyond
+//     the largest magnitude: the largest amount the game shows (LARGEST_AMOUNT), or 0 below the
+//     smallest;
 //   - a booster that starts after it ends: its start moved to its end;
+//   - a booster that ends later than its start plus the longest duration the tables allow (a
+//     reward's minutes are a 32-bit count: MAX_BOOSTER_MINUTES): its end moved there;
+//   - a booster's `CustomData` keys that the game does not know: dropped;
+//   - a booster whose `BoostType` is not its key in BoosterRecordMap: the key's type;
 //   - more BotAttackRecords than the history keeps (100): the newest 100, with the count of
 //     records already seen lowered by the number dropped.
 // Everything else is kept as stored, however large.
+#include <cstdint>
+
 class UserData;
 
 class UserDataRanges {
@@ -19,6 +28,10 @@ class UserDataRanges {
   static constexpr int MAX_DICE_RESULT_MULTIPLIER = 500;
   // Bot raid records the history keeps (BotHelper::RECORD_CAP).
   static constexpr int MAX_BOT_ATTACK_RECORDS = 100;
+  // The longest booster the tables can give: a reward's amount in minutes is a 32-bit count.
+  static constexpr std::int64_t MAX_BOOSTER_MINUTES = INT32_MAX;
+  // The largest amount the game shows: 999.9 at the largest magnitude.
+  static constexpr double LARGEST_AMOUNT_COEFFICIENT = 999.9;
 
   // Brings the record's values into range; returns the number of fields changed.
   static int BringIntoRange(UserData& record);

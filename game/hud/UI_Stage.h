@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/reactive/Subscription.h"
+#include "game/core/BoosterCustomDataKeys.h"
 #include "game/core/E_BoostType.h"
 #include "game/core/E_EventType.h"
 #include "game/core/E_GameMode.h"
@@ -42,7 +43,7 @@ class UI_Stage : public eng::Component, public IStageHud {
   static constexpr const char* HISTORY_POPUP = "PopupHistory";
   static constexpr const char* GOLD_RUSH_POPUP = "Popup_Boost_GoldRush";
   static constexpr const char* RANK_RESULT_POPUP = "Popup_Event_PrestigeClub_Result";
-  static constexpr const char* GOLD_RUSH_SHOWN_KEY = "HasShownGoldRushPopup";
+  static constexpr const char* GOLD_RUSH_SHOWN_KEY = BoosterCustomDataKeys::GOLD_RUSH_SHOWN;
   static constexpr const char* OPEN_POPUP_SHOWN_KEY = "HasShownOpenPopup";
   static constexpr const char* INNER_NAME = "inner";
 

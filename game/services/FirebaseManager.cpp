@@ -286,7 +286,9 @@ eng::Task<void> FirebaseManager::UploadRoutine(std::string userId, std::function
     if (!uds.SaveNow()) throw std::runtime_error("the player record could not be written to the save file");
     eng::SaveFile& file = uds.GetSaveFile();
     FirebaseUserData data;
-    data.binary = PlainBytes(file, file.LoadRawBytes());
+    // The copy is stored as the local save is: enciphered when the save settings say so.
+    const eng::Bytes plain = PlainBytes(file, file.LoadRawBytes());
+    data.binary = file.Settings().encrypt ? file.EncryptBytes(plain) : plain;
     data.saveDate = TimeSystem::GetCurTime().Ticks();
     data.userid = userId;
     data.binary_str = eng::Crypto::Base64Encode(data.binary);

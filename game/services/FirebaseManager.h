@@ -10,7 +10,8 @@
 // update checks answer false, the offerwall is off and the copy operations report failure.
 //
 // The save copy: an upload writes the record to the file at once (SaveNow), reads the file and
-// replaces the whole document. A restore reads the document and takes it only when its name and
+// replaces the whole document with its bytes as the local save is stored (enciphered once when
+// the save settings encipher saves, else plain); a restore reads either form. A restore reads the document and takes it only when its name and
 // its `userid` are the signed-in user's id and its bytes (`binary_str` decoded, else `binary`)
 // parse as a save holding a player record; only then the save file is replaced (atomically, the
 // previous copy kept as the backup) and the record reloaded. A restore that fails for any reason

@@ -65,33 +65,53 @@ bool RTP2reels::CalcReels() {
     eng::Log::Error("[RTP2reels] no icon may be added to a reel: nothing to tune");
     return false;
   }
-  for (int run = 0; run < kRuns; ++run) {
-    if (sumPayoutFreeSpins < minRTP)
-      IncreaseRTP();
-    else if (sumPayoutFreeSpins > maxRTP)
-      DecreaseRTP();
-    else
-      break;
+  // The strips nearest the band so far: what is left when the tries run out.
+  auto distance = [this] {
+    return sumPayoutFreeSpins < minRTP ? minRTP - sumPayoutFreeSpins : sumPayoutFreeSpins - maxRTP;
+  };
+  std::vector<std::vector<int>> best;
+  for (const auto& reel : testSlot->testReels) best.push_back(reel.symbOrder);
+  double bestDistance = distance();
+  int tried = 0;
+  for (int run = 0; run < kRuns && tried < kMaxTries; ++run) {
+    if (InRange()) break;
+    tried += Run(sumPayoutFreeSpins < minRTP, std::min(kTries, kMaxTries - tried));
+    if (InRange() || distance() < bestDistance) {
+      bestDistance = distance();
+      best.clear();
+      for (const auto& reel : testSlot->testReels) best.push_back(reel.symbOrder);
+    }
   }
-  if (!InRange()) eng::Log::Info("break calculation");
+  if (!InRange()) {
+    for (size_t r = 0; r < best.size(); ++r) testSlot->testReels[r].symbOrder = std::move(best[r]);
+    testSlot->GetPayout(sumPayOut, sumPayoutFreeSpins);
+    eng::Log::Info(fmt::format("break calculation after {0} tries, the nearest sumPayoutFreeSpins: {1}",
+                               tried, sumPayoutFreeSpins));
+    LogModelReels();
+  }
   calculatedReels = ModelReelsJson();
   return true;
 }
 
-void RTP2reels::Run(bool increase) {
-  if (!testSlot || testSlot->testReels.empty()) return;
+int RTP2reels::Run(bool increase, int tries) {
+  if (!testSlot || testSlot->testReels.empty() || tries <= 0) return 0;
   auto& reels = testSlot->testReels;
   double v = sumPayoutFreeSpins;
-  for (int i = 0; i < kTries; ++i) {
+  for (int i = 0; i < tries; ++i) {
     const int r = eng::Random::Range(0, static_cast<int>(reels.size()));
     const auto& ids = r == 0 ? slotIconsID_1 : slotIconsID_2;
-    if (ids.empty()) continue;
-    reels[static_cast<size_t>(r)].AddSymbol(CollectionExtension::GetRandomPos(ids));
+    auto& strip = reels[static_cast<size_t>(r)];
+    if (ids.empty() || strip.symbOrder.size() >= static_cast<size_t>(kMaxStrip)) {
+      if (i < tries - 1) continue;
+      eng::Log::Info("target not reached, calcs: " + std::to_string(i));
+      return tries;
+    }
+    strip.AddSymbol(CollectionExtension::GetRandomPos(ids));
     testSlot->GetPayout(sumPayOut, sumPayoutFreeSpins);
     const bool better = increase ? sumPayoutFreeSpins > v : sumPayoutFreeSpins < v;
     if (!better) {
-      reels[static_cast<size_t>(r)].RemoveLastSymbol();
-      if (i < kTries - 1) continue;
+      strip.RemoveLastSymbol();
+      if (i < tries - 1) continue;
       // The figures go back to those of the kept strips.
       testSlot->GetPayout(sumPayOut, sumPayoutFreeSpins);
     }
@@ -100,16 +120,16 @@ void RTP2reels::Run(bool increase) {
       eng::Log::Info(fmt::format("end calc, sumPayoutFreeSpins: {0}", sumPayoutFreeSpins));
       LogModelReels();
       eng::Log::Info("calcs: " + std::to_string(i));
-      return;
+      return i + 1;
     }
-    if (i == kTries - 1) {
-      eng::Log::Info("target not reached, calcs: " + std::to_string(kTries - 1));
+    if (i == tries - 1) {
+      eng::Log::Info("target not reached, calcs: " + std::to_string(i));
       eng::Log::Info(fmt::format("sumPayoutFreeSpins: {0}", sumPayoutFreeSpins));
-      LogModelReels();
-      return;
+      return tries;
     }
     v = sumPayoutFreeSpins;
   }
+  return tries;
 }
 
 void RTP2reels::SaveBaseReels() {

@@ -2,9 +2,10 @@
 // The reel tuner, a tool component beside a slot machine's controller. CalcReels builds the payout
 // model of the machine and appends randomly chosen icons to the model's strips (the engine's
 // random source) until the analytic payout with free spins lies within targetRTP +- deltaRTP:
-// runs of up to 1000 tries, each try keeping its icon only when it moves the payout towards the
-// band, at most 1000 runs. Strips only grow; the tuned strips reach the real reels only through
-// SetNewReels. avoid_1 and avoid_other name icons (by sprite) never added to the first reel and to
+// runs of up to kTries tries, each try keeping its icon only when it moves the payout towards the
+// band, at most kRuns runs and kMaxTries tries in all, no strip longer than kMaxStrip icons. When
+// the tries run out outside the band, the model keeps the strips that came nearest to it (InRange
+// tells). Strips only grow; the tuned strips reach the real reels only through SetNewReels. avoid_1 and avoid_other name icons (by sprite) never added to the first reel and to
 // the others.
 //
 // It also moves strips between the real reels and JSON texts ({"list":[...]}, one per reel).
@@ -26,6 +27,10 @@ class RTP2reels : public eng::Component {
  public:
   static constexpr int kRuns = 1000;
   static constexpr int kTries = 1000;
+  // Tries of one CalcReels in all: a band the strips cannot reach ends the tuning there.
+  static constexpr int kMaxTries = 20000;
+  // The longest strip the tuner makes (as long as a machine file takes).
+  static constexpr int kMaxStrip = 100000;
 
   // ---- Settings
   int maxLinesCount = 1;
@@ -46,8 +51,8 @@ class RTP2reels : public eng::Component {
 
   // Tunes the model; false when it could not start (no machine, or no icon allowed on a reel).
   bool CalcReels();
-  void IncreaseRTP() { Run(true); }
-  void DecreaseRTP() { Run(false); }
+  void IncreaseRTP() { Run(true, kTries); }
+  void DecreaseRTP() { Run(false, kTries); }
   // Whether the last figure lies in the band of the last CalcReels.
   bool InRange() const { return sumPayoutFreeSpins >= minRTP && sumPayoutFreeSpins <= maxRTP; }
 
@@ -63,7 +68,8 @@ class RTP2reels : public eng::Component {
   std::string GetCurrReelsJson() const;
 
  private:
-  void Run(bool increase);
+  // One run of up to `tries` tries; returns the tries made.
+  int Run(bool increase, int tries);
   void LogModelReels() const;
   std::vector<std::string> ModelReelsJson() const;
 };

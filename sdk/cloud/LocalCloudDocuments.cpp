@@ -1,6 +1,7 @@
 #include "sdk/cloud/LocalCloudDocuments.h"
 
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "sdk/sqlite/SqliteDatabase.h"
@@ -65,8 +66,10 @@ std::filesystem::path LocalCloudDocuments::DatabasePath(const std::string& setti
 
 void LocalCloudDocuments::CheckSettings(const eng::Settings& settings) {
   const std::filesystem::path path = settings.GetString("cloud.database");
-  if (path.is_absolute() && !std::filesystem::is_directory(path.parent_path()))
-    throw eng::SettingsError("setting 'cloud.database': the folder " + path.parent_path().string() + " does not exist");
+  std::error_code error;  // a name too long for the system is a folder that does not exist
+  if (path.is_absolute() && !std::filesystem::is_directory(path.parent_path(), error))
+    throw eng::SettingsError("setting 'cloud.database': the folder " + eng::MessageValue(path.parent_path().string()) +
+                             " does not exist");
 }
 
 SqliteDatabase& LocalCloudDocuments::Database() {

@@ -1,17 +1,39 @@
 #include "sdk/sqlite/SqliteDatabase.h"
 
+#include "engine/core/DescribeException.h"
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
 namespace sdk {
 
+namespace {
+
+// The file only its owner reads and writes, whatever the umask: made so before SQLite opens it,
+// its journals (which SQLite makes with the database file's permissions) are private too. A file
+// that cannot be made here is left to SQLite to report.
+void MakePrivate(const std::filesystem::path& path) {
+  if (path == ":memory:" || path.empty()) return;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return;
+  (void)::fchmod(fd, S_IRUSR | S_IWUSR);
+  ::close(fd);
+}
+
+}  // namespace
+
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& path, std::string owner) : owner_(std::move(owner)) {
+  MakePrivate(path);
   if (sqlite3_open_v2(path.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
-    throw std::runtime_error(owner_ + " " + path.filename().string() + ": " + message);
+    throw std::runtime_error(owner_ + " " + eng::MessageValue(path.filename().string()) + ": " +
+                             eng::MessageValue(message));
   }
   sqlite3_busy_timeout(db_, 2000);
 }

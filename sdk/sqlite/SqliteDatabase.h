@@ -14,7 +14,8 @@ namespace sdk {
 class SqliteDatabase {
  public:
   // Opens (or creates) the file; ":memory:" is a database for this connection only. Waits up to
-  // two seconds for another process's lock.
+  // two seconds for another process's lock. The file and its journals are made private (0600,
+  // whatever the umask), as every file of the data folder is.
   SqliteDatabase(const std::filesystem::path& path, std::string owner);
   ~SqliteDatabase();
   SqliteDatabase(const SqliteDatabase&) = delete;

@@ -1,6 +1,7 @@
 #include "sdk/store/LocalStore.h"
 
 #include "engine/config/Settings.h"
+#include "engine/core/DescribeException.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/Crypto.h"
@@ -44,7 +45,7 @@ LocalStore::Outcome LocalStore::ParseOutcome(std::string_view text) {
   if (text == "cancelled") return Outcome::Cancelled;
   if (text == "failed") return Outcome::Failed;
   throw std::invalid_argument("store.purchase_result must be \"success\", \"cancelled\" or \"failed\", not \"" +
-                              std::string(text) + "\"");
+                              eng::MessageValue(text) + "\"");
 }
 
 LocalStore::Interrupt LocalStore::ParseInterrupt(std::string_view text) {
@@ -52,7 +53,7 @@ LocalStore::Interrupt LocalStore::ParseInterrupt(std::string_view text) {
   if (text == "before_delivery") return Interrupt::BeforeDelivery;
   if (text == "before_confirm") return Interrupt::BeforeConfirm;
   throw std::invalid_argument("store.interrupt must be \"none\", \"before_delivery\" or \"before_confirm\", not \"" +
-                              std::string(text) + "\"");
+                              eng::MessageValue(text) + "\"");
 }
 
 void LocalStore::CheckSettings(const eng::Settings& settings) {

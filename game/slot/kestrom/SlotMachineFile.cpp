@@ -1,11 +1,16 @@
 #include "game/slot/kestrom/SlotMachineFile.h"
 
+#include "engine/core/DescribeException.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/StorageError.h"
+#include "engine/storage/UnreadableFileError.h"
+#include "game/core/JsonMessageValue.h"
+
 #include <fmt/format.h>
 
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
+#include <vector>
 
 namespace Kestrom {
 namespace {
@@ -18,11 +23,11 @@ void OnlyMembers(const Json& j, const std::string& where, const std::set<std::st
   if (!j.is_object()) Fail(where + " is not an object");
   for (const auto& [key, value] : j.items())
     if (!allowed.count(key))
-      Fail(fmt::format("{0}has an unknown member \"{1}\"", where.empty() ? "" : where + " ", key));
+      Fail(fmt::format("{0}has an unknown member \"{1}\"", where.empty() ? "" : where + " ", eng::MessageValue(key)));
 }
 
 int64_t Whole(const Json& j, const std::string& where, int64_t lo, int64_t hi) {
-  if (!j.is_number_integer()) Fail(fmt::format("{0} is {1}, not a whole number", where, j.dump()));
+  if (!j.is_number_integer()) Fail(fmt::format("{0} is {1}, not a whole number", where, JsonMessageValue(j)));
   const int64_t v =
       j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
           ? std::numeric_limits<int64_t>::max()
@@ -44,14 +49,74 @@ const Json& Array(const Json& j, const std::string& where) {
 
 std::string At(const std::string& where, size_t i) { return fmt::format("{0}[{1}]", where, i); }
 
+// Where the parser is, as the messages name members ("reels[0].strip[2]"), and how deep lists and
+// objects nest there.
+class ParsePosition {
+ public:
+  // Follows one parser event; SlotMachineFileError when a list or object opens deeper than
+  // kMaxNesting.
+  void Follow(int depth, Json::parse_event_t event, const Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        if (depth >= SlotMachineFile::kMaxNesting)
+          Fail(fmt::format("{0} nests lists and objects deeper than a machine file does ({1} levels)", Name(),
+                           SlotMachineFile::kMaxNesting));
+        levels_.push_back({event == Json::parse_event_t::array_start, 0, {}});
+        break;
+      case Json::parse_event_t::key:
+        if (!levels_.empty()) levels_.back().key = parsed.get<std::string>();
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        if (!levels_.empty()) levels_.pop_back();
+        [[fallthrough]];
+      case Json::parse_event_t::value:
+        if (!levels_.empty() && levels_.back().list) ++levels_.back().count;
+        break;
+    }
+  }
+  // The member being read; "the file" at the top.
+  std::string Name() const {
+    std::string name;
+    for (const Level& level : levels_) {
+      if (level.list)
+        name += fmt::format("[{0}]", level.count);
+      else if (!level.key.empty() || !name.empty())
+        name += (name.empty() ? "" : ".") + eng::MessageValue(level.key);
+    }
+    return name.empty() ? "the file" : name;
+  }
+
+ private:
+  struct Level {
+    bool list;
+    size_t count;  // a list's values so far: the index of the one being read
+    std::string key;
+  };
+  std::vector<Level> levels_;
+};
+
 }  // namespace
 
 SlotMachineFile SlotMachineFile::Parse(const std::string& text) {
   SlotMachineFile f;
+  ParsePosition position;
   try {
-    f.document = Json::parse(text);
+    f.document = Json::parse(text, [&position](int depth, Json::parse_event_t event, Json& parsed) {
+      position.Follow(depth, event, parsed);
+      return true;
+    });
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double's range ("1e400"): "... number overflow parsing '<token>'".
+    const std::string what = e.what();
+    const size_t open = what.find("parsing '");
+    const std::string token = open == std::string::npos || what.back() != '\''
+                                  ? what
+                                  : what.substr(open + 9, what.size() - open - 10);
+    Fail(fmt::format("{0} is {1}, a number beyond a double's range", position.Name(), eng::MessageValue(token)));
   } catch (const Json::parse_error& e) {
-    Fail(fmt::format("not JSON ({0})", e.what()));
+    Fail(fmt::format("not JSON ({0})", eng::MessageValue(e.what())));
   }
   const Json& j = f.document;
   if (!j.is_object()) Fail("not a JSON object");
@@ -161,13 +226,16 @@ SlotMachineFile SlotMachineFile::Parse(const std::string& text) {
 SlotMachineFile SlotMachineFile::Read(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) Fail(path.string() + ": is a folder, not a machine file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) Fail(path.string() + ": cannot be read");
+  std::string text;
   try {
-    return Parse(text.str());
+    text = eng::ToText(eng::AtomicFile::ReadAll(path, kMaxFileBytes));
+  } catch (const eng::UnreadableFileError& e) {
+    Fail(e.what());  // names the file: no regular file, or too large
+  } catch (const eng::StorageError&) {
+    Fail(path.string() + ": cannot be read");
+  }
+  try {
+    return Parse(text);
   } catch (const SlotMachineFileError& e) {
     Fail(path.string() + ": " + e.what());
   }

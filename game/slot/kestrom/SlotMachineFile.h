@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,11 @@ class SlotMachineFile {
   static constexpr int kMaxIcons = 1000;
   static constexpr int kMaxRows = 10;
   static constexpr int kMaxStrip = 100000;
+  // How deep lists and objects nest in a machine file (the file, "reels", a reel, its "strip");
+  // anything deeper is refused while parsing.
+  static constexpr int kMaxNesting = 4;
+  // The largest file Read takes; a larger one, or one that is no regular file, is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
 
   struct Reel {
     int rows = 3;

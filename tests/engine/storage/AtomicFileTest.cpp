@@ -1,6 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
 #include "engine/storage/StorageError.h"
+#include "engine/storage/UnreadableFileError.h"
 #include "tests/engine/storage/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -72,6 +73,8 @@ TEST_F(AtomicFileTest, ABoundedReadTakesOnlyRegularFilesUpToTheBound) {
       ADD_FAILURE() << "read " << path;
     } catch (const eng::StorageError& e) {
       EXPECT_THAT(e.what(), HasSubstr("cannot read '" + path.string() + "': " + why));
+      // A refused file is unusable content (a save sets it aside); a missing one is not.
+      EXPECT_EQ(dynamic_cast<const eng::UnreadableFileError*>(&e) != nullptr, path != folder_ / "missing") << path;
     }
   }
 }

@@ -127,6 +127,40 @@ TEST_F(PreferencesTest, UnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
   }
 }
 
+// A file that is no regular file or larger than the bound is not read at all (a link to
+// /dev/zero would never end); it is set aside as a damaged one is.
+TEST_F(PreferencesTest, AFileThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+  const struct {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    const char* why;
+  } cases[] = {
+      {"a link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "it is not a regular file"},
+      {"a folder", [](const auto& file) { std::filesystem::create_directory(file); }, "it is not a regular file"},
+      {"too large", [](const auto& file) {
+         WriteText(file, "{}");
+         std::filesystem::resize_file(file, Preferences::kMaxFileBytes + 1);
+       },
+       "it holds more than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    c.make(file);
+    errors_.clear();
+    Preferences prefs(file);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_THAT(errors_[0], HasSubstr(c.why));
+    const auto entries = folder.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_THAT(entries[0], StartsWith("prefs.json.corrupt-"));
+    prefs.SetInt("vibe_on", 0);
+    EXPECT_EQ(Preferences(file).GetInt("vibe_on", 1), 0);
+  }
+}
+
 TEST_F(PreferencesTest, FailedWriteIsReportedAndTheValueReachesTheFileLater) {
   Preferences prefs(file_);
   prefs.SetInt("bgm_on", 1);

@@ -232,6 +232,43 @@ TEST_F(PlayerDataPersistenceTest, ASaveThatGivesNoPlayerLoadsItsBackup) {
   }
 }
 
+// A save file that is no regular file, or larger than any save, is not read at all (a link to
+// /dev/zero would fill the memory): it takes the damaged file's path, the backup loads and the
+// file is set aside as it is.
+TEST_F(PlayerDataPersistenceTest, ASaveThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+  const struct {
+    const char* name;
+    void (*make)(const fs::path&);
+  } cases[] = {
+      {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+      {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+      {"too large", [](const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << "{}";
+         fs::resize_file(file, eng::SaveFile::kMaxFileBytes + 1);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : SetAsideFiles()) fs::remove_all(old);
+    UserData player;
+    player.UUID = 42;
+    player.StarCount = 17;
+    StoreRecord(player);
+    StoreRecord(player);  // now the backup holds the player too
+    fs::remove(SaveFilePath());
+    c.make(SaveFilePath());
+    logs.lines.clear();
+    Init();
+    ASSERT_TRUE(GameRoot::Instance()->IsInit());
+    EXPECT_EQ(UDS().GetUD().StarCount, 17);
+    EXPECT_TRUE(logs.Contains("loaded from its backup"));
+    ASSERT_EQ(SetAsideFiles().size(), 1u);
+    ASSERT_TRUE(UDS().SaveNow());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFilePath())));
+    EXPECT_EQ(StoredRecord()["StarCount"], 17);
+  }
+}
+
 // When neither the file nor its backup reads, both are set aside before a new player starts, so
 // that the new player's saves never replace what is left of the old one.
 TEST_F(PlayerDataPersistenceTest, WhenNeitherCopyReadsBothAreSetAsideBeforeANewPlayerStarts) {

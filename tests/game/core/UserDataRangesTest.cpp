@@ -1,6 +1,7 @@
 // Absurd values in a save: brought into range at load with one warning naming the field; values
 // that play can reach are kept however large.
 #include "engine/storage/SaveFile.h"
+#include "game/core/BoosterCustomDataKeys.h"
 #include "game/core/Const.h"
 #include "game/core/UserDataRanges.h"
 #include "game/stage/RollMultiplierSteps.h"
@@ -83,6 +84,60 @@ TEST(UserDataRangesTest, AbsurdValuesAreBroughtIntoRangeWithOneWarningEach) {
          const BoostRecord& b = u.BoosterRecordMap.at(E_BoostType::Boost_GoldRush);
          EXPECT_EQ(b.StartDate, start.AddHours(1));
          EXPECT_EQ(b.EndDate, start.AddHours(1));
+       }},
+      {"negative dice", "Inventory.Dice", [](UserData& u) { u.Inventory[E_ItemType::Dice] = LargeNumber(-5); },
+       [](const UserData& u) { EXPECT_EQ(u.Inventory.at(E_ItemType::Dice), LargeNumber(0)); }},
+      {"coins whose normal form is past the largest magnitude", "Inventory.Coin_A",
+       [](UserData& u) {
+         u.Inventory[E_ItemType::Coin_A].coefficient = 1e300;
+         u.Inventory[E_ItemType::Coin_A].magnitude = 2147483600;
+       },
+       [](const UserData& u) {
+         const LargeNumber& coins = u.Inventory.at(E_ItemType::Coin_A);
+         EXPECT_EQ(coins.magnitude, 2147483647);
+         EXPECT_DOUBLE_EQ(coins.coefficient, UserDataRanges::LARGEST_AMOUNT_COEFFICIENT);
+       }},
+      {"a booster that ends at the largest date", "BoosterRecordMap.Boost_CoinUp.EndDate",
+       [start](UserData& u) {
+         BoostRecord& b = u.BoosterRecordMap[E_BoostType::Boost_CoinUp];
+         b.BoostType = E_BoostType::Boost_CoinUp;
+         b.StartDate = start;
+         b.EndDate = DateTime::MaxValue;
+       },
+       [start](const UserData& u) {
+         EXPECT_EQ(u.BoosterRecordMap.at(E_BoostType::Boost_CoinUp).EndDate, start.AddMinutes(2147483647.0));
+       }},
+      {"a booster extended for years", nullptr,
+       [start](UserData& u) {
+         BoostRecord& b = u.BoosterRecordMap[E_BoostType::Boost_CoinUp];
+         b.BoostType = E_BoostType::Boost_CoinUp;
+         b.StartDate = start;
+         b.EndDate = start.AddDays(3650);
+       },
+       [start](const UserData& u) {
+         EXPECT_EQ(u.BoosterRecordMap.at(E_BoostType::Boost_CoinUp).EndDate, start.AddDays(3650));
+       }},
+      {"custom data the game does not know", "BoosterRecordMap.Boost_GoldRush.CustomData",
+       [start](UserData& u) {
+         BoostRecord& b = u.BoosterRecordMap[E_BoostType::Boost_GoldRush];
+         b.BoostType = E_BoostType::Boost_GoldRush;
+         b.StartDate = b.EndDate = start;
+         for (int i = 0; i < 200'000; ++i) b.CustomData["k" + std::to_string(i)] = "v";
+         b.Set(BoosterCustomDataKeys::GOLD_RUSH_SHOWN, true);
+       },
+       [](const UserData& u) {
+         const BoostRecord& b = u.BoosterRecordMap.at(E_BoostType::Boost_GoldRush);
+         EXPECT_EQ(b.CustomData.size(), 1u);
+         EXPECT_TRUE(b.Get<bool>(BoosterCustomDataKeys::GOLD_RUSH_SHOWN, false));
+       }},
+      {"a booster type that is not its key", "BoosterRecordMap.Boost_LuckyRoll.BoostType",
+       [start](UserData& u) {
+         BoostRecord& b = u.BoosterRecordMap[E_BoostType::Boost_LuckyRoll];
+         b.BoostType = E_BoostType::Boost_GoldRush;
+         b.StartDate = b.EndDate = start;
+       },
+       [](const UserData& u) {
+         EXPECT_EQ(u.BoosterRecordMap.at(E_BoostType::Boost_LuckyRoll).BoostType, E_BoostType::Boost_LuckyRoll);
        }},
       {"more raid records than the history keeps", "BotAttackRecords",
        [start](UserData& u) {

@@ -31,6 +31,8 @@ json Timestamp(std::int64_t seconds) { return {{"$timestamp", {{"seconds", secon
 
 class FirebaseManagerTest : public player_test::PlayerDataTest {
  protected:
+  explicit FirebaseManagerTest(std::string settingsToml = player_test::kPlainSaves)
+      : PlayerDataTest(std::move(settingsToml)) {}
   void SetUp() override {
     PlayerDataTest::SetUp();
     record = &UseRecord();
@@ -319,6 +321,43 @@ TEST_F(FirebaseManagerTest, ACopyThatFailsItsChecksIsRefusedAndTheLocalSaveStays
   // Signed out: nothing is written.
   OvPlatformLoginProp::fUser.reset();
   EXPECT_EQ(Answer<bool>(&FirebaseManager::UploadUserData), false);
+}
+
+// With the shipped settings the saves are enciphered, and so is the cloud copy: another local user
+// who reads the shared database file sees no record. A plain copy of an older version still
+// restores, and the save it gives is stored enciphered.
+class FirebaseManagerEncipheredTest : public FirebaseManagerTest {
+ protected:
+  FirebaseManagerEncipheredTest() : FirebaseManagerTest("") {}
+};
+
+TEST_F(FirebaseManagerEncipheredTest, TheCopyIsStoredAsTheSaveIsAndAPlainCopyStillRestores) {
+  Start();
+  SignIn();
+  ASSERT_EQ(Answer<bool>(&FirebaseManager::UploadUserData), true);
+  const json copy = Copy();
+  const eng::Bytes uploaded = eng::Crypto::Base64Decode(copy.at("binary_str").get<std::string>());
+  EXPECT_TRUE(eng::Crypto::IsEncrypted(uploaded));
+  EXPECT_TRUE(json::parse(uploaded.begin(), uploaded.end(), nullptr, false).is_discarded()) << "not plain JSON";
+  EXPECT_EQ(eng::Crypto::Base64Decode(copy.at("binary").at("$bytes").get<std::string>()), uploaded);
+  const eng::Bytes plain = UDS().GetSaveFile().DecryptBytes(uploaded);
+  EXPECT_FALSE(eng::Crypto::IsEncrypted(plain)) << "enciphered once";
+
+  // The enciphered copy restores.
+  UDS().GetUD().Inventory[E_ItemType::Coin_A] = LargeNumber(9);
+  ASSERT_TRUE(UDS().SaveNow());
+  EXPECT_EQ(Answer<bool>(&FirebaseManager::DownLoadData), true);
+  EXPECT_EQ(UDS().GetUD().Inventory.at(E_ItemType::Coin_A), LargeNumber(1234));
+
+  // A plain copy, as older versions uploaded, restores too; the local save stays enciphered.
+  docs->WriteAsBackend("user_data", kUser,
+                       {{"userid", kUser}, {"saveDate", 1}, {"binary_str", eng::Crypto::Base64Encode(plain)}});
+  UDS().GetUD().Inventory[E_ItemType::Coin_A] = LargeNumber(9);
+  ASSERT_TRUE(UDS().SaveNow());
+  EXPECT_EQ(Answer<bool>(&FirebaseManager::DownLoadData), true);
+  EXPECT_EQ(UDS().GetUD().Inventory.at(E_ItemType::Coin_A), LargeNumber(1234));
+  EXPECT_TRUE(eng::Crypto::IsEncrypted(SaveBytes()));
+  EXPECT_TRUE(popups->alerts.empty());
 }
 
 }  // namespace

@@ -41,3 +41,21 @@ run("^\\{\"sumPayOut\":[0-9.]+,\"sumPayoutFreeSpins\":([0-9.]+)\\}\n$" payout ${
 if(CMAKE_MATCH_1 LESS 95 OR CMAKE_MATCH_1 GREATER 105)
   message(FATAL_ERROR "the tuned machine pays ${CMAKE_MATCH_1}%, outside 100 +- 5")
 endif()
+
+# A band no strips can reach (three reels paying at most 800 percent): the tuning ends after its
+# 20,000 tries with exit code 3, one last line that says so, and the nearest strips written.
+file(WRITE ${WORK_DIR}/unreachable.json
+     "{\"icons\": 2, \"reels\": [{\"strip\": [0, 1]}, {\"strip\": [0, 1]}, {\"strip\": [0, 1]}],"
+     " \"payTable\": [{\"line\": [0, 0, 0], \"pay\": 8}]}")
+execute_process(COMMAND ${PROGRAM} tune ${WORK_DIR}/unreachable.json --target 100000000 --delta 0
+                        --out ${WORK_DIR}/nearest.json --json
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX MATCH "[^\n]*\n$" last "${err}")
+if(NOT code EQUAL 3 OR NOT out MATCHES "\"inRange\":false" OR NOT err MATCHES "break calculation after 20000 tries"
+   OR NOT last MATCHES "^rtp-tool: the payout did not reach 100000000 \\+- 0 within 20000 tries; .*nearest\\.json holds the nearest strips found \\(sumPayoutFreeSpins [0-9.]+\\)\n$")
+  message(FATAL_ERROR "rtp-tool tune on an unreachable band: exit code ${code}\n${out}\nlast line: ${last}")
+endif()
+run("^\\{\"sumPayOut\":([0-9.]+),\"sumPayoutFreeSpins\":[0-9.]+\\}\n$" payout ${WORK_DIR}/nearest.json --json)
+if(CMAKE_MATCH_1 LESS 700)
+  message(FATAL_ERROR "the nearest strips pay ${CMAKE_MATCH_1}%, far from the band")
+endif()

@@ -40,6 +40,22 @@ TEST_F(SlotMachineFileTest, BuildsTheDescribedMachine) {
   EXPECT_EQ(line->rayCasters[1].TryGet(), Reel(1).rayCasters[2].TryGet());
 }
 
+// n objects nested in one another, each the only member "a" of the one around it.
+std::string Nested(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += R"({"a": )";
+  text += "1";
+  text += std::string(static_cast<size_t>(n), '}');
+  return text;
+}
+
+// A list of n ones.
+std::string Ones(int n) {
+  std::string text = "[1";
+  for (int i = 1; i < n; ++i) text += ", 1";
+  return text + "]";
+}
+
 TEST(SlotMachineFileRefusals, NameWhatIsWrong) {
   const struct {
     std::string text, message;
@@ -61,13 +77,41 @@ TEST(SlotMachineFileRefusals, NameWhatIsWrong) {
       {R"({"icons": 2, "reels": [{"strip": [0]}], "lines": [[3]]})", "lines[0][0] is 3, not from 0 to 2"},
       {R"({"icons": 2, "reels": [{"strip": [0]}], "lines": [[0, 0]]})", "lines[0] has 2 rows, not one per reel (1)"},
       {R"({"icons": 2, "reels": [{"strip": [0.5]}]})", "reels[0].strip[0] is 0.5, not a whole number"},
+      // Nesting no machine file needs, refused while parsing (quoting it must not recurse).
+      {R"({"icons": )" + std::string(20000, '[') + std::string(20000, ']') + "}",
+       "icons[0][0][0] nests lists and objects deeper than a machine file does (4 levels)"},
+      {R"({"icons": 2, "reels": [{"strip": [0], "rows": )" + Nested(200000) + "}]}",
+       "reels[0].rows.a nests lists and objects deeper than a machine file does"},
+      {R"({"icons": 2, "reels": [{"strip": [[0]]}]})", "reels[0].strip[0] nests lists and objects deeper"},
+      {R"({"icons": 2, "reels": [{"strip": [0]}], "jackpots": [{"name": "M", "start": 1e400}]})",
+       "jackpots[0].start is 1e400, a number beyond a double's range"},
+      // Outside values quoted cut and escaped: one short line whatever they hold.
+      {R"({"icons": 2, "reels": [], "\u001b[2J)" + std::string(10000, 'x') + R"(": 1})",
+       "has an unknown member \"\\x1b[2Jxxx"},
+      {R"({"icons": 2, "reels": [{"strip": [")" + std::string(10000, 'x') + "\\n\"]}]}", "reels[0].strip[0] is \"xxx"},
+      {R"({"icons": {"a": )" + Ones(100000) + "}}", "icons is {\"a\": [1, 1, 1"},
+      {R"({"icons": ")" + std::string(50000, 'x') + "\n", "not JSON ([json.exception.parse_error"},
   };
   for (const auto& c : cases) {
     try {
       SlotMachineFile::Parse(c.text);
-      ADD_FAILURE() << c.text << " was taken";
+      ADD_FAILURE() << c.text.substr(0, 100) << " was taken";
     } catch (const SlotMachineFileError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.message), std::string::npos) << message.substr(0, 300);
+      EXPECT_LT(message.size(), 400u) << message.substr(0, 300);
+      EXPECT_EQ(message.find_first_of("\n\x1b"), std::string::npos) << message.substr(0, 300);
+    }
+  }
+}
+
+TEST(SlotMachineFileRefusals, ReadTakesOnlyARegularFileUpToItsBound) {
+  for (const char* path : {"/dev/zero", "/dev/null"}) {
+    try {
+      SlotMachineFile::Read(path);
+      ADD_FAILURE() << path << " was taken";
+    } catch (const SlotMachineFileError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("cannot read '") + path + "': it is not a regular file");
     }
   }
 }

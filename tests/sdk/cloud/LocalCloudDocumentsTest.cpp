@@ -157,12 +157,18 @@ TEST_F(LocalCloudDocumentsTest, TheDatabaseSettingNamesAFileUnderTheDataFolderOr
   EXPECT_EQ(sdk::LocalCloudDocuments::DatabasePath("shared/c.db", data), data / "shared/c.db");
   EXPECT_EQ(sdk::LocalCloudDocuments::DatabasePath("/srv/c.db", data), std::filesystem::path("/srv/c.db"));
   EXPECT_EQ(sdk::LocalCloudDocuments::DatabasePath("", std::nullopt), std::filesystem::path(":memory:"));
-  const eng::Settings missing = eng::Settings::FromString("[cloud]\ndatabase = \"/no/such/folder/c.db\"\n", "");
-  try {
-    sdk::LocalCloudDocuments::CheckSettings(missing);
-    ADD_FAILURE() << "accepted";
-  } catch (const eng::SettingsError& e) {
-    EXPECT_NE(std::string(e.what()).find("cloud.database"), std::string::npos);
+  // A folder that does not exist, also one whose name is too long for the system: one short line.
+  for (const std::string& folder : {std::string("/no/such/folder"), "/no/\\u001b" + std::string(10000, 'x')}) {
+    const eng::Settings missing = eng::Settings::FromString("[cloud]\ndatabase = \"" + folder + "/c.db\"\n", "");
+    try {
+      sdk::LocalCloudDocuments::CheckSettings(missing);
+      ADD_FAILURE() << "accepted";
+    } catch (const eng::SettingsError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("setting 'cloud.database': the folder /no/"), std::string::npos) << message;
+      EXPECT_LT(message.size(), 400u);
+      EXPECT_EQ(message.find_first_of("\n\x1b"), std::string::npos) << message;
+    }
   }
   EXPECT_NO_THROW(sdk::LocalCloudDocuments::CheckSettings(eng::Settings::FromString("[cloud]\ndatabase = \"\"\n", "")));
 }

@@ -121,6 +121,20 @@ TEST_F(StoreStandInTest, FailedPurchasesAndBadSettings) {
     }
   }
   EXPECT_THROW(sdk::LocalStore::ParseOutcome("maybe"), std::invalid_argument);
+  // A refused value is quoted cut and escaped: one short line.
+  const std::string hostile = "\x1b[2J" + std::string(10000, 'x') + "\nnext";
+  for (const auto parse : {+[](const std::string& t) { (void)sdk::LocalStore::ParseInterrupt(t); },
+                           +[](const std::string& t) { (void)sdk::LocalStore::ParseOutcome(t); }}) {
+    try {
+      parse(hostile);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+      const std::string message = e.what();
+      EXPECT_LT(message.size(), 400u);
+      EXPECT_EQ(message.find_first_of("\n\x1b"), std::string::npos) << message;
+      EXPECT_NE(message.find("\\x1b[2Jxxx"), std::string::npos) << message;
+    }
+  }
 }
 
 TEST_F(StoreStandInTest, AnUnreadableLedgerFailsTheInitialisation) {
