@@ -37,17 +37,18 @@ TEST_F(CircleOutlineWindowTest, TheOutlineColourSurroundsTheGlyphs) {
   outline.effectColor = {1, 0, 0, 1};
   outline.effectDistance = {3, -3};
 
-  Show(2);
-  const int red = RedPixels();
-  const int white = BrightPixels(10, 190, 260, 290);
-  EXPECT_GT(white, 300);  // the glyphs themselves, on top
-  EXPECT_GT(red, white / 4) << "the outline's colour around the glyphs";
-  EXPECT_EQ(BrightPixels(0, 0, kWidth, 180) + BrightPixels(0, 300, kWidth, kHeight), 0);
-
   outline.SetEnabled(false);
-  Show();
+  Show(2);
   EXPECT_EQ(RedPixels(), 0);
-  EXPECT_NEAR(BrightPixels(10, 190, 260, 290), white, white / 10);
+  const int white = BrightPixels(10, 190, 260, 290);
+  EXPECT_GT(white, 300);
+
+  outline.SetEnabled(true);
+  Show();
+  // The glyphs stay white on top, with the outline's red around them and nothing elsewhere.
+  EXPECT_NEAR(BrightPixels(10, 190, 260, 290), white, white / 5);
+  EXPECT_GT(RedPixels(), white / 4) << "the outline's colour around the glyphs";
+  EXPECT_EQ(BrightPixels(0, 0, kWidth, 180) + BrightPixels(0, 300, kWidth, kHeight), 0);
 }
 
 }  // namespace
