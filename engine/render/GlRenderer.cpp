@@ -98,6 +98,7 @@ struct GlRenderer::Batch {
   GLuint texture = 0;
   std::optional<Rect> clip;
   bool points = false;
+  bool repeat = false;
   bool open = false;
   Matrix4 viewProjection{1.f};
   Rect viewport;
@@ -122,9 +123,16 @@ GlRenderer::GlRenderer(std::shared_ptr<FontLibrary> fonts, std::function<std::fi
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
   glBindVertexArray(0);
+  // Art files have mipmaps (see TextureCache).
+  glGenSamplers(1, &repeatSampler_);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(repeatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 }
 
 GlRenderer::~GlRenderer() {
+  glDeleteSamplers(1, &repeatSampler_);
   glDeleteBuffers(1, &spriteVbo_);
   glDeleteVertexArrays(1, &spriteVao_);
   if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
@@ -371,9 +379,12 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Matrix4& viewP
 void GlRenderer::DrawItem2D(const DrawItem& item, Batch& batch) {
   if (item.clip && (item.clip->width <= 0.f || item.clip->height <= 0.f)) return;
   auto begin = [&](GLuint texture, bool points) {
-    if (batch.open && (batch.texture != texture || batch.points != points || batch.clip != item.clip)) Flush(batch);
+    if (batch.open &&
+        (batch.texture != texture || batch.points != points || batch.repeat != item.repeat || batch.clip != item.clip))
+      Flush(batch);
     batch.texture = texture;
     batch.points = points;
+    batch.repeat = item.repeat;
     batch.clip = item.clip;
     batch.open = true;
   };
@@ -407,9 +418,11 @@ void GlRenderer::AddText(const DrawItem& item, Batch& batch) {
     if (pixels < 2) continue;
     const GlyphAtlas::Glyph& glyph = glyphs_->Get(g.codePoint, t.font, pixels, g.bold);
     if (!glyph.texture) continue;
-    if (batch.open && (batch.texture != glyph.texture || batch.points || batch.clip != item.clip)) Flush(batch);
+    if (batch.open && (batch.texture != glyph.texture || batch.points || batch.repeat || batch.clip != item.clip))
+      Flush(batch);
     batch.texture = glyph.texture;
     batch.points = false;
+    batch.repeat = false;
     batch.clip = item.clip;
     batch.open = true;
     const float s = g.size / static_cast<float>(pixels);  // local units per glyph pixel
@@ -448,6 +461,7 @@ void GlRenderer::Flush(Batch& batch) {
   glUniform1i(program.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, batch.texture);
+  glBindSampler(0, batch.repeat ? repeatSampler_ : 0);
   SetScissor(batch.viewport, batch.clip);
   glBindVertexArray(spriteVao_);
   glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);

@@ -86,6 +86,7 @@ class GlRenderer {
   std::unique_ptr<GlyphAtlas> glyphs_;
   std::unique_ptr<GlProgram> meshProgram_, spriteProgram_, pointProgram_;
   GLuint spriteVao_ = 0, spriteVbo_ = 0;
+  GLuint repeatSampler_ = 0;  // for tiled images: their art file's texture repeats
   GLuint frameBuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
   Stats stats_;

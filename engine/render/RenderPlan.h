@@ -60,6 +60,7 @@ struct DrawItem {
   Kind kind = Kind::Triangles;
   std::vector<Vertex2D> vertices;  // Triangles: three per triangle; Points: one per point, uv.x its size
   TextureRef texture;
+  bool repeat = false;  // the texture repeats beyond 0..1 (a tiled image) instead of stretching its edge
   TextDraw text;
   std::optional<Rect> clip;  // in screen pixels; none: the whole pass
   int objectId = 0;          // instance id of the object it was made for

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/UIMeshCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SortingLayer.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -142,7 +143,9 @@ RenderPlan SceneCollector::Collect(Engine& engine) const {
   for (MeshEntry& e : found.meshes) e.draw.texture = MaterialTexture(e.draw.material, registry, images_);
 
   // ---- Canvases
-  const CanvasCollector canvases(builder);
+  UIMeshCache& meshes = engine.Service<UIMeshCache>();
+  meshes.BeginCollect();
+  const CanvasCollector canvases(builder, &meshes);
   for (const Canvas* c : found.canvases) plan.canvases.push_back(canvases.Collect(*c));
   for (size_t i = 0; i < plan.canvases.size(); ++i)
     if (plan.canvases[i].mode == CanvasRenderMode::ScreenSpaceOverlay) plan.overlays.push_back(i);

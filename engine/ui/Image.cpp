@@ -33,6 +33,12 @@ void Image::SetOverrideSprite(SpritePtr sprite) {
   SetLayoutDirty();
 }
 
+void Image::SetMaterial(std::shared_ptr<Material> material) {
+  if (material == material_) return;
+  material_ = std::move(material);
+  SetDrawDirty();
+}
+
 void Image::SetType(Type type) {
   if (type == type_) return;
   type_ = type;

@@ -5,10 +5,13 @@
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/Sprite.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace eng {
+
+class Material;
 
 class Image : public Graphic, public ILayoutElement {
  public:
@@ -63,6 +66,11 @@ class Image : public Graphic, public ILayoutElement {
 
   Vector2 NativeSize() const;
 
+  // The material the image is drawn with (null: the default look). Shared by pointer: changes to
+  // the material (its texture offset and tiling) show at once on every image that holds it.
+  const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> material);
+
  private:
   SpritePtr sprite_;
   SpritePtr overrideSprite_;
@@ -72,6 +80,7 @@ class Image : public Graphic, public ILayoutElement {
   int fillOrigin_ = 0;
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
+  std::shared_ptr<Material> material_;
 };
 
 }  // namespace eng

@@ -61,14 +61,31 @@ void Text::SetLineSpacing(float spacing) {
   ContentChanged();
 }
 
+void Text::SetFontStyle(FontStyle style) {
+  if (style == fontStyle_) return;
+  fontStyle_ = style;
+  ContentChanged();
+}
+
 std::vector<RichTextRun> Text::Runs() const {
-  if (richText_) return RichText::Parse(text_, GetColor(), fontSize_);
-  if (text_.empty()) return {};
-  RichTextRun run;
-  run.text = text_;
-  run.color = GetColor();
-  run.size = fontSize_;
-  return {run};
+  std::vector<RichTextRun> runs;
+  if (richText_) {
+    runs = RichText::Parse(text_, GetColor(), fontSize_);
+  } else if (!text_.empty()) {
+    RichTextRun run;
+    run.text = text_;
+    run.color = GetColor();
+    run.size = fontSize_;
+    runs.push_back(std::move(run));
+  }
+  const bool bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+  const bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+  if (bold || italic)
+    for (RichTextRun& run : runs) {
+      run.bold = run.bold || bold;
+      run.italic = run.italic || italic;
+    }
+  return runs;
 }
 
 std::string Text::PlainText() const { return richText_ ? RichText::StripTags(text_) : text_; }

@@ -18,6 +18,9 @@ class Text : public Graphic, public ILayoutElement {
   Text() = default;
   Text(const Text&) = default;
 
+  // The face the whole text is drawn in; rich-text tags add to it.
+  enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+
   const std::string& GetText() const { return text_; }
   void SetText(std::string text);
   // Throws std::invalid_argument for a size that is not positive.
@@ -25,6 +28,8 @@ class Text : public Graphic, public ILayoutElement {
   void SetFontSize(float size);
   const std::string& Font() const { return font_; }
   void SetFont(std::string font);
+  FontStyle GetFontStyle() const { return fontStyle_; }
+  void SetFontStyle(FontStyle style);
   TextAnchor Alignment() const { return alignment_; }
   void SetAlignment(TextAnchor alignment);
   bool RichTextEnabled() const { return richText_; }
@@ -60,6 +65,7 @@ class Text : public Graphic, public ILayoutElement {
   std::string text_;
   float fontSize_ = 36.f;
   std::string font_;
+  FontStyle fontStyle_ = FontStyle::Normal;
   TextAnchor alignment_ = TextAnchor::UpperLeft;
   bool richText_ = true;
   bool wordWrap_ = true;

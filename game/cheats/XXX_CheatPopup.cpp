@@ -320,6 +320,7 @@ eng::InputField& XXX_CheatPopup::CreateInputFieldInRow(eng::Transform& parent, c
   text.SetRaycastTarget(false);
   eng::Text& hint = AddText(Filling("Placeholder", viewport), placeholder, 32.f, eng::TextAnchor::MiddleLeft,
                             {0.5f, 0.5f, 0.5f, 0.5f});
+  hint.SetFontStyle(eng::Text::FontStyle::Italic);
   hint.SetRaycastTarget(false);
   auto& field = rt.GetGameObject().AddComponent<eng::InputField>();
   field.SetTargetGraphic(&background);
@@ -327,6 +328,18 @@ eng::InputField& XXX_CheatPopup::CreateInputFieldInRow(eng::Transform& parent, c
   field.SetPlaceholder(&hint);
   field.SetContentType(eng::InputField::ContentType::IntegerNumber);
   field.SetTextWithoutNotify("");
+  field.SetCaretColor({0.f, 1.f, 1.f, 1.f});
+  field.SetCaretWidth(2);
+  field.SetCaretBlinkRate(0.85f);
+  field.SetSelectionColor({0.65f, 0.8f, 1.f, 0.5f});
+  field.SetReadOnly(false);
+  field.SetShouldHideMobileInput(false);
+  field.SetKeyboardType(eng::InputField::KeyboardType::NumberPad);
+  // Selected: the caret goes after the last character and the field takes typing.
+  field.onSelect.AddListener([&field](const std::string&) {
+    field.MoveTextEnd(false);
+    field.ActivateInputField();
+  });
   return field;
 }
 

@@ -27,9 +27,7 @@ size_t Room(std::int64_t count) {
 }  // namespace
 
 CircleOutline::CircleOutline(const CircleOutline& other)
-    : eng::Component(other),
-      effectColor(other.effectColor),
-      effectDistance(other.effectDistance),
+    : eng::ShadowEffectBase(other),
       m_circleCount(other.m_circleCount),
       m_firstSample(other.m_firstSample),
       m_sampleIncrement(other.m_sampleIncrement),
@@ -56,6 +54,14 @@ int CircleOutline::LutIndex(float degrees) {
 
 float CircleOutline::FastSin(float degrees) { return SinLUT()[static_cast<size_t>(LutIndex(degrees))]; }
 float CircleOutline::FastCos(float degrees) { return CosLUT()[static_cast<size_t>(LutIndex(degrees))]; }
+
+std::size_t CircleOutline::SettingsKey() const {
+  std::size_t key = 0;
+  for (int v :
+       {m_circleCount, m_firstSample, m_sampleIncrement, m_useForImages ? 1 : 0, m_imageMaxCircles, m_imageMaxSamples})
+    key = key * 1000003u + static_cast<std::size_t>(static_cast<unsigned>(v));
+  return key;
+}
 
 void CircleOutline::circleCount(int value) {
   m_circleCount = std::max(1, value);

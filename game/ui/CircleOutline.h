@@ -5,12 +5,13 @@
 // rings whose position count grows ring by ring; images get a smaller, capped pattern and a
 // cache, so that an unchanged image reuses its outline.
 //
-// ModifyVertices is the mesh hook: it takes the graphic's flat triangle-vertex list and leaves
-// the outline copies first, then the graphic's own vertices, so the graphic draws on top.
-#include "engine/core/Component.h"
+// ModifyVertices is the mesh hook (see eng::IMeshModifier): it takes the graphic's flat
+// triangle-vertex list at every mesh rebuild and leaves the outline copies first, then the
+// graphic's own vertices, so the graphic draws on top.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/ui/UIVertex.h"
+#include "engine/ui/ShadowEffectBase.h"
+#include "engine/ui/UIVertex.h"
 
 #include <array>
 #include <optional>
@@ -20,8 +21,9 @@ namespace eng {
 class RectTransform;
 }
 
-class CircleOutline : public eng::Component {
+class CircleOutline : public eng::ShadowEffectBase {
  public:
+  using UIVertex = eng::UIVertex;
   ENG_CLONEABLE(CircleOutline)
   static constexpr int LUT_SIZE = 360;
   static constexpr int LARGE_IMAGE_VERTEX_THRESHOLD = 1000;
@@ -30,11 +32,6 @@ class CircleOutline : public eng::Component {
   CircleOutline() = default;
   // A copy has the same settings and empty working lists and cache.
   CircleOutline(const CircleOutline& other);
-
-  // Effect settings (those of the shadow-effect family): the copies' colour and the outline's
-  // extent in x and y, in the graphic's local units.
-  eng::Color effectColor{0.f, 0.f, 0.f, 0.5f};
-  eng::Vector2 effectDistance{1.f, -1.f};
 
   // Settings (set on the asset; these bypass the property setters).
   int m_circleCount = 2;
@@ -52,7 +49,7 @@ class CircleOutline : public eng::Component {
   void sampleIncrement(int value);  // at least 1
 
   // The mesh hook, called at every rebuild of the graphic's mesh.
-  void ModifyVertices(std::vector<UIVertex>& verts);
+  void ModifyVertices(std::vector<UIVertex>& verts) override;
 
   // The angle tables: entry i holds the sine (cosine) of i degrees.
   static const std::array<float, LUT_SIZE>& SinLUT();
@@ -68,14 +65,14 @@ class CircleOutline : public eng::Component {
 
   // Whether the last image rebuild left a cached outline (for diagnostics and tests).
   bool HasImageCache() const { return m_cachedOutline.has_value(); }
-  // How often the graphic was asked to rebuild its mesh by a setting change.
-  int RebuildRequests() const { return rebuildRequests_; }
+
+ protected:
+  std::size_t SettingsKey() const override;
 
  private:
   void TextPath(std::vector<UIVertex>& verts);
   void ImagePath(std::vector<UIVertex>& verts);
   bool CacheValid(size_t vertexCount, const eng::RectTransform* rect) const;
-  void SetVerticesDirty() { ++rebuildRequests_; }
 
   std::vector<UIVertex> m_outlineVerts;
   std::vector<UIVertex> m_finalVerts;
@@ -86,5 +83,4 @@ class CircleOutline : public eng::Component {
   eng::Ref<eng::RectTransform> m_lastRectTransform;
   eng::Vector2 m_lastRectSize{0.f, 0.f};
   UIVertex m_tempVertex;
-  int rebuildRequests_ = 0;
 };

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Image.h"
-#include "game/ui/TileMaterial.h"
 
 TileComponent::TileComponent(const TileComponent& other)
     : eng::Component(other),
@@ -12,7 +12,7 @@ TileComponent::TileComponent(const TileComponent& other)
       direction(other.direction),
       tiling(other.tiling),
       isPlaying(other.isPlaying),
-      mat(other.mat ? std::make_shared<TileMaterial>(*other.mat) : nullptr) {}
+      mat(other.mat) {}
 
 eng::Vector2 TileComponent::OffsetAt(MoveDir dir, float seconds, float speed) {
   const float v = seconds * speed;
@@ -36,6 +36,7 @@ void TileComponent::Start() {
     SetEnabled(false);
     return;
   }
+  mat = targetImg->GetMaterial();
   if (!mat) {
     eng::Log::Error("[TileComponent] Material is null on " + GetGameObject().Name());
     SetEnabled(false);

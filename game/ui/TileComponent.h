@@ -11,8 +11,8 @@
 
 namespace eng {
 class Image;
-}
-class TileMaterial;
+class Material;
+}  // namespace eng
 
 class TileComponent : public eng::Component {
  public:
@@ -27,7 +27,7 @@ class TileComponent : public eng::Component {
   TileComponent() = default;
   TileComponent(const TileComponent& other);
 
-  // The shader properties the scroll writes.
+  // The shader properties the scroll writes (those the UI image shader reads).
   static inline const std::string MainTexId = "_MainTex";
   static inline const std::string TilingId = "_Tiling";
 
@@ -36,8 +36,8 @@ class TileComponent : public eng::Component {
   MoveDir direction = MoveDir::LeftTop_To_RightBottom;
   eng::Vector2 tiling{1.f, 1.f};
   bool isPlaying = true;
-  // The image's material (see TileMaterial).
-  std::shared_ptr<TileMaterial> mat;
+  // The image's material, taken when the component first starts.
+  std::shared_ptr<eng::Material> mat;
 
   bool IsPlaying() const { return isPlaying; }
   void SetIsPlaying(bool value) { isPlaying = value; }

@@ -2,15 +2,19 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/UIMeshCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/IMeshModifier.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -302,6 +307,172 @@ TEST_F(SceneCollectorTest, MaterialImagesLightsTextsAndParticles) {
   EXPECT_NEAR(plan.lights[0].direction.y, -1.f, 1e-5f);
   EXPECT_EQ(plan.lights[0].color, Color(2, 1, 0, 1));
   EXPECT_THROW(sun.SetIntensity(-1), std::invalid_argument);
+}
+
+// Adds a red copy of the whole list moved by `shift`, before the graphic's own vertices.
+class RedCopy : public eng::Component, public eng::IMeshModifier {
+ public:
+  ENG_CLONEABLE(RedCopy)
+  Vector2 shift{5, 0};
+  int calls = 0;
+  void ModifyVertices(std::vector<eng::UIVertex>& verts) override {
+    ++calls;
+    if (!IsActiveAndEnabled()) return;
+    std::vector<eng::UIVertex> out = verts;
+    for (auto& v : out) {
+      v.position += Vector3(shift, 0);
+      v.color = {255, 0, 0, 255};
+    }
+    out.insert(out.end(), verts.begin(), verts.end());
+    verts.swap(out);
+  }
+  std::size_t MeshKey() const override { return static_cast<std::size_t>(shift.x * 1000 + shift.y); }
+};
+
+TEST_F(SceneCollectorTest, MeshModifiersChangeWhatIsDrawnAndRunOnlyWhenTheMeshIsRebuilt) {
+  auto& canvas = MakeCanvas("Canvas", 0);
+  auto& group = RectTransform::Create("Group", &canvas.GetTransform()).GetGameObject().AddComponent<eng::CanvasGroup>();
+  eng::Image& image = MakeImage(group.GetTransform(), "Icon", {0, 0}, {10, 10}, {0, 0, 1, 1});
+  RedCopy& imageCopy = image.GetGameObject().AddComponent<RedCopy>();
+  RectTransform& labelRt = RectTransform::Create("Label", &group.GetTransform());
+  labelRt.SetSizeDelta({200, 50});
+  auto& label = labelRt.GetGameObject().AddComponent<eng::Text>();
+  label.SetText("ab");
+  RedCopy& textCopy = labelRt.GetGameObject().AddComponent<RedCopy>();
+  textCopy.shift = {0, -3};
+
+  auto items = [&](const std::string& name) {
+    std::vector<DrawItem> found;
+    const RenderPlan plan = Collect();
+    for (const DrawItem& i : plan.canvases[plan.overlays[0]].items)
+      if (i.objectId == Id(name)) found.push_back(i);
+    return found;
+  };
+  std::vector<DrawItem> icon = items("Icon");
+  ASSERT_EQ(icon.size(), 1u);
+  ASSERT_EQ(icon[0].vertices.size(), 12u);  // the red copy's two triangles, then the image's own
+  EXPECT_EQ(icon[0].vertices[0].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(icon[0].vertices[6].color, Color(0, 0, 1, 1));
+  EXPECT_FLOAT_EQ(icon[0].vertices[0].position.x - icon[0].vertices[6].position.x, 5.f);
+  std::vector<DrawItem> text = items("Label");
+  ASSERT_EQ(text.size(), 1u);
+  ASSERT_EQ(text[0].text.glyphs.size(), 4u);  // the glyphs' red copies 3 below, then the glyphs
+  EXPECT_EQ(text[0].text.glyphs[0].codePoint, U'a');
+  EXPECT_EQ(text[0].text.glyphs[1].codePoint, U'b');
+  EXPECT_EQ(text[0].text.glyphs[0].color, Color(1, 0, 0, 1));
+  EXPECT_FLOAT_EQ(text[0].text.glyphs[0].origin.y - text[0].text.glyphs[2].origin.y, -3.f);
+  EXPECT_FLOAT_EQ(text[0].text.glyphs[0].origin.x, text[0].text.glyphs[2].origin.x);
+  EXPECT_EQ(text[0].text.glyphs[2].color, Color::White());
+
+  // Steady frames, a move and a fade reuse the meshes: the modifiers do not run again.
+  const long rebuilds = Engine().Service<eng::UIMeshCache>().Rebuilds();
+  image.GetRectTransform().SetAnchoredPosition({100, 0});
+  group.SetAlpha(0.5f);
+  icon = items("Icon");
+  EXPECT_FLOAT_EQ(icon[0].vertices[6].position.x, 540.f + 100.f - 5.f);
+  EXPECT_FLOAT_EQ(icon[0].vertices[0].position.x, 540.f + 100.f - 5.f + 5.f);
+  EXPECT_FLOAT_EQ(icon[0].vertices[0].color.a, 0.5f);
+  EXPECT_FLOAT_EQ(items("Label")[0].text.glyphs[0].color.a, 0.5f);
+  EXPECT_EQ(imageCopy.calls, 1);
+  EXPECT_EQ(textCopy.calls, 1);
+  EXPECT_EQ(Engine().Service<eng::UIMeshCache>().Rebuilds(), rebuilds);
+
+  // A changed text, colour, size or modifier setting rebuilds.
+  label.SetText("abc");
+  EXPECT_EQ(items("Label")[0].text.glyphs.size(), 6u);
+  EXPECT_EQ(textCopy.calls, 2);
+  image.SetColor({0, 1, 0, 1});
+  EXPECT_EQ(items("Icon")[0].vertices[6].color, Color(0, 1, 0, 0.5f));  // still under the half-faded group
+  image.GetRectTransform().SetSizeDelta({20, 20});
+  items("Icon");
+  imageCopy.shift = {7, 0};
+  EXPECT_FLOAT_EQ(items("Icon")[0].vertices[0].position.x - items("Icon")[0].vertices[6].position.x, 7.f);
+  EXPECT_EQ(imageCopy.calls, 4);
+  imageCopy.SetEnabled(false);
+  EXPECT_EQ(items("Icon")[0].vertices.size(), 6u);
+}
+
+TEST_F(SceneCollectorTest, AnImagesMaterialTilesAndShiftsItsPicture) {
+  auto& registry = eng::SpriteRegistry::Get();
+  registry.Register(eng::Sprite::Make("Stripes", {8, 8}, {0.5f, 0.5f}, 100.f, "Sprites/stripes.png"));
+  images.files = {"Sprites/stripes.png"};
+  auto& canvas = MakeCanvas("Canvas", 0);
+  eng::Image& tiled = MakeImage(canvas.GetTransform(), "Tiled", {0, 0}, {400, 100});
+  tiled.SetSpriteKey("Stripes");
+  eng::Image& plain = MakeImage(canvas.GetTransform(), "Plain", {0, 0}, {400, 100});
+  plain.SetSpriteKey("Stripes");
+  auto material = std::make_shared<eng::Material>();
+  tiled.SetMaterial(material);
+
+  using Corners = std::set<std::pair<float, float>>;
+  const Corners once{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  auto uvs = [&](const std::string& name) {
+    const RenderPlan plan = Collect();
+    for (const DrawItem& i : plan.canvases[plan.overlays[0]].items)
+      if (i.objectId == Id(name)) {
+        Corners corners;
+        for (const auto& v : i.vertices) corners.insert({v.uv.x, v.uv.y});
+        EXPECT_EQ(i.repeat, corners != once) << name;  // the texture repeats beyond 0..1
+        return corners;
+      }
+    ADD_FAILURE() << name;
+    return Corners{};
+  };
+  EXPECT_EQ(uvs("Tiled"), once);  // nothing set: stretched once
+  material->SetVector(eng::Material::kTiling, {4, 1, 0, 0});
+  EXPECT_EQ(uvs("Tiled"), (Corners{{0, 0}, {0, 1}, {4, 0}, {4, 1}}));
+  material->SetTextureOffset(eng::Material::kMainTexture, {0.25f, -0.5f});
+  EXPECT_EQ(uvs("Tiled"), (Corners{{0.25f, -0.5f}, {0.25f, 0.5f}, {4.25f, -0.5f}, {4.25f, 0.5f}}));
+  EXPECT_EQ(uvs("Plain"), once);
+}
+
+TEST_F(SceneCollectorTest, AFocusedInputFieldDrawsItsSelectionOrItsBlinkingCaret) {
+  auto& canvas = MakeCanvas("Canvas", 0);
+  eng::Image& box = MakeImage(canvas.GetTransform(), "Input", {0, 0}, {400, 100});
+  auto& field = box.GetGameObject().AddComponent<eng::InputField>();
+  auto& label = RectTransform::Create("Text", &box.GetTransform()).GetGameObject().AddComponent<eng::Text>();
+  field.SetTextComponent(&label);  // 100 x 100 at the screen centre: x 490..590, y 910..1010
+  field.SetText("abc");            // the simple metric: 18 units a glyph at size 36
+  field.SetCaretColor({0, 1, 1, 1});
+  field.SetCaretWidth(2);
+  field.SetSelectionColor({0.65f, 0.8f, 1, 0.5f});
+  auto caretItems = [&] {
+    std::vector<DrawItem> found;
+    const RenderPlan plan = Collect();
+    for (const DrawItem& i : plan.canvases[plan.overlays[0]].items)
+      if (i.objectId == Id("Caret")) found.push_back(i);
+    return found;
+  };
+  auto span = [](const DrawItem& item) {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const auto& v : item.vertices) {
+      x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+      y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+  };
+  EXPECT_TRUE(caretItems().empty());  // not focused
+
+  field.ActivateInputField();  // the whole text selected
+  std::vector<DrawItem> items = caretItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].vertices[0].color, Color(0.65f, 0.8f, 1, 0.5f));
+  const eng::Rect selected = span(items[0]);  // one line high, from the top
+  EXPECT_NEAR(selected.x, 490.f, 1e-3f);
+  EXPECT_NEAR(selected.width, 54.f, 1e-3f);
+  EXPECT_NEAR(selected.y, 1010.f - 43.2f, 1e-3f);
+  EXPECT_NEAR(selected.height, 43.2f, 1e-3f);
+
+  field.MoveTextEnd(false);
+  items = caretItems();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].vertices[0].color, Color(0, 1, 1, 1));
+  EXPECT_NEAR(span(items[0]).x, 544.f, 1e-3f);
+  EXPECT_NEAR(span(items[0]).width, 2.f, 1e-3f);
+  Frames(1, 0.7);  // the dark half of the blink
+  EXPECT_TRUE(caretItems().empty());
+  Frames(1, 0.5);
+  EXPECT_EQ(caretItems().size(), 1u);
 }
 
 }  // namespace

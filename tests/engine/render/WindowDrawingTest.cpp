@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PlaceholderArt.h"
 #include "engine/render/Primitives.h"
@@ -113,6 +114,38 @@ TEST_F(WindowDrawingTest, SpriteImagesKeepTheirOrientationAndMissingArtIsAPlaceh
   EXPECT_THAT(warnings[0], testing::HasSubstr("broken.png"));
 }
 
+// A material's tiling repeats the picture across the image, and its offset scrolls it.
+TEST_F(WindowDrawingTest, ATiledImageRepeatsItsPictureAndItsOffsetScrollsIt) {
+  testing_support::TempFolder folder;
+  eng::RgbaImage art;  // 2 x 1: red, then blue
+  art.width = 2;
+  art.height = 1;
+  art.pixels = {255, 0, 0, 255, 0, 0, 255, 255};
+  const auto file = folder.Path() / "halves.png";
+  eng::PngFile::Write(file, art);
+  eng::SpriteRegistry::Get().Register(eng::Sprite::Make("Halves", {2, 1}, {0.5f, 0.5f}, 100.f, file.string()));
+
+  MakeCamera(Color::Black());
+  auto& canvas = MakeCanvas("Canvas", 0);
+  eng::Image& image = MakeImage(canvas.GetTransform(), "Tiles", {0, 0}, {200, 50}, Color::White());  // x 35..235
+  image.SetSpriteKey("Halves");
+  auto material = std::make_shared<eng::Material>();
+  material->SetVector(eng::Material::kTiling, {4, 1, 0, 0});
+  image.SetMaterial(material);
+  Show(2);
+  // Four repeats of 50 pixels: red on the left half of each, blue on the right.
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_PRED2(Near, At(47 + 50 * k, 240), kRed) << k;
+    EXPECT_PRED2(Near, At(72 + 50 * k, 240), kBlue) << k;
+  }
+  material->SetTextureOffset(eng::Material::kMainTexture, {0.5f, 0.f});  // half a picture on
+  Show();
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_PRED2(Near, At(47 + 50 * k, 240), kBlue) << k;
+    EXPECT_PRED2(Near, At(72 + 50 * k, 240), kRed) << k;
+  }
+}
+
 // SVG art is rasterised at its own pixel size: the picture's halves show where drawn (top red,
 // bottom blue, its transparent corner lets the backdrop through); a file that is not SVG is one
 // warning naming it, and its sprite keeps the placeholder.
@@ -124,8 +157,10 @@ TEST_F(WindowDrawingTest, SvgArtIsDrawnAndAnInvalidFileKeepsThePlaceholder) {
   std::ofstream(folder.Path() / "broken.svg") << "<svg><rect";
   auto& registry = eng::SpriteRegistry::Get();
   registry.SetArtFolder(folder.Path());
-  registry.Register(eng::Sprite::Make("Halves", {20, 20}, {0.5f, 0.5f}, 100.f, (folder.Path() / "halves.svg").string()));
-  registry.Register(eng::Sprite::Make("BrokenSvg", {2, 2}, {0.5f, 0.5f}, 100.f, (folder.Path() / "broken.svg").string()));
+  registry.Register(
+      eng::Sprite::Make("Halves", {20, 20}, {0.5f, 0.5f}, 100.f, (folder.Path() / "halves.svg").string()));
+  registry.Register(
+      eng::Sprite::Make("BrokenSvg", {2, 2}, {0.5f, 0.5f}, 100.f, (folder.Path() / "broken.svg").string()));
   testing_support::LogCapture log;
 
   MakeCamera(Color::Black());

@@ -197,6 +197,99 @@ TEST_F(WidgetsTest, InputFieldTakesTypedTextWithinItsRules) {
   EXPECT_THROW(field.SetCharacterLimit(-1), std::invalid_argument);
 }
 
+TEST_F(WidgetsTest, InputFieldTypesAtItsCaretAndReplacesItsSelection) {
+  eng::Image& box = uitest::MakeImage(canvas.GetRectTransform(), "Input", {0, 0}, {400, 100});
+  auto& field = box.GetGameObject().AddComponent<eng::InputField>();
+  auto& label = eng::RectTransform::Create("Text", &box.GetRectTransform()).GetGameObject().AddComponent<eng::Text>();
+  field.SetTextComponent(&label);
+  // The caret's object lies before the text, over its rectangle.
+  ASSERT_EQ(box.GetGameObject().Children().size(), 2u);
+  EXPECT_EQ(box.GetGameObject().Children()[0]->Name(), "Caret");
+  field.SetText("1234");
+
+  TapCentre();  // focusing selects the whole text
+  EXPECT_EQ(field.SelectionAnchorPosition(), 0);
+  EXPECT_EQ(field.SelectionFocusPosition(), 4);
+  EXPECT_FALSE(field.CaretVisible());
+  struct Step {
+    std::string typed;  // text, or one of "<" (left), ">" (right), "bs", "del", "end", "home+"
+    std::string text;
+    int anchor, caret;
+  };
+  const std::vector<Step> steps = {
+      {"ab", "ab", 2, 2},  // typing replaces the selection
+      {"<", "ab", 1, 1},    {"X", "aXb", 2, 2}, {"bs", "ab", 1, 1}, {"del", "a", 1, 1},
+      {"home+", "a", 1, 0}, {"<", "a", 0, 0},   {"end", "a", 1, 1}, {">", "a", 1, 1},
+      {"home+", "a", 1, 0}, {"del", "", 0, 0},  // a selection goes whole
+  };
+  for (const Step& step : steps) {
+    if (step.typed == "<")
+      es.InjectKey(eng::KeyCode::LeftArrow);
+    else if (step.typed == ">")
+      es.InjectKey(eng::KeyCode::RightArrow);
+    else if (step.typed == "bs")
+      es.InjectKey(eng::KeyCode::Backspace);
+    else if (step.typed == "del")
+      es.InjectKey(eng::KeyCode::Delete);
+    else if (step.typed == "end")
+      field.MoveTextEnd(false);
+    else if (step.typed == "home+")
+      field.MoveTextStart(true);
+    else
+      es.InjectText(step.typed);
+    Frames(1);
+    EXPECT_EQ(field.GetText(), step.text) << step.typed;
+    EXPECT_EQ(field.SelectionAnchorPosition(), step.anchor) << step.typed;
+    EXPECT_EQ(field.CaretPosition(), step.caret) << step.typed;
+  }
+
+  // A number field takes a sign only in front of everything.
+  field.SetContentType(eng::InputField::ContentType::IntegerNumber);
+  es.InjectText("12");
+  Frames(1);
+  field.MoveTextStart(false);
+  es.InjectText("-");
+  Frames(1);
+  EXPECT_EQ(field.GetText(), "-12");
+  es.InjectText("-");
+  field.MoveTextEnd(false);
+  es.InjectText("-3");
+  Frames(1);
+  EXPECT_EQ(field.GetText(), "-123");
+  EXPECT_THROW(field.SetCaretWidth(0), std::invalid_argument);
+  EXPECT_THROW(field.SetCaretBlinkRate(-1), std::invalid_argument);
+}
+
+TEST_F(WidgetsTest, TheCaretBlinksOnTheUnscaledClockAndShowsAgainOnEveryEdit) {
+  eng::Image& box = uitest::MakeImage(canvas.GetRectTransform(), "Input", {0, 0}, {400, 100});
+  auto& field = box.GetGameObject().AddComponent<eng::InputField>();
+  field.SetTextComponent(
+      &eng::RectTransform::Create("Text", &box.GetRectTransform()).GetGameObject().AddComponent<eng::Text>());
+  EXPECT_FALSE(field.CaretVisible());  // not focused
+  field.SetCaretBlinkRate(0.85f);      // one blink in 1/0.85 s, lit for its first half
+  Engine().SetTimeScale(0);
+  TapCentre();
+  ASSERT_TRUE(field.IsFocused());
+  const double period = 1.0 / 0.85;
+  // Seconds after focusing, and whether the caret shows then.
+  const std::vector<std::pair<double, bool>> timeline = {{0.1, true},  {0.5, true},          {0.65, false},
+                                                         {1.1, false}, {period + 0.1, true}, {period + 0.7, false}};
+  double now = 0;
+  for (const auto& [at, lit] : timeline) {
+    Frames(1, at - now);
+    now = at;
+    EXPECT_EQ(field.CaretVisible(), lit) << at;
+  }
+  es.InjectText("7");  // dark a moment ago: an edit lights it at once
+  Frames(1, 0.001);
+  EXPECT_TRUE(field.CaretVisible());
+  field.SetCaretBlinkRate(0);  // steady
+  Frames(1, 0.8);
+  EXPECT_TRUE(field.CaretVisible());
+  field.DeactivateInputField();
+  EXPECT_FALSE(field.CaretVisible());
+}
+
 TEST_F(WidgetsTest, ImageFillAndNativeSize) {
   eng::Image& image = uitest::MakeImage(canvas.GetRectTransform(), "Icon", {0, 0}, {10, 10});
   image.SetFillAmount(1.5f);

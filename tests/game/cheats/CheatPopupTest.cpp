@@ -95,6 +95,38 @@ TEST_F(CheatPopupTest, ButtonsAreNeverLowerThan100AndDiceButtonsShareTheScreenWi
   EXPECT_FLOAT_EQ(dice->FlexibleWidth(), 1.f);
 }
 
+TEST_F(CheatPopupTest, InputFieldsTypeNumbersWithACyanCaretAndPutTheCaretAtTheEndWhenSelected) {
+  XXX_CheatPopup& panel = Open();
+  eng::RectTransform& row = eng::RectTransform::Create("Row", &panel.GetGameObject().GetTransform());
+  eng::InputField& field = panel.CreateInputFieldInRow(row, "hours", 200.f, 100.f);
+  EXPECT_EQ(field.GetKeyboardType(), eng::InputField::KeyboardType::NumberPad);
+  EXPECT_FALSE(field.ShouldHideMobileInput());
+  EXPECT_FALSE(field.ReadOnly());
+  EXPECT_EQ(field.CaretColor(), eng::Color(0, 1, 1, 1));
+  EXPECT_EQ(field.CaretWidth(), 2);
+  EXPECT_FLOAT_EQ(field.CaretBlinkRate(), 0.85f);
+  EXPECT_EQ(field.SelectionColor(), eng::Color(0.65f, 0.8f, 1, 0.5f));
+  EXPECT_EQ(field.GetText(), "");
+  const auto* hint = dynamic_cast<const eng::Text*>(field.Placeholder());
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->GetText(), "hours");
+  EXPECT_EQ(hint->GetFontStyle(), eng::Text::FontStyle::Italic);
+  ASSERT_FALSE(hint->Runs().empty());
+  EXPECT_TRUE(hint->Runs()[0].italic);
+  EXPECT_EQ(hint->GetColor(), eng::Color(0.5f, 0.5f, 0.5f, 0.5f));
+
+  // Selecting the field focuses it with the caret after the last digit and nothing selected.
+  field.SetText("123");
+  eng::EventSystem::Get().SetSelectedGameObject(&field.GetGameObject());
+  EXPECT_TRUE(field.IsFocused());
+  EXPECT_EQ(field.CaretPosition(), 3);
+  EXPECT_FALSE(field.HasSelection());
+  EXPECT_TRUE(field.CaretVisible());
+  eng::EventSystem::Get().InjectText("4");
+  Frames(1);
+  EXPECT_EQ(field.GetText(), "1234");
+}
+
 TEST_F(CheatPopupTest, ANewToastReplacesTheRunningOneAndTheToastEndsAfterItsFadesAndHold) {
   XXX_CheatPopup& panel = Open();
   eng::GameObject* toast = panel.toastObj.TryGet();

@@ -1,4 +1,6 @@
 #include "engine/core/GameObject.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,6 +14,8 @@
 
 namespace {
 
+using eng::UIVertex;
+using eng::Vector2;
 using eng::Vector3;
 
 std::vector<UIVertex> Quad(int triangles, float at = 0) {
@@ -169,6 +173,75 @@ TEST_F(CircleOutlineTest, AnUnchangedImageReusesItsCachedOutline) {
   big.ModifyVertices(fewer);
   EXPECT_EQ(fewer.size(), 900u * 9);
   EXPECT_FALSE(big.HasImageCache());
+}
+
+class NoArt : public eng::IImageSource {
+ public:
+  const std::string* Image(const std::string&) const override { return nullptr; }
+};
+
+// The graphics' mesh hook: what the outline made is what is drawn, and a changed text rebuilds it.
+TEST_F(CircleOutlineTest, AnOutlinedTextOrImageIsDrawnWithItsCopiesInTheEffectColour) {
+  auto& canvas = eng::RectTransform::Create("Canvas").GetGameObject().AddComponent<eng::Canvas>();
+  eng::RectTransform& labelRt = eng::RectTransform::Create("Label", &canvas.GetTransform());
+  labelRt.SetSizeDelta({300, 60});
+  auto& label = labelRt.GetGameObject().AddComponent<eng::Text>();
+  label.SetText("A");
+  auto& textOutline = labelRt.GetGameObject().AddComponent<CircleOutline>();
+  textOutline.effectColor = {1, 0, 0, 1};
+  textOutline.effectDistance = {2, -2};
+  eng::RectTransform& iconRt = eng::RectTransform::Create("Icon", &canvas.GetTransform());
+  iconRt.SetSizeDelta({50, 50});
+  iconRt.GetGameObject().AddComponent<eng::Image>();
+  auto& imageOutline = iconRt.GetGameObject().AddComponent<CircleOutline>();
+  imageOutline.effectColor = {0, 1, 0, 1};
+  imageOutline.effectDistance = {3, 3};
+
+  NoArt art;
+  auto collect = [&](const std::string& name) {
+    const eng::RenderPlan plan = eng::SceneCollector(art).Collect(Engine());
+    for (const eng::DrawItem& item : plan.canvases.at(plan.overlays.at(0)).items)
+      if (item.objectId == eng::GameObject::Find(name)->InstanceId()) return item;
+    ADD_FAILURE() << name << " is not drawn";
+    return eng::DrawItem{};
+  };
+  // The copies' colour: the effect colour with 0.8 of its alpha.
+  const UIVertex::Color32 red{255, 0, 0, 204}, green{0, 255, 0, 204};
+  auto c32 = [](const eng::Color& c) { return UIVertex::ToColor32(c); };
+
+  eng::DrawItem text = collect("Label");
+  ASSERT_EQ(text.text.glyphs.size(), 10u);  // 9 copies behind the glyph
+  const eng::GlyphDraw& own = text.text.glyphs[9];
+  EXPECT_EQ(own.color, eng::Color::White());
+  std::vector<Vector2> shifts;
+  for (float a : {45.f, 135.f, 225.f, 315.f})
+    shifts.emplace_back(CircleOutline::FastCos(a), -CircleOutline::FastSin(a));
+  for (float a : {0.f, 60.f, 120.f, 180.f, 240.f})
+    shifts.emplace_back(2 * CircleOutline::FastCos(a), -2 * CircleOutline::FastSin(a));
+  for (size_t k = 0; k < 9; ++k) {
+    const eng::GlyphDraw& copy = text.text.glyphs[k];
+    EXPECT_EQ(copy.codePoint, U'A');
+    EXPECT_EQ(c32(copy.color), red) << k;
+    EXPECT_NEAR(copy.origin.x - own.origin.x, shifts[k].x, 1e-4f) << k;
+    EXPECT_NEAR(copy.origin.y - own.origin.y, shifts[k].y, 1e-4f) << k;
+  }
+  label.SetText("AB");
+  text = collect("Label");
+  ASSERT_EQ(text.text.glyphs.size(), 20u);
+  EXPECT_EQ(text.text.glyphs[17].codePoint, U'B');
+  EXPECT_EQ(c32(text.text.glyphs[17].color), red);
+  EXPECT_EQ(text.text.glyphs[19].codePoint, U'B');
+  EXPECT_EQ(text.text.glyphs[19].color, eng::Color::White());
+
+  const eng::DrawItem icon = collect("Icon");
+  ASSERT_EQ(icon.vertices.size(), 30u);  // 4 copies of the quad at 0, 90, 180, 270 degrees
+  const float x[] = {3, 0, -3, 0}, y[] = {0, 3, 0, -3};
+  for (size_t j = 0; j < 4; ++j) {
+    EXPECT_EQ(c32(icon.vertices[j * 6].color), green) << j;
+    EXPECT_NEAR(icon.vertices[j * 6].position.x - icon.vertices[24].position.x, x[j], 1e-4f) << j;
+    EXPECT_NEAR(icon.vertices[j * 6].position.y - icon.vertices[24].position.y, y[j], 1e-4f) << j;
+  }
+  EXPECT_EQ(icon.vertices[24].color, eng::Color::White());
 }
 
 TEST_F(CircleOutlineTest, AnInactiveEffectLeavesTheMeshAlone) {

@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -9,7 +10,6 @@
 #include "game/ui/TabGroup.h"
 #include "game/ui/TextTypeAnimation.h"
 #include "game/ui/TileComponent.h"
-#include "game/ui/TileMaterial.h"
 #include "game/ui/ToggleController.h"
 #include "tests/game/ui/WidgetTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -134,10 +134,9 @@ class TileTest : public testing_support::EngineTest {
 TEST_F(TileTest, OffsetFollowsTheTotalRealTime) {
   eng::GameObject& go = eng::GameObject::Create("Tiles");
   go.SetActive(false);
-  go.AddComponent<eng::Image>();
+  auto material = std::make_shared<eng::Material>();
+  go.AddComponent<eng::Image>().SetMaterial(material);
   TileComponent& tile = go.AddComponent<TileComponent>();
-  auto material = std::make_shared<TileMaterial>();
-  tile.mat = material;
   tile.direction = TileComponent::MoveDir::RightBottom_To_LeftTop;
   tile.tiling = {2, 3};
   go.SetActive(true);

@@ -1,9 +1,11 @@
 #pragma once
-// One vertex of a UI graphic's triangle list, as mesh effects see it: position, normal, tangent,
+// One vertex of a UI graphic's triangle list, as mesh modifiers see it: position, normal, tangent,
 // colour in 8-bit channels and four sets of texture coordinates.
 #include "engine/core/Math.h"
 
 #include <cstdint>
+
+namespace eng {
 
 struct UIVertex {
   struct Color32 {
@@ -11,12 +13,15 @@ struct UIVertex {
     friend bool operator==(const Color32&, const Color32&) = default;
   };
 
-  eng::Vector3 position{0.f, 0.f, 0.f};
-  eng::Vector3 normal{0.f, 0.f, -1.f};
-  eng::Vector4 tangent{1.f, 0.f, 0.f, -1.f};
+  Vector3 position{0.f, 0.f, 0.f};
+  Vector3 normal{0.f, 0.f, -1.f};
+  Vector4 tangent{1.f, 0.f, 0.f, -1.f};
   Color32 color;
-  eng::Vector4 uv0{0.f}, uv1{0.f}, uv2{0.f}, uv3{0.f};
+  Vector4 uv0{0.f}, uv1{0.f}, uv2{0.f}, uv3{0.f};
 
   // Each channel clamped to 0..1, times 255, rounded to the nearest whole number (halves to even).
-  static Color32 ToColor32(const eng::Color& color);
+  static Color32 ToColor32(const Color& color);
+  static Color ToColor(const Color32& color);
 };
+
+}  // namespace eng
