@@ -155,6 +155,7 @@ void AttackPlayerManager::OnBlockClicked(AttackUserGroundBlock& targetBlock) {
       block->DisableClick();
       block->ShowAim(false);
     }
+  if (eng::GameObject* hint = instruction.TryGet()) hint->SetActive(false);
   const bool blocked = IsSwingBlocked(eng::Random::Value());
   Hammer* h = hammer.TryGet();
   if (!h) {

@@ -41,6 +41,8 @@ class AttackPlayerManager : public eng::Component {
   eng::Ref<Hammer> hammer;
   eng::Ref<Shield> shield;
   eng::Ref<eng::GameObject> goldParticle;
+  // The HUD's instruction to tap a block; hidden once a block is tapped (none: nothing to hide).
+  eng::Ref<eng::GameObject> instruction;
   eng::Ref<ConcreteUserProfile> concreteUserProfile;
   eng::Ref<eng::GameObject> concreteBlock;
   eng::Ref<eng::GameObject> concreteBlockGroundModel;

@@ -26,8 +26,12 @@
 #include "game/raids/AttackUserGroundBlock.h"
 #include "game/raids/ConcreteUserProfile.h"
 #include "game/raids/Hammer.h"
+#include "game/raids/RaidArt.h"
 #include "game/raids/Shield.h"
 #include "game/raids/UI_AttackPlayer.h"
+#include "game/core/ScriptLocalization.h"
+#include "game/ui/ArtKeys.h"
+#include "game/ui/FitText.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/ScreenCanvas.h"
 
@@ -51,17 +55,18 @@ using MaterialPtr = std::shared_ptr<eng::Material>;
 constexpr Vector3 kBlockSize(1.9f, 1.f, 1.9f);
 constexpr float kShieldRadius = 1.4f;
 
+// The scene's materials, named after their pictures (RaidArt): the rival's blocks wear the stage's
+// earth look, the concrete blocks the stage's concrete; the colours stay for a missing picture.
 struct Materials {
-  MaterialPtr earth = std::make_shared<eng::Material>("Attack_Earth", Color(0.55f, 0.36f, 0.22f));
-  MaterialPtr grass = std::make_shared<eng::Material>("Attack_Grass", Color(0.36f, 0.7f, 0.28f));
-  MaterialPtr aim = std::make_shared<eng::Material>("Attack_Aim", Color(0.95f, 0.2f, 0.15f));
-  MaterialPtr aimCentre = std::make_shared<eng::Material>("Attack_AimCentre", Color(1.f, 0.95f, 0.85f));
-  MaterialPtr concrete = std::make_shared<eng::Material>("Attack_Concrete", Color(0.6f, 0.6f, 0.62f));
-  MaterialPtr concreteTop = std::make_shared<eng::Material>("Attack_ConcreteTop", Color(0.5f, 0.5f, 0.52f));
-  MaterialPtr wood = std::make_shared<eng::Material>("Attack_HammerHandle", Color(0.6f, 0.4f, 0.2f));
-  MaterialPtr iron = std::make_shared<eng::Material>("Attack_HammerHead", Color(0.35f, 0.37f, 0.42f));
-  MaterialPtr shield = std::make_shared<eng::Material>("Attack_Shield", Color(0.3f, 0.6f, 1.f, 0.55f));
-  MaterialPtr gold = std::make_shared<eng::Material>("Attack_Gold", Color(1.f, 0.85f, 0.2f));
+  MaterialPtr ground = RaidArt::Make("Raid_Attack_Ground", Color(0.44f, 0.68f, 0.29f));
+  MaterialPtr earth = RaidArt::Make("Raid_Block_Side", Color(0.55f, 0.36f, 0.22f));
+  MaterialPtr grass = RaidArt::Make("Raid_Block_Top", Color(0.36f, 0.7f, 0.28f));
+  MaterialPtr aim = RaidArt::Make("Raid_Aim", Color(0.95f, 0.2f, 0.15f));
+  MaterialPtr concrete = RaidArt::Make("Raid_Concrete_Side", Color(0.6f, 0.6f, 0.62f));
+  MaterialPtr concreteTop = RaidArt::Make("Raid_Concrete_Top", Color(0.5f, 0.5f, 0.52f));
+  MaterialPtr wood = RaidArt::Make("Raid_Hammer_Handle", Color(0.6f, 0.4f, 0.2f));
+  MaterialPtr iron = RaidArt::Make("Raid_Hammer_Head", Color(0.35f, 0.37f, 0.42f));
+  MaterialPtr shield = RaidArt::Make("Raid_Shield", Color(0.3f, 0.6f, 1.f, 0.55f));
 };
 
 GameObject& Part(PrimitiveType type, const char* name, Transform& parent, const Vector3& position, const Vector3& scale,
@@ -81,22 +86,24 @@ GameObject& Slab(const char* name, Transform& parent, const Vector3& position, c
   return slab;
 }
 
-// A name and avatar label standing on a concrete slab, turned towards the camera.
+// A name and avatar label standing on a concrete slab, turned towards the camera: the avatar at the
+// left, the name (dark on the light concrete) fitted to the rest of the block's width.
 ConcreteUserProfile& Label(Transform& parent) {
   GameObject& root = GameObject::Create("ConcreteUserProfile", &parent);
   root.GetTransform().SetLocalPosition({0.f, 0.75f, -0.3f});
   root.GetTransform().SetLocalEulerAngles({45.f, 0.f, 0.f});
   auto& label = root.AddComponent<ConcreteUserProfile>();
   GameObject& name = GameObject::Create("UserName", &root.GetTransform());
-  name.GetTransform().SetLocalPosition({0.25f, 0.f, 0.f});
+  name.GetTransform().SetLocalPosition({0.28f, 0.f, 0.f});
   auto& text = name.AddComponent<eng::WorldText>();
   text.SetFontSize(4.f);
-  text.SetColor(Color::White());
+  text.SetColor(Color(0.17f, 0.13f, 0.2f));
   text.SetSortingOrder(10);
   label.userName = text;
+  label.nameWidth = kBlockSize.x - 0.65f;
   GameObject& avatar = GameObject::Create("AvatarImage", &root.GetTransform());
-  avatar.GetTransform().SetLocalPosition({-0.65f, 0.f, 0.f});
-  avatar.GetTransform().SetLocalScale(Vector3(0.45f));
+  avatar.GetTransform().SetLocalPosition({-0.62f, 0.f, 0.f});
+  avatar.GetTransform().SetLocalScale(Vector3(0.4f));
   label.avatarImage = avatar.AddComponent<eng::SpriteRenderer>();
   return label;
 }
@@ -113,9 +120,7 @@ AttackUserGroundBlock& GroundBlock(int index, Transform& parent, const Materials
   block.groundModel = model;
   GameObject& aim = GameObject::Create("Aim", &root.GetTransform());
   aim.GetTransform().SetLocalPosition({0.f, 0.58f, 0.f});
-  Part(PrimitiveType::Cylinder, "Ring", aim.GetTransform(), Vector3(0.f), {1.1f, 0.01f, 1.1f}, m.aim);
-  Part(PrimitiveType::Cylinder, "Inner", aim.GetTransform(), {0.f, 0.01f, 0.f}, {0.8f, 0.01f, 0.8f}, m.aimCentre);
-  Part(PrimitiveType::Cylinder, "Dot", aim.GetTransform(), {0.f, 0.02f, 0.f}, {0.3f, 0.01f, 0.3f}, m.aim);
+  Part(PrimitiveType::Cylinder, "Target", aim.GetTransform(), Vector3(0.f), {1.2f, 0.01f, 1.2f}, m.aim);
   block.aim = aim.AddComponent<AttackUserAim>();
   root.SetActive(true);
   return block;
@@ -183,7 +188,8 @@ Shield& BuildShield(Transform& parent, const Materials& m) {
   return shield;
 }
 
-void BuildHud(eng::Camera& main) {
+// The HUD; returns the instruction under the blocks.
+GameObject& BuildHud(eng::Camera& main) {
   GameObject& hudCamera = GameObject::Create("Camera_UI");
   auto& hud = hudCamera.AddComponent<eng::Camera>();
   hud.SetOrthographic(true);
@@ -201,20 +207,46 @@ void BuildHud(eng::Camera& main) {
   panel.GetGameObject().SetActive(false);  // wakes up with its references set
   panel.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
   panel.SetPivot({0.5f, 1.f});
-  panel.SetSizeDelta({700.f, 260.f});
-  panel.SetAnchoredPosition({0.f, -120.f});
+  panel.SetSizeDelta({760.f, 240.f});
+  panel.SetAnchoredPosition({0.f, -110.f});
   eng::Image& back = panel.GetGameObject().AddComponent<eng::Image>();
-  back.SetColor(Color(0.1f, 0.1f, 0.15f, 0.6f));
+  back.SetColor(Color(0.18f, 0.29f, 0.54f, 1.f));
+  ArtKeys::Dress(back, "Raid_Header");
   back.SetRaycastTarget(false);
-  eng::Image& avatar = PopupPrefabs::AddImage(panel, "ProfileImage", {-230.f, 0.f}, {200.f, 200.f});
+  eng::Image& avatar = PopupPrefabs::AddImage(panel, "ProfileImage", {-250.f, 0.f}, {180.f, 180.f});
   avatar.SetRaycastTarget(false);
-  eng::Text& name = PopupPrefabs::AddText(panel, "NameText", {100.f, 0.f}, {440.f, 120.f});
+  eng::Image& frame = PopupPrefabs::AddImage(panel, "AvatarFrame", {-250.f, 0.f}, {196.f, 196.f});
+  ArtKeys::Dress(frame, "Raid_AvatarFrame");
+  frame.SetRaycastTarget(false);
+  eng::Text& name = PopupPrefabs::AddText(panel, "NameText", {100.f, 0.f}, {460.f, 110.f});
   name.SetColor(Color::White());
-  name.SetFontSize(56);
+  name.SetFontSize(60);
+  name.SetAlignment(eng::TextAnchor::MiddleLeft);
+  name.SetRichTextEnabled(false);  // a nickname is shown as typed
+  FitText::Add(name);
   auto& ui = panel.GetGameObject().AddComponent<UI_AttackPlayer>();
   ui.profileImage = avatar;
   ui.nameText = name;
+
+  // What to do, while a block can be tapped (the aims show it; the manager hides it at the tap).
+  eng::RectTransform& toast = eng::RectTransform::Create(AttackScene::TOAST_NAME, &canvasRect);
+  toast.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+  toast.SetPivot({0.5f, 0.f});
+  toast.SetSizeDelta({900.f, 130.f});
+  toast.SetAnchoredPosition({0.f, 230.f});
+  eng::Image& pill = toast.GetGameObject().AddComponent<eng::Image>();
+  pill.SetColor(Color(0.17f, 0.13f, 0.2f, 0.82f));
+  ArtKeys::Dress(pill, "Raid_Toast");
+  pill.SetRaycastTarget(false);
+  eng::Text& hint = PopupPrefabs::AddText(toast, "Text", {0.f, 0.f}, {820.f, 100.f});
+  hint.SetColor(Color::White());
+  hint.SetFontSize(44);
+  hint.SetAlignment(eng::TextAnchor::MiddleCenter);
+  hint.SetText(ScriptLocalization::Popup::Popup_Attack_Toast());
+  hint.SetRaycastTarget(false);
+  FitText::Add(hint);
   panel.GetGameObject().SetActive(true);
+  return toast.GetGameObject();
 }
 
 }  // namespace
@@ -236,6 +268,12 @@ void AttackScene::Build(eng::Scene&) {
   GameObject& light = GameObject::Create("Directional Light");
   light.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
   light.AddComponent<eng::Light>().SetIntensity(1.f);
+
+  // The rival's yard: a wide lawn under the blocks that fills the view.
+  GameObject& yard = eng::Primitives::CreateObject(PrimitiveType::Box, "Ground");
+  yard.GetTransform().SetPosition({0.f, -0.55f, 2.f});
+  yard.GetTransform().SetLocalScale({40.f, 0.1f, 40.f});
+  yard.GetComponent<eng::MeshRenderer>()->SetSharedMaterial(m.ground);
 
   GameObject& root = GameObject::Create(AttackPlayerManager::NAME);
   root.SetActive(false);  // starts with its references set
@@ -271,7 +309,6 @@ void AttackScene::Build(eng::Scene&) {
   manager.concreteBlock = concrete;
   manager.concreteBlockGroundModel = concreteModel;
   manager.concreteUserProfile = Label(body.GetTransform());
+  manager.instruction = BuildHud(camera);
   root.SetActive(true);
-
-  BuildHud(camera);
 }

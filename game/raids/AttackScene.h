@@ -14,6 +14,8 @@ class AttackScene {
  public:
   static constexpr const char* SCENE_NAME = "2_UserAttackScene";
   static constexpr const char* HUD_CANVAS_NAME = "HUDCanvas";
+  // The HUD's instruction under the blocks, shown until the tap.
+  static constexpr const char* TOAST_NAME = "AttackToast";
   static constexpr int BLOCK_ROWS = 3;
   static constexpr int BOT_BLOCKS = 4;
   static constexpr float BLOCK_SPACING = 2.2f;

@@ -10,8 +10,11 @@
 #include "game/raids/BotHelper.h"
 #include "game/services/GameServices.h"
 #include "game/ui/AtlasManager.h"
+#include "game/ui/FitText.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -67,7 +70,26 @@ void ConcreteUserProfile::SetTextWithFallback(const std::string& text) {
   std::u32string lacking;
   for (char32_t c : wanted)
     if (!font.HasCharacter(c)) lacking.push_back(c);
-  if (lacking.empty()) return;
-  font.TryAddCharacters(lacking);
-  label->SetText(text);  // drawn again with the new glyphs
+  if (!lacking.empty()) {
+    font.TryAddCharacters(lacking);
+    label->SetText(text);  // drawn again with the new glyphs
+  }
+  FitName(*label, text);
+}
+
+void ConcreteUserProfile::FitName(eng::WorldText& label, const std::string& text) {
+  if (nameWidth <= 0.f) return;
+  if (nameBaseSize_ <= 0.f) nameBaseSize_ = label.FontSize();
+  const float smallest = nameBaseSize_ * NAME_MIN_SCALE;
+  float size = nameBaseSize_;
+  label.SetFontSize(size);
+  while (label.PreferredSize().x > nameWidth && size > smallest) {
+    size = std::max(smallest, size * 0.92f);
+    label.SetFontSize(size);
+  }
+  std::string shown = text;
+  while (!shown.empty() && label.PreferredSize().x > nameWidth) {
+    shown = FitText::WithoutLastCharacter(shown);
+    label.SetText(shown + FitText::ELLIPSIS);
+  }
 }

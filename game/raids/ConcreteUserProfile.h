@@ -22,6 +22,10 @@ class ConcreteUserProfile : public eng::Component {
 
   eng::Ref<eng::SpriteRenderer> avatarImage;
   eng::Ref<eng::WorldText> userName;
+  // The width the name may take, in world units (before the label's scale); 0 leaves it as long as
+  // it is. A longer name is drawn smaller, down to NAME_MIN_SCALE of its size, then cut with "…".
+  float nameWidth = 0.f;
+  static constexpr float NAME_MIN_SCALE = 0.55f;
 
   // A bot of the roster; an empty or unknown id (warning "[ConcreteUserProfile] Bot not found: ")
   // shows the player instead.
@@ -35,4 +39,6 @@ class ConcreteUserProfile : public eng::Component {
 
  private:
   void ShowAvatar(int avatarIdx);
+  void FitName(eng::WorldText& label, const std::string& text);
+  float nameBaseSize_ = 0.f;
 };

@@ -12,7 +12,9 @@
 #include "game/core/ScriptLocalization.h"
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
+#include "game/ui/FitText.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <fmt/format.h>
@@ -111,28 +113,43 @@ void HistoryItem::RemapReferences(const eng::ObjectRemap& remap) {
 }
 
 eng::GameObject& HistoryItem::Build(eng::Transform* parent) {
+  // A card: the bot's avatar (the new-mark on its corner), its name and how long ago on the top
+  // line, what happened below on up to two lines, and the raid's icon at the right.
   eng::RectTransform& rt = eng::RectTransform::Create("HistoryRow", parent);
-  rt.SetSizeDelta({660.f, 130.f});
+  rt.SetSizeDelta({ROW_WIDTH, ROW_HEIGHT});
   eng::GameObject& go = rt.GetGameObject();
-  go.AddComponent<eng::Image>().SetColor(eng::Color(1.f, 0.97f, 0.9f, 1.f));
+  eng::Image& card = go.AddComponent<eng::Image>();
+  card.SetColor(eng::Color(1.f, 0.97f, 0.9f, 1.f));
+  ArtKeys::Dress(card, "Raid_HistoryRow");
   auto& item = go.AddComponent<HistoryItem>();
-  item.profileImage = &PopupPrefabs::AddImage(rt, "Avatar", {-260.f, 0.f}, {100.f, 100.f});
-  eng::Text& name = PopupPrefabs::AddText(rt, "NameText", {-30.f, 30.f}, {340.f, 44.f});
+  item.profileImage = &PopupPrefabs::AddImage(rt, "Avatar", {-250.f, 0.f}, {116.f, 116.f});
+  eng::Text& name = PopupPrefabs::AddText(rt, "NameText", {-30.f, 44.f}, {320.f, 52.f});
   name.SetRichTextEnabled(false);
+  name.SetFontSize(40);
+  name.SetAlignment(eng::TextAnchor::MiddleLeft);
+  FitText::Add(name);
   item.nameText = &name;
-  item.descText = &PopupPrefabs::AddText(rt, "DescText", {-30.f, -25.f}, {340.f, 44.f});
-  item.timeText = &PopupPrefabs::AddText(rt, "TimeText", {210.f, 30.f}, {180.f, 40.f});
-  eng::Image& fresh = PopupPrefabs::AddImage(rt, "NewIcon", {-310.f, 50.f}, {36.f, 36.f});
+  eng::Text& desc = PopupPrefabs::AddText(rt, "DescText", {-10.f, -28.f}, {360.f, 96.f});
+  desc.SetFontSize(33);
+  desc.SetAlignment(eng::TextAnchor::MiddleLeft);
+  item.descText = &desc;
+  eng::Text& time = PopupPrefabs::AddText(rt, "TimeText", {225.f, 44.f}, {170.f, 46.f});
+  time.SetFontSize(32);
+  time.SetAlignment(eng::TextAnchor::MiddleRight);
+  time.SetColor(eng::Color(0.42f, 0.35f, 0.28f, 1.f));
+  FitText::Add(time);
+  item.timeText = &time;
+  eng::Image& fresh = PopupPrefabs::AddImage(rt, "NewIcon", {-300.f, 48.f}, {54.f, 54.f});
   fresh.SetColor(eng::Color(0.95f, 0.25f, 0.2f, 1.f));
+  ArtKeys::Dress(fresh, "Raid_Badge_New");
   item.newIcon = &fresh.GetGameObject();
-  eng::Image& steal = PopupPrefabs::AddImage(rt, "StealIcon", {250.f, -25.f}, {60.f, 60.f});
-  steal.SetSpriteKey("item_Coin_A");
-  item.stealIcon = &steal;
-  eng::Image& attack = PopupPrefabs::AddImage(rt, "AttackIcon", {250.f, -25.f}, {60.f, 60.f});
-  attack.SetColor(eng::Color(0.55f, 0.4f, 0.3f, 1.f));
-  item.attackIcon = &attack;
-  eng::Image& shield = PopupPrefabs::AddImage(rt, "ShieldIcon", {250.f, -25.f}, {60.f, 60.f});
-  shield.SetSpriteKey("item_Shield");
-  item.shieldIcon = &shield;
+  const auto icon = [&rt](const char* objectName, const char* art) -> eng::Image& {
+    eng::Image& image = PopupPrefabs::AddImage(rt, objectName, {262.f, -28.f}, {84.f, 84.f});
+    ArtKeys::Dress(image, art);
+    return image;
+  };
+  item.stealIcon = &icon("StealIcon", "Raid_Icon_Steal");
+  item.attackIcon = &icon("AttackIcon", "Raid_Icon_Attack");
+  item.shieldIcon = &icon("ShieldIcon", "Raid_Icon_Shield");
   return go;
 }

@@ -22,6 +22,9 @@ class HistoryItem : public eng::Component {
   ENG_CLONEABLE(HistoryItem)
 
   static constexpr const char* UNKNOWN_ATTACK_TEXT = "알 수 없는 공격";
+  // A row's size: room for the name line and two lines of what happened.
+  static constexpr float ROW_WIDTH = 660.f;
+  static constexpr float ROW_HEIGHT = 170.f;
 
   eng::Ref<eng::Image> profileImage;
   eng::Ref<eng::Text> nameText;

@@ -64,7 +64,10 @@ void HistoryPopup::LoadHistoryRecords() {
 eng::GameObject& HistoryPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {720.f, 1200.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 540.f}, {600.f, 80.f}).SetText("History");
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 535.f}, {520.f, 90.f});
+  title.SetFontSize(60);
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
+  title.SetText("History");
   PopupPrefabs::AddCloseButton(panel);
   eng::RectTransform& view = eng::RectTransform::Create("Scroll", &panel);
   view.SetSizeDelta({700.f, 1000.f});
@@ -76,6 +79,7 @@ eng::GameObject& HistoryPopup::Build(eng::Transform* parent) {
   scroll.SetHorizontal(false);
   scroll.SetVertical(true);
   eng::Text& empty = PopupPrefabs::AddText(panel, "EmptyMessage", {0.f, 0.f}, {600.f, 80.f});
+  empty.SetAlignment(eng::TextAnchor::MiddleCenter);
   empty.SetText("No raids yet");
   empty.GetGameObject().SetActive(false);
   eng::GameObject& rowTemplate = HistoryItem::Build(&panel);

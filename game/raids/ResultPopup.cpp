@@ -6,13 +6,18 @@
 #include "engine/core/Scheduler.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/AlphabeticNotationExtension.h"
 #include "game/core/ItemTypeExtensions.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/core/UserDataSystem.h"
+#include "game/ui/ArtKeys.h"
+#include "game/ui/FitText.h"
 #include "game/ui/PopupPrefabs.h"
+#include "game/ui/PopupRoot.h"
 
 #include <fmt/format.h>
 
@@ -225,20 +230,43 @@ eng::GameObject& ResultPopup::BuildAttack(eng::Transform* parent) { return Build
 eng::GameObject& ResultPopup::BuildSteal(eng::Transform* parent) { return Build(STEAL_KEY, parent); }
 
 eng::GameObject& ResultPopup::Build(const char* key, eng::Transform* parent) {
+  // Top to bottom: the result's title, its picture, the coins with their icon (the multiplier badge
+  // beside them) and the button that closes the popup.
+  const std::string kind = std::string(key) == ATTACK_KEY ? "Attack" : "Steal";
   eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent, true);
-  eng::Transform& panel = PopupPrefabs::AddPanel(root, {640.f, 720.f});
-  eng::Text& result = PopupPrefabs::AddText(panel, "ResultText", {0.f, 260.f}, {560.f, 90.f});
-  eng::Text& coins = PopupPrefabs::AddText(panel, "CoinText", {0.f, 20.f}, {560.f, 90.f});
-  eng::RectTransform& badge = eng::RectTransform::Create("DiceMultContainer", &panel);
-  badge.SetSizeDelta({160.f, 70.f});
-  badge.SetAnchoredPosition({0.f, -80.f});
-  PopupPrefabs::AddImage(badge, "Badge", {0.f, 0.f}, {160.f, 70.f}).SetColor(eng::Color(1.f, 0.75f, 0.2f, 1.f));
-  eng::Text& mult = PopupPrefabs::AddText(badge, "DiceMultText", {0.f, 0.f}, {160.f, 70.f});
-  eng::Image& success = PopupPrefabs::AddImage(panel, "SuccessObj", {0.f, 150.f}, {120.f, 120.f});
+  eng::Transform& panel = PopupPrefabs::AddPanel(root, {680.f, 820.f});
+  eng::Text& result = PopupPrefabs::AddText(panel, "ResultText", {0.f, 320.f}, {600.f, 120.f});
+  result.SetFontSize(84);
+  result.SetAlignment(eng::TextAnchor::MiddleCenter);
+  FitText::Add(result);
+  eng::Image& success = PopupPrefabs::AddImage(panel, "SuccessObj", {0.f, 110.f}, {396.f, 286.f});
   success.SetColor(eng::Color(1.f, 0.85f, 0.2f, 1.f));
-  eng::Image& fail = PopupPrefabs::AddImage(panel, "FailObj", {0.f, 150.f}, {120.f, 120.f});
+  ArtKeys::Dress(success, fmt::format("Raid_Result_{0}_Success", kind).c_str());
+  eng::Image& fail = PopupPrefabs::AddImage(panel, "FailObj", {0.f, 110.f}, {396.f, 286.f});
   fail.SetColor(eng::Color(0.45f, 0.45f, 0.5f, 1.f));
-  PopupPrefabs::AddCloseButton(panel);
+  ArtKeys::Dress(fail, fmt::format("Raid_Result_{0}_Fail", kind).c_str());
+  eng::Image& coin = PopupPrefabs::AddImage(panel, "CoinIcon", {-170.f, -120.f}, {96.f, 96.f});
+  coin.SetSpriteKey("item_Coin_A");
+  coin.SetRaycastTarget(false);
+  eng::Text& coins = PopupPrefabs::AddText(panel, "CoinText", {60.f, -120.f}, {340.f, 100.f});
+  coins.SetFontSize(68);
+  coins.SetAlignment(eng::TextAnchor::MiddleLeft);
+  eng::RectTransform& badge = eng::RectTransform::Create("DiceMultContainer", &panel);
+  badge.SetSizeDelta({130.f, 70.f});
+  badge.SetAnchoredPosition({240.f, -40.f});
+  eng::Image& plate = PopupPrefabs::AddImage(badge, "Badge", {0.f, 0.f}, {130.f, 70.f});
+  plate.SetColor(eng::Color(1.f, 0.75f, 0.2f, 1.f));
+  ArtKeys::Dress(plate, ArtKeys::POPUP_BUTTON);
+  eng::Text& mult = PopupPrefabs::AddText(badge, "DiceMultText", {0.f, 4.f}, {120.f, 60.f});
+  mult.SetFontSize(44);
+  mult.SetAlignment(eng::TextAnchor::MiddleCenter);
+  eng::Button& close = PopupPrefabs::AddButton(panel, "CloseButton", {0.f, -300.f}, {320.f, 120.f});
+  close.GetGameObject().SetTag(PopupRoot::CLOSE_TAG);
+  eng::Text& ok = PopupPrefabs::AddText(close.GetTransform(), "Label", {0.f, 6.f}, {280.f, 90.f});
+  ok.SetFontSize(56);
+  ok.SetAlignment(eng::TextAnchor::MiddleCenter);
+  ok.SetText(ScriptLocalization::Common::Common_OK());
+  FitText::Add(ok);
   auto& popup = root.AddComponent<ResultPopup>();
   popup.resultText = &result;
   popup.coinText = &coins;

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/tween/Tweens.h"
+#include "game/raids/RaidArt.h"
 
 #include <cmath>
 
@@ -38,17 +39,22 @@ void StealPlayerBox::DisappearAfterDelay(float delay) {
 }
 
 StealPlayerBox& StealPlayerBox::Build(const char* name, bool big, eng::Transform* parent) {
+  // A normal box is the stage's wooden treasure chest; the big box is larger, gold and red, with a
+  // star on its lock.
   eng::GameObject& root = eng::GameObject::Create(name, parent);
-  const eng::Color body = big ? eng::Color(0.95f, 0.75f, 0.15f) : eng::Color(0.65f, 0.38f, 0.15f);
-  const float size = big ? 1.1f : 0.8f;
+  const float size = big ? 1.2f : 0.8f;
   eng::GameObject& bodyObj = eng::Primitives::CreateObject(eng::PrimitiveType::Box, "Body", &root.GetTransform());
   bodyObj.GetTransform().SetLocalPosition({0.f, 0.35f * size, 0.f});
   bodyObj.GetTransform().SetLocalScale({size, 0.7f * size, 0.75f * size});
-  bodyObj.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(body);
+  bodyObj.GetComponent<eng::MeshRenderer>()->SetSharedMaterial(
+      big ? RaidArt::Make("Raid_BigBox_Body", eng::Color(0.95f, 0.75f, 0.15f))
+          : RaidArt::Make("Stage_TreasureBox_Body", eng::Color(0.65f, 0.38f, 0.15f)));
   eng::GameObject& lid = eng::Primitives::CreateObject(eng::PrimitiveType::Box, "Lid", &root.GetTransform());
   lid.GetTransform().SetLocalPosition({0.f, 0.78f * size, 0.f});
   lid.GetTransform().SetLocalScale({1.05f * size, 0.2f * size, 0.8f * size});
-  lid.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(1.f, 0.85f, 0.3f));
+  lid.GetComponent<eng::MeshRenderer>()->SetSharedMaterial(
+      big ? RaidArt::Make("Raid_BigBox_Lid", eng::Color(0.88f, 0.33f, 0.24f))
+          : RaidArt::Make("Stage_TreasureBox_Lid", eng::Color(1.f, 0.85f, 0.3f)));
   auto& anim = root.AddComponent<eng::Animator>();
   anim.AddState("Idle", eng::AnimationClip("Idle", 1.0, true));
   anim.AddState(OPEN_STATE, eng::AnimationClip(OPEN_STATE, 0.5, false));

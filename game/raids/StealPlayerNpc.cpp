@@ -7,6 +7,8 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "game/raids/RaidArt.h"
+#include "game/raids/StealNpcPose.h"
 #include "game/ui/AnimEvent.h"
 #include "game/ui/PlatformHapticPlayer.h"
 
@@ -123,20 +125,60 @@ eng::Task<void> StealPlayerNpc::FallWithFloor(eng::Ref<eng::Transform>, float du
   isJumping = false;
 }
 
+namespace {
+
+eng::GameObject& Piece(eng::PrimitiveType type, const char* name, eng::Transform& parent, const eng::Vector3& at,
+                       const eng::Vector3& scale, const eng::MaterialPtr& material) {
+  eng::GameObject& go = eng::Primitives::CreateObject(type, name, &parent);
+  go.GetTransform().SetLocalPosition(at);
+  go.GetTransform().SetLocalScale(scale);
+  go.GetComponent<eng::MeshRenderer>()->SetSharedMaterial(material);
+  return go;
+}
+
+// A limb hanging from its pivot (a shoulder or a hip), so that turning the pivot swings it.
+eng::Transform& Limb(const char* name, eng::Transform& parent, const eng::Vector3& pivot, float length, float width,
+                     const eng::MaterialPtr& material) {
+  eng::GameObject& joint = eng::GameObject::Create(name, &parent);
+  joint.GetTransform().SetLocalPosition(pivot);
+  Piece(eng::PrimitiveType::Capsule, "Limb", joint.GetTransform(), {0.f, -length * 0.5f, 0.f},
+        {width, length * 0.5f, width}, material);
+  return joint.GetTransform();
+}
+
+}  // namespace
+
 StealPlayerNpc& StealPlayerNpc::Build(eng::Transform* parent) {
+  // A masked thief in a striped shirt with a loot sack on the back, about 1.7 high, feet at the
+  // root; the root faces +z.
   eng::GameObject& root = eng::GameObject::Create("StealNpc", parent);
-  eng::GameObject& body = eng::Primitives::CreateObject(eng::PrimitiveType::Capsule, "Body", &root.GetTransform());
-  body.GetTransform().SetLocalPosition({0.f, 0.6f, 0.f});
-  body.GetTransform().SetLocalScale({0.6f, 0.6f, 0.6f});
-  body.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(0.25f, 0.55f, 0.95f));
-  eng::GameObject& head = eng::Primitives::CreateObject(eng::PrimitiveType::Sphere, "Head", &root.GetTransform());
-  head.GetTransform().SetLocalPosition({0.f, 1.45f, 0.f});
-  head.GetTransform().SetLocalScale({0.55f, 0.55f, 0.55f});
-  head.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(1.f, 0.85f, 0.7f));
-  eng::GameObject& nose = eng::Primitives::CreateObject(eng::PrimitiveType::Box, "Face", &root.GetTransform());
-  nose.GetTransform().SetLocalPosition({0.f, 1.45f, 0.28f});
-  nose.GetTransform().SetLocalScale({0.2f, 0.1f, 0.1f});
-  nose.GetComponent<eng::MeshRenderer>()->GetMaterial().SetColor(eng::Color(0.2f, 0.1f, 0.1f));
+  const eng::MaterialPtr shirt = RaidArt::Make("Raid_Npc_Shirt", eng::Color(0.18f, 0.29f, 0.54f));
+  const auto skin = std::make_shared<eng::Material>("Thief_Skin", eng::Color(0.95f, 0.77f, 0.63f));
+  const auto dark = std::make_shared<eng::Material>("Thief_Dark", eng::Color(0.17f, 0.13f, 0.2f));
+  const auto trousers = std::make_shared<eng::Material>("Thief_Trousers", eng::Color(0.3f, 0.3f, 0.36f));
+  const auto white = std::make_shared<eng::Material>("Thief_White", eng::Color(0.97f, 0.96f, 0.93f));
+  const auto sackColour = std::make_shared<eng::Material>("Thief_Sack", eng::Color(0.85f, 0.66f, 0.42f));
+  eng::Transform& model = eng::GameObject::Create("Model", &root.GetTransform()).GetTransform();
+  Piece(eng::PrimitiveType::Capsule, "Body", model, {0.f, 0.86f, 0.f}, {0.52f, 0.36f, 0.42f}, shirt);
+  Piece(eng::PrimitiveType::Sphere, "Head", model, {0.f, 1.42f, 0.f}, {0.52f, 0.52f, 0.52f}, skin);
+  Piece(eng::PrimitiveType::Sphere, "Beanie", model, {0.f, 1.58f, -0.02f}, {0.54f, 0.32f, 0.54f}, dark);
+  Piece(eng::PrimitiveType::Cylinder, "Mask", model, {0.f, 1.45f, 0.f}, {0.55f, 0.05f, 0.55f}, dark);
+  for (float side : {-1.f, 1.f}) {
+    Piece(eng::PrimitiveType::Sphere, side < 0 ? "EyeLeft" : "EyeRight", model, {0.1f * side, 1.45f, 0.265f},
+          {0.1f, 0.08f, 0.05f}, white);
+    Piece(eng::PrimitiveType::Sphere, side < 0 ? "PupilLeft" : "PupilRight", model, {0.1f * side, 1.45f, 0.285f},
+          {0.045f, 0.045f, 0.03f}, dark);
+  }
+  Piece(eng::PrimitiveType::Sphere, "Sack", model, {0.f, 0.95f, -0.32f}, {0.46f, 0.52f, 0.34f}, sackColour);
+  Piece(eng::PrimitiveType::Cylinder, "SackTie", model, {0.f, 1.2f, -0.3f}, {0.16f, 0.05f, 0.16f}, dark);
+  auto& pose = root.AddComponent<StealNpcPose>();
+  pose.model = model;
+  pose.leftArm = Limb("ArmLeft", model, {-0.3f, 1.08f, 0.f}, 0.5f, 0.15f, shirt);
+  pose.rightArm = Limb("ArmRight", model, {0.3f, 1.08f, 0.f}, 0.5f, 0.15f, shirt);
+  pose.leftLeg = Limb("LegLeft", model, {-0.13f, 0.56f, 0.f}, 0.56f, 0.19f, trousers);
+  pose.rightLeg = Limb("LegRight", model, {0.13f, 0.56f, 0.f}, 0.56f, 0.19f, trousers);
+  for (eng::Transform* arm : {&pose.leftArm.Get(), &pose.rightArm.Get()})
+    Piece(eng::PrimitiveType::Sphere, "Hand", *arm, {0.f, -0.52f, 0.f}, {0.16f, 0.16f, 0.16f}, skin);
 
   auto& anim = root.AddComponent<eng::Animator>();
   anim.AddState("Idle", eng::AnimationClip("Idle", 1.0, true));
@@ -158,6 +200,7 @@ StealPlayerNpc& StealPlayerNpc::Build(eng::Transform* parent) {
   auto& npc = root.AddComponent<StealPlayerNpc>();
   npc.animator = anim;
   npc.animEvent = relay;
+  pose.animator = anim;
   root.SetActive(true);
   return npc;
 }

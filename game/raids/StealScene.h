@@ -20,6 +20,8 @@ class StealScene {
   static constexpr float ROW_SPACING = 7.f;
   static constexpr float FIRST_ROW_Z = 4.f;
   static constexpr float REWARD_SPACING = 3.f;
+  // The shadow eases after the character fast enough to stay under it through a jump.
+  static constexpr float SHADOW_FOLLOW_SPEED = 25.f;
 
   static void Build(eng::Scene& scene);
 };

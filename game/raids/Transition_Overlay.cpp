@@ -12,8 +12,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/BotUserData.h"
 #include "game/core/EnumTable.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/raids/BotHelper.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
+#include "game/ui/FitText.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <fmt/format.h>
@@ -143,8 +146,36 @@ eng::GameObject& Transition_Overlay::Build(const std::string& key, E_GameMode ov
   eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent, false, false);
   root.SetActive(false);  // wakes up once its references are set
   PopupPrefabs::AddShowHide(root, PopupPrefabs::SHOW_SECONDS, PopupPrefabs::HIDE_SECONDS, "PlayVideo", "HideAnimDone");
-  eng::Image& avatar = PopupPrefabs::AddImage(root.GetTransform(), "ProfileImage", {0.f, 200.f}, {300.f, 300.f});
-  eng::Text& name = PopupPrefabs::AddText(root.GetTransform(), "NameText", {0.f, -50.f}, {700.f, 100.f});
+  // The raid's title over its emblem, then the target: avatar in its frame and nickname on a plate.
+  const bool attack = overlayMode == E_GameMode::AttackPlayer;
+  eng::Transform& t = root.GetTransform();
+  eng::Image& emblem = PopupPrefabs::AddImage(t, "Emblem", {0.f, 420.f}, {640.f, 480.f});
+  ArtKeys::Dress(emblem, attack ? "Raid_Intro_Attack" : "Raid_Intro_Steal");
+  emblem.SetRaycastTarget(false);
+  eng::Image& titlePlate = PopupPrefabs::AddImage(t, "TitlePlate", {0.f, 700.f}, {620.f, 150.f});
+  titlePlate.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 0.82f));
+  ArtKeys::Dress(titlePlate, "Raid_Toast");
+  titlePlate.SetRaycastTarget(false);
+  eng::Text& title = PopupPrefabs::AddText(titlePlate.GetTransform(), "Title", {0.f, 0.f}, {560.f, 120.f});
+  title.SetFontSize(96);
+  title.SetColor(eng::Color::White());
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
+  title.SetText(attack ? ScriptLocalization::Popup::Popup_Attack_Title() : ScriptLocalization::Popup::Popup_Steal_Title());
+  FitText::Add(title);
+  eng::Image& avatar = PopupPrefabs::AddImage(t, "ProfileImage", {0.f, 0.f}, {300.f, 300.f});
+  eng::Image& frame = PopupPrefabs::AddImage(t, "AvatarFrame", {0.f, 0.f}, {330.f, 330.f});
+  ArtKeys::Dress(frame, "Raid_AvatarFrame");
+  frame.SetRaycastTarget(false);
+  eng::Image& plate = PopupPrefabs::AddImage(t, "NamePlate", {0.f, -250.f}, {720.f, 140.f});
+  plate.SetColor(eng::Color(0.18f, 0.29f, 0.54f, 1.f));
+  ArtKeys::Dress(plate, "Raid_Header");
+  plate.SetRaycastTarget(false);
+  eng::Text& name = PopupPrefabs::AddText(t, "NameText", {0.f, -250.f}, {640.f, 110.f});
+  name.SetFontSize(64);
+  name.SetColor(eng::Color::White());
+  name.SetAlignment(eng::TextAnchor::MiddleCenter);
+  name.SetRichTextEnabled(false);  // a nickname is shown as typed
+  FitText::Add(name);
   eng::RectTransform& view = eng::RectTransform::Create("VideoView", &root.GetTransform());
   view.SetSizeDelta({720.f, 405.f});
   auto& player = view.GetGameObject().AddComponent<eng::VideoPlayer>();

@@ -17,7 +17,9 @@
 #include "game/raids/BotHelper.h"
 #include "game/tutorial/OnboardingSequence.h"
 #include "game/tutorial/Tutorial.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
+#include "game/ui/FitText.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <fmt/format.h>
@@ -223,40 +225,64 @@ UI_StealPlayer& UI_StealPlayer::Build(eng::Transform& parent) {
   eng::GameObject& go = root.GetGameObject();
   go.SetActive(false);  // wakes up once its references are set
 
-  eng::Image& card = PopupPrefabs::AddImage(root, "TargetCard", {0.f, 780.f}, {900.f, 220.f});
-  card.SetColor(eng::Color(0.1f, 0.12f, 0.2f, 0.75f));
-  eng::Image& avatar = PopupPrefabs::AddImage(root, "ProfileImage", {-330.f, 780.f}, {180.f, 180.f});
-  eng::Text& name = PopupPrefabs::AddText(root, "NameText", {80.f, 830.f}, {560.f, 80.f});
-  eng::Text& coins = PopupPrefabs::AddText(root, "CurrentStoleCoinText", {80.f, 740.f}, {560.f, 80.f});
-  coins.SetText("0");
+  // The target's panel: avatar in its frame, nickname, and the coins stolen so far by a coin.
+  eng::Image& card = PopupPrefabs::AddImage(root, "TargetCard", {0.f, 770.f}, {940.f, 230.f});
+  card.SetColor(eng::Color(0.18f, 0.29f, 0.54f, 1.f));
+  ArtKeys::Dress(card, "Raid_Header");
+  eng::Image& avatar = PopupPrefabs::AddImage(root, "ProfileImage", {-340.f, 770.f}, {170.f, 170.f});
+  eng::Image& frame = PopupPrefabs::AddImage(root, "AvatarFrame", {-340.f, 770.f}, {186.f, 186.f});
+  ArtKeys::Dress(frame, "Raid_AvatarFrame");
+  eng::Text& name = PopupPrefabs::AddText(root, "NameText", {95.f, 815.f}, {590.f, 80.f});
+  name.SetFontSize(56);
+  name.SetAlignment(eng::TextAnchor::MiddleLeft);
+  name.SetRichTextEnabled(false);  // a nickname is shown as typed
   name.SetColor(eng::Color::White());
-  coins.SetColor(eng::Color(1.f, 0.85f, 0.3f, 1.f));
+  FitText::Add(name);
+  eng::Image& coinIcon = PopupPrefabs::AddImage(root, "CoinIcon", {-160.f, 722.f}, {66.f, 66.f});
+  coinIcon.SetSpriteKey("item_Coin_A");
+  eng::Text& coins = PopupPrefabs::AddText(root, "CurrentStoleCoinText", {135.f, 722.f}, {520.f, 80.f});
+  coins.SetFontSize(56);
+  coins.SetAlignment(eng::TextAnchor::MiddleLeft);
+  coins.SetText("0");
+  coins.SetColor(eng::Color(0.96f, 0.76f, 0.24f, 1.f));
 
+  // The progress bar with a box at each step (the last one the big box) and its check mark.
+  constexpr float kBarWidth = 760.f, kBarY = 580.f;
   eng::RectTransform& barRect = eng::RectTransform::Create("CurrentStoleProgress", &root);
-  barRect.SetAnchoredPosition({0.f, 600.f});
-  barRect.SetSizeDelta({800.f, 40.f});
-  barRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.35f, 0.35f, 0.45f, 0.9f));
+  barRect.SetAnchoredPosition({0.f, kBarY});
+  barRect.SetSizeDelta({kBarWidth, 44.f});
+  eng::Image& track = barRect.GetGameObject().AddComponent<eng::Image>();
+  track.SetColor(eng::Color(0.15f, 0.2f, 0.35f, 0.95f));
+  ArtKeys::Dress(track, "Raid_Bar_Track");
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &barRect);
   fill.Stretch();
-  fill.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(1.f, 0.8f, 0.2f, 1.f));
+  eng::Image& fillImage = fill.GetGameObject().AddComponent<eng::Image>();
+  fillImage.SetColor(eng::Color(1.f, 0.8f, 0.2f, 1.f));
+  ArtKeys::Dress(fillImage, "Raid_Bar_Fill");
   auto& bar = barRect.GetGameObject().AddComponent<eng::Slider>();
   bar.SetFillRect(&fill);
   bar.SetInteractable(false);
 
   auto& hud = go.AddComponent<UI_StealPlayer>();
   for (int i = 0; i < MAX_STEP; ++i) {
-    const float x = -300.f + 200.f * static_cast<float>(i);
-    eng::Image& box = PopupPrefabs::AddImage(root, fmt::format("BoxIcon_{0}", i), {x + 100.f, 530.f}, {90.f, 70.f});
-    box.SetColor(i == MAX_STEP - 1 ? eng::Color(1.f, 0.75f, 0.1f, 1.f) : eng::Color(0.7f, 0.42f, 0.18f, 1.f));
+    const float x = kBarWidth * (static_cast<float>(i + 1) / MAX_STEP - 0.5f) - (i == MAX_STEP - 1 ? 30.f : 0.f);
+    const bool big = i == MAX_STEP - 1;
+    eng::Image& box =
+        PopupPrefabs::AddImage(root, fmt::format("BoxIcon_{0}", i), {x, kBarY + 8.f}, big ? eng::Vector2(120.f, 100.f)
+                                                                                        : eng::Vector2(96.f, 80.f));
+    box.SetColor(big ? eng::Color(1.f, 0.75f, 0.1f, 1.f) : eng::Color(0.7f, 0.42f, 0.18f, 1.f));
+    ArtKeys::Dress(box, big ? "Raid_Steal_BigBoxIcon" : "Raid_Steal_BoxIcon");
     eng::Image& check =
-        PopupPrefabs::AddImage(box.GetTransform(), fmt::format("CheckIcon_{0}", i), {0.f, 0.f}, {50.f, 50.f});
+        PopupPrefabs::AddImage(box.GetTransform(), fmt::format("CheckIcon_{0}", i), {30.f, -26.f}, {52.f, 52.f});
     check.SetColor(eng::Color(0.3f, 0.9f, 0.35f, 1.f));
+    ArtKeys::Dress(check, "Raid_Steal_Check");
     check.GetGameObject().SetActive(false);
     hud.boxIconList.emplace_back(&box.GetGameObject());
     hud.checkIconList.emplace_back(&check.GetGameObject());
   }
-  eng::Image& confetti = PopupPrefabs::AddImage(root, "Confetti", {0.f, 300.f}, {900.f, 300.f});
+  eng::Image& confetti = PopupPrefabs::AddImage(root, "Confetti", {0.f, 300.f}, {1000.f, 500.f});
   confetti.SetColor(eng::Color(1.f, 0.5f, 0.8f, 0.35f));
+  ArtKeys::Dress(confetti, "Raid_Confetti");
   confetti.GetGameObject().SetActive(false);
   hud.confettis.emplace_back(&confetti.GetGameObject());
   // The HUD only shows: it never takes a tap meant for a popup over it.

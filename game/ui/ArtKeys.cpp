@@ -63,6 +63,38 @@ std::vector<ArtKeys::Entry> BuildTable() {
   // The treasure hunter's hidden pictures: three per size class, 45 pixels a board cell.
   for (const auto& [w, h] : std::initializer_list<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}})
     for (int k = 0; k < 3; ++k) add("MiniGames", fmt::format("TH_Object_{0}x{1}_{2}", w, h, k), 45 * w, 45 * h);
+  // The raids: the scenes' HUD pieces, the intro overlays' emblems, the result pictures, the history's
+  // icons and badge (sliced where a border is given), and the mesh textures of both scenes (RaidArt:
+  // named after the material).
+  add("Raids", "Raid_Header", 192, 128, 48);
+  add("Raids", "Raid_AvatarFrame", 180, 180);
+  add("Raids", "Raid_Toast", 192, 80, 36);
+  add("Raids", "Raid_HistoryRow", 128, 96, 40);
+  add("Raids", "Raid_Bar_Track", 96, 40, 18);
+  add("Raids", "Raid_Bar_Fill", 96, 40, 18);
+  for (const char* kind : {"Attack", "Steal"}) {
+    add("Raids", fmt::format("Raid_Intro_{0}", kind), 480, 360);
+    for (const char* end : {"Success", "Fail"}) add("Raids", fmt::format("Raid_Result_{0}_{1}", kind, end), 360, 260);
+  }
+  add("Raids", "Raid_Badge_New", 64, 64);
+  for (const char* kind : {"Attack", "Steal", "Shield"}) add("Raids", fmt::format("Raid_Icon_{0}", kind), 96, 96);
+  add("Raids", "Raid_Steal_BoxIcon", 96, 80);
+  add("Raids", "Raid_Steal_BigBoxIcon", 96, 80);
+  add("Raids", "Raid_Steal_Check", 64, 64);
+  add("Raids", "Raid_Confetti", 512, 256);
+  add("Raids", "Raid_Steal_Arrow", 128, 128);
+  add("Raids", "Raid_Attack_Ground", 1024, 1024);
+  for (const char* key : {"Raid_Block_Side", "Raid_Concrete_Side", "Raid_Hammer_Head"}) add("Raids", key, 256, 128);
+  for (const char* key : {"Raid_Block_Top", "Raid_Concrete_Top", "Raid_Shield", "Raid_Aim", "Raid_Steal_Floor",
+                          "Raid_Steal_RewardFloor"})
+    add("Raids", key, 256, 256);
+  add("Raids", "Raid_Hammer_Handle", 64, 256);
+  add("Raids", "Raid_Steal_FloorSide", 256, 48);
+  add("Raids", "Raid_BigBox_Body", 240, 160);
+  add("Raids", "Raid_BigBox_Lid", 250, 50);
+  add("Raids", "Raid_Steal_Background", 1024, 512);
+  add("Raids", "Raid_Coin", 128, 128);
+  add("Raids", "Raid_Npc_Shirt", 128, 128);
   // The testers' cheat menu.
   add("Other", "cheat_popup_arrow", 64, 64);
   return t;

@@ -286,6 +286,24 @@ class AskedFontFile final : public eng::IFontFile {
   mutable std::u32string asked;
 };
 
+TEST_F(AttackRaid, EveryPictureTheSceneAsksForIsDrawnAndLongNamesFitTheirBlock) {
+  AttackPlayerManager& m = Enter();
+  EXPECT_EQ(raids_test::UndrawnRaidArt(), std::vector<std::string>{});
+  ConcreteUserProfile& label = *m.concreteUserProfile.TryGet();
+  ASSERT_GT(label.nameWidth, 0.f);
+  const float size = label.userName->FontSize();
+  for (const char* name : {"Ann", "CinderWizard73", "AVeryLongNicknameIndeedForOneBlock"}) {
+    label.SetTextWithFallback(name);
+    EXPECT_LE(label.userName->PreferredSize().x, label.nameWidth) << name;
+    EXPECT_GE(label.userName->FontSize(), size * ConcreteUserProfile::NAME_MIN_SCALE - 1e-4f) << name;
+  }
+  label.SetTextWithFallback("Ann");
+  EXPECT_EQ(label.userName->GetText(), "Ann");
+  EXPECT_EQ(label.userName->FontSize(), size);
+  label.SetTextWithFallback("AVeryLongNicknameIndeedForOneBlock");
+  EXPECT_EQ(label.userName->GetText().substr(label.userName->GetText().size() - 3), "\xE2\x80\xA6");
+}
+
 TEST_F(AttackRaid, LabelsAddTheGlyphsANameLacksAndUnknownBotsShowThePlayer) {
   auto file = std::make_shared<AskedFontFile>();
   eng::FontAssets::Get().SetFontFile(file);

@@ -6,12 +6,18 @@
 #include "engine/core/Random.h"
 #include "game/core/E_TutorialStep.h"
 #include "game/core/UserData.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "game/raids/BotHelper.h"
+#include "game/ui/ArtKeys.h"
 #include "sdk/notifications/FakeLocalNotifications.h"
 #include "sdk/notifications/Notifications.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,6 +41,27 @@ struct BotHelperTestAccess {
 };
 
 namespace raids_test {
+
+// The pictures the loaded scene's meshes and world sprites ask for that `gamedata missing-art`
+// would not vouch for: a "Raid_" or "Stage_" material or sprite name (the names that have drawn art)
+// missing from the art table or without its file. A material dressed from a file the table does
+// not know would draw plain white.
+inline std::vector<std::string> UndrawnRaidArt() {
+  std::map<std::string, std::string> table;
+  for (const ArtKeys::Entry& e : ArtKeys::OutsideAtlases()) table[e.key] = e.group;
+  const std::filesystem::path art = std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content" / "Art";
+  std::set<std::string> out;
+  auto check = [&](const std::string& key) {
+    if (key.rfind("Raid_", 0) != 0 && key.rfind("Stage_", 0) != 0) return;
+    const auto it = table.find(key);
+    if (it == table.end() || !std::filesystem::is_regular_file(art / it->second / (key + ".svg"))) out.insert(key);
+  };
+  for (eng::MeshRenderer* r : eng::GameObject::FindObjectsOfType<eng::MeshRenderer>(true))
+    if (const eng::MaterialPtr& m = r->SharedMaterial()) check(m->Texture().empty() ? m->Name() : m->Texture());
+  for (eng::SpriteRenderer* r : eng::GameObject::FindObjectsOfType<eng::SpriteRenderer>(true))
+    if (r->GetSprite()) check(r->GetSprite()->name);
+  return {out.begin(), out.end()};
+}
 
 class RaidsTest : public player_test::PlayerDataTest {
  protected:

@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "game/raids/CoinCollectEffect.h"
+#include "game/raids/StealNpcPose.h"
 #include "game/raids/StealPlayerBox.h"
 #include "game/raids/StealPlayerFloor.h"
 #include "game/raids/StealPlayerNpc.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,29 @@ TEST_F(StealNpcTest, TheFallDropsFiftyUnitsOverFiveSecondsWithASway) {
   Advance(2.6);
   EXPECT_FALSE(npc->IsJumping());
   ExpectNear(npc->GetTransform().Position(), {1, -50, 4});
+}
+
+TEST_F(StealNpcTest, EveryStateHasItsOwnPoseAndTheCharactersTransformStaysTheJumps) {
+  using Pose = StealNpcPose::Pose;
+  const auto key = [](const Pose& p) {
+    return std::vector<float>{p.armSwing, p.armForward, p.legForward, p.legTuck, p.lift};
+  };
+  const struct {
+    const char* state;
+    float time;
+  } moments[] = {{"Idle", 0.f}, {"Jump", 0.3f}, {"Jump", 0.8f}, {"Get", 0.2f}, {"Win", 0.25f}, {"Fail", 0.1f}};
+  std::set<std::vector<float>> seen;
+  for (const auto& m : moments) EXPECT_TRUE(seen.insert(key(StealNpcPose::PoseOf(m.state, m.time))).second) << m.state;
+  EXPECT_LT(StealNpcPose::PoseOf("Jump", 0.3f).lift, 0.f) << "crouches for the take-off";
+  EXPECT_GT(StealNpcPose::PoseOf("Jump", 0.8f).armSwing, 90.f) << "arms up in the air";
+  EXPECT_GT(StealNpcPose::PoseOf("Win", 0.25f).lift, 0.f) << "hops";
+
+  // The poses move the model, never the character's own transform.
+  npc->GetTransform().SetPosition({0, 0, 0});
+  npc->PlayWinAnimation();
+  Advance(0.25);
+  ExpectNear(npc->GetTransform().Position(), {0, 0, 0});
+  EXPECT_GT(npc->GetTransform().Find("Model")->LocalPosition().y, 0.f);
 }
 
 TEST_F(StealPieces, TheFollowerKeepsItsHeightAndEasesOrJumps) {

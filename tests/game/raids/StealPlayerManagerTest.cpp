@@ -213,6 +213,11 @@ class StealRaid : public RaidsTest {
   testing_support::LogCapture log;
 };
 
+TEST_F(StealRaid, EveryPictureTheSceneAsksForIsDrawn) {
+  Enter();
+  EXPECT_EQ(raids_test::UndrawnRaidArt(), std::vector<std::string>{});
+}
+
 TEST_F(StealRaid, TheOnboardingsFirstStealWinsEveryRowEvenOnFloorsRolledWrong) {
   Enter();
   EXPECT_TRUE(log.Contains("[UI_StealPlayer] Final bot set: "));
