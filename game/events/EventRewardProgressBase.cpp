@@ -12,6 +12,7 @@
 #include "game/core/EnumTable.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/RewardData.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/ProgressAnimator.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/Item_Article.h"
@@ -305,17 +306,20 @@ eng::Slider& EventRewardProgressBase::BuildSlider(eng::Transform& parent, const 
   auto& slider = sliderRect.GetGameObject().AddComponent<eng::Slider>();
   slider.SetFillRect(&fill);
   slider.SetInteractable(false);
+  EventWidgets::DressBar(slider);
   return slider;
 }
 
 void EventRewardProgressBase::BuildWidgets(EventRewardProgressBase& bar, eng::Transform& parent) {
-  eng::Slider& slider = BuildSlider(parent, SLIDER_NAME, {0.f, 0.f}, {140.f, 24.f});
-  eng::Text& count = PopupPrefabs::AddText(parent, COUNT_TEXT_NAME, {0.f, 0.f}, {140.f, 30.f});
+  // One row: the currency, the bar with its count on it, the next reward's icon at its end.
+  eng::Slider& slider = BuildSlider(parent, SLIDER_NAME, {-4.f, 0.f}, {96.f, 24.f});
+  eng::Text& count = PopupPrefabs::AddText(parent, COUNT_TEXT_NAME, {-4.f, 0.f}, {92.f, 24.f});
   count.SetAlignment(eng::TextAnchor::MiddleCenter);
-  Item_Article& reward = Item_Article::Build(parent, REWARD_ICON_NAME, {85.f, 0.f});
-  // The article is laid out at a popup's size; at the bar's end it shows at the bar's height.
-  reward.GetTransform().SetLocalScale(eng::Vector3(0.25f, 0.25f, 1.f));
-  eng::Image& coin = PopupPrefabs::AddImage(parent, COIN_ICON_NAME, {-85.f, 0.f}, {40.f, 40.f});
+  count.SetFontSize(17.f);
+  count.SetWordWrap(false);
+  Item_Article& reward = EventWidgets::AddArticle(parent, REWARD_ICON_NAME, {64.f, 0.f}, 32.f, 0.f);
+  eng::Image& coin = PopupPrefabs::AddImage(parent, COIN_ICON_NAME, {-68.f, 0.f}, {30.f, 30.f});
+  coin.SetPreserveAspect(true);
   bar.progressSlider = &slider;
   bar.countText = &count;
   bar.rewardIcon = &reward;

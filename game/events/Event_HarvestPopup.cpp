@@ -17,6 +17,7 @@
 #include "game/data/RewardData.h"
 #include "game/events/EventHelper.h"
 #include "game/events/EventRewardProgressBase.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/Event_HarvestUtils.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/Item_Article.h"
@@ -87,14 +88,26 @@ void Event_HarvestPopup::UpdateLeftTime(const GameData::EventData& eventData) {
 
 eng::GameObject& Event_HarvestPopup::Build(const std::string& eventKey, eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject("Popup_" + eventKey, parent, true);
-  eng::Transform& panel = PopupPrefabs::AddPanel(root, {760.f, 900.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 370.f}, {660.f, 90.f}).SetText(eventKey);
-  eng::Image& coin = PopupPrefabs::AddImage(panel, "CoinIcon", {-250.f, 200.f}, {100.f, 100.f});
-  eng::Text& count = PopupPrefabs::AddText(panel, "CoinCountText", {60.f, 200.f}, {420.f, 80.f});
-  eng::Slider& slider = EventRewardProgressBase::BuildSlider(panel, "CoinProgress", {0.f, 90.f}, {560.f, 40.f});
-  Item_Article& next = Item_Article::Build(panel, "Reward", {0.f, -60.f});
-  eng::Text& time = PopupPrefabs::AddText(panel, "LeftTimeText", {0.f, -220.f}, {500.f, 70.f});
-  time.SetAlignment(eng::TextAnchor::MiddleCenter);
+  eng::Transform& panel = PopupPrefabs::AddPanel(root, {760.f, 1000.f});
+  // The event's name and badge, the currency with the bar to the next reward, that reward, and the
+  // time left.
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 420.f}, {560.f, 80.f});
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
+  title.SetFontSize(48.f);
+  title.SetWordWrap(false);
+  title.SetText(EventWidgets::EventName(eventKey));
+  eng::Image& badge = PopupPrefabs::AddImage(panel, "EventImage", {0.f, 240.f}, {230.f, 230.f});
+  badge.SetRaycastTarget(false);
+  EventWidgets::DressBadge(badge, eventKey);
+  eng::Image& coin = PopupPrefabs::AddImage(panel, "CoinIcon", {-280.f, 60.f}, {80.f, 80.f});
+  coin.SetPreserveAspect(true);
+  eng::Slider& slider = EventRewardProgressBase::BuildSlider(panel, "CoinProgress", {30.f, 60.f}, {500.f, 48.f});
+  eng::Text& count = PopupPrefabs::AddText(panel, "CoinCountText", {30.f, 60.f}, {480.f, 48.f});
+  count.SetAlignment(eng::TextAnchor::MiddleCenter);
+  count.SetFontSize(32.f);
+  count.SetWordWrap(false);
+  Item_Article& next = EventWidgets::AddArticle(panel, "Reward", {0.f, -120.f}, 150.f, 40.f);
+  eng::Text& time = EventWidgets::AddTag(panel, "LeftTimeText", {0.f, -340.f}, {360.f, 70.f}, 36.f);
   PopupPrefabs::AddCloseButton(panel);
   auto& popup = root.AddComponent<Event_HarvestPopup>();
   popup.coinIcon = &coin;

@@ -35,17 +35,24 @@ void Event_RankInfoPopup::Start() {
 eng::GameObject& Event_RankInfoPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(Event_RankPopup::INFO_KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {800.f, 900.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 370.f}, {700.f, 90.f})
-      .SetText(ScriptLocalization::Event::Popup_Event_Club_Info_Title());
-  PopupPrefabs::AddText(panel, "Desc", {0.f, 270.f}, {700.f, 90.f})
-      .SetText(ScriptLocalization::Event::Popup_Event_Club_Desc());
+  auto centred = [&panel](const std::string& name, eng::Vector2 pos, eng::Vector2 size, float fontSize) -> eng::Text& {
+    eng::Text& text = PopupPrefabs::AddText(panel, name, pos, size);
+    text.SetAlignment(eng::TextAnchor::MiddleCenter);
+    text.SetFontSize(fontSize);
+    return text;
+  };
+  centred("Title", {0.f, 350.f}, {600.f, 90.f}, 48.f).SetText(ScriptLocalization::Event::Popup_Event_Club_Info_Title());
+  centred("Desc", {0.f, 235.f}, {700.f, 120.f}, 32.f).SetText(ScriptLocalization::Event::Popup_Event_Club_Desc());
+  // The points of a raid: an attack's two outcomes, then a steal's three.
+  centred("AttackHeading", {0.f, 115.f}, {600.f, 60.f}, 36.f).SetText(ScriptLocalization::Popup::Popup_Attack_Title());
   auto& popup = root.AddComponent<Event_RankInfoPopup>();
   for (int i = 0; i < 2; ++i)
-    popup.shutDownRewardTextList.emplace_back(&PopupPrefabs::AddText(
-        panel, "ShutDownText_" + std::to_string(i), {-200.f + 400.f * static_cast<float>(i), 120.f}, {360.f, 70.f}));
+    popup.shutDownRewardTextList.emplace_back(
+        &centred("ShutDownText_" + std::to_string(i), {-160.f + 320.f * static_cast<float>(i), 40.f}, {280.f, 70.f}, 40.f));
+  centred("StealHeading", {0.f, -90.f}, {600.f, 60.f}, 36.f).SetText(ScriptLocalization::Popup::Popup_Steal_Title());
   for (int i = 0; i < 3; ++i)
-    popup.stealRewardTextList.emplace_back(&PopupPrefabs::AddText(
-        panel, "StealText_" + std::to_string(i), {-250.f + 250.f * static_cast<float>(i), -60.f}, {240.f, 70.f}));
+    popup.stealRewardTextList.emplace_back(
+        &centred("StealText_" + std::to_string(i), {-230.f + 230.f * static_cast<float>(i), -165.f}, {210.f, 70.f}, 40.f));
   PopupPrefabs::AddCloseButton(panel);
   return root;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/RewardData.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/Event_RankUtils.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/E_AtlasType.h"
@@ -120,19 +121,31 @@ Event_RankItem& Event_RankItem::Build(eng::Transform& parent, const std::string&
     row.rankBgList.emplace_back(&bg.GetGameObject());
   }
   row.defaultRankBg = &plain.GetGameObject();
-  row.rankText = &PopupPrefabs::AddText(root, "RankText", {-310.f, 0.f}, {70.f, 80.f});
-  row.profileImage = &PopupPrefabs::AddImage(root, "Avatar", {-230.f, 0.f}, {90.f, 90.f});
-  row.nameText = &PopupPrefabs::AddText(root, "NameText", {-60.f, 20.f}, {240.f, 60.f});
-  row.eventItemIcon = &PopupPrefabs::AddImage(root, "ItemIcon", {-150.f, -30.f}, {40.f, 40.f});
-  row.currentCoinText = &PopupPrefabs::AddText(root, "ScoreText", {-40.f, -30.f}, {180.f, 50.f});
+  // Rank, avatar, the name over the score, and the rewards of that rank in a row of their own.
+  eng::Text& rank = PopupPrefabs::AddText(root, "RankText", {-315.f, 0.f}, {64.f, 80.f});
+  rank.SetAlignment(eng::TextAnchor::MiddleCenter);
+  rank.SetFontSize(38.f);
+  rank.SetWordWrap(false);
+  row.rankText = &rank;
+  row.profileImage = &PopupPrefabs::AddImage(root, "Avatar", {-238.f, 0.f}, {88.f, 88.f});
+  eng::Text& nickname = PopupPrefabs::AddText(root, "NameText", {-62.f, 24.f}, {250.f, 44.f});
+  nickname.SetAlignment(eng::TextAnchor::MiddleLeft);
+  nickname.SetFontSize(27.f);
+  nickname.SetWordWrap(false);
+  row.nameText = &nickname;
+  eng::Image& item = PopupPrefabs::AddImage(root, "ItemIcon", {-170.f, -26.f}, {34.f, 34.f});
+  item.SetPreserveAspect(true);
+  row.eventItemIcon = &item;
+  eng::Text& score = PopupPrefabs::AddText(root, "ScoreText", {-45.f, -26.f}, {200.f, 40.f});
+  score.SetAlignment(eng::TextAnchor::MiddleLeft);
+  score.SetFontSize(27.f);
+  score.SetWordWrap(false);
+  row.currentCoinText = &score;
   eng::RectTransform& rewards = eng::RectTransform::Create("Rewards", &root);
   rewards.SetSizeDelta({300.f, 100.f});
   rewards.SetAnchoredPosition({200.f, 0.f});
-  for (int i = 0; i < 4; ++i) {
-    Item_Article& widget =
-        Item_Article::Build(rewards, "Reward_" + std::to_string(i), {-105.f + 70.f * static_cast<float>(i), 0.f});
-    widget.GetTransform().SetLocalScale({0.55f, 0.55f, 1.f});
-    row.rewardList.emplace_back(&widget);
-  }
+  for (int i = 0; i < 4; ++i)
+    row.rewardList.emplace_back(&EventWidgets::AddArticle(rewards, "Reward_" + std::to_string(i),
+                                                          {-111.f + 74.f * static_cast<float>(i), 0.f}, 50.f, 20.f));
   return row;
 }

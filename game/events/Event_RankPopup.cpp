@@ -22,9 +22,11 @@
 #include "game/data/RewardData.h"
 #include "game/events/EventHelper.h"
 #include "game/events/EventRewardProgressBase.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/Event_RankItem.h"
 #include "game/events/Event_RankUtils.h"
 #include "game/events/UI_PrestigeRoom.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/Item_Article.h"
@@ -170,16 +172,24 @@ void Event_RankPopup::OnClickGetReward() {
 eng::GameObject& Event_RankPopup::Build(const std::string& key, bool isPrevious, eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent, !isPrevious);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {900.f, 1700.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 780.f}, {700.f, 90.f})
-      .SetText(isPrevious ? ScriptLocalization::Event::Popup_Event_Club_End_Desc()
-                          : ScriptLocalization::Event::Popup_Event_Club_Btn());
-  eng::Text& time = PopupPrefabs::AddText(panel, "LeftTimeText", {0.f, 700.f}, {500.f, 60.f});
-  eng::Image& coin = PopupPrefabs::AddImage(panel, "CoinIcon", {-330.f, 610.f}, {80.f, 80.f});
-  eng::Slider& slider = EventRewardProgressBase::BuildSlider(panel, "CoinProgress", {-40.f, 610.f}, {440.f, 36.f});
-  eng::Text& count = PopupPrefabs::AddText(panel, "CoinCountText", {-40.f, 560.f}, {440.f, 50.f});
-  Item_Article& next = Item_Article::Build(panel, "Reward", {300.f, 600.f});
-  eng::Button& info = PopupPrefabs::AddButton(panel, "InfoButton", {-395.f, 780.f}, {80.f, 80.f});
-  PopupPrefabs::AddText(info.GetTransform(), "Label", {0.f, 0.f}, {80.f, 80.f}).SetText("?");
+  // The head: the title with the help beside it, the time to the cycle's reset, then the cycle
+  // item's bar with its count on it and the next reward at its end.
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 770.f}, {600.f, 90.f});
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
+  title.SetFontSize(isPrevious ? 36.f : 52.f);
+  title.SetText(isPrevious ? ScriptLocalization::Event::Popup_Event_Club_End_Desc()
+                           : ScriptLocalization::Event::Popup_Event_Club_Btn());
+  eng::Text& time = EventWidgets::AddTag(panel, "LeftTimeText", {0.f, 685.f}, {300.f, 56.f}, 32.f);
+  eng::Image& coin = PopupPrefabs::AddImage(panel, "CoinIcon", {-340.f, 590.f}, {80.f, 80.f});
+  coin.SetPreserveAspect(true);
+  eng::Slider& slider = EventRewardProgressBase::BuildSlider(panel, "CoinProgress", {-50.f, 590.f}, {460.f, 44.f});
+  eng::Text& count = PopupPrefabs::AddText(panel, "CoinCountText", {-50.f, 590.f}, {440.f, 44.f});
+  count.SetAlignment(eng::TextAnchor::MiddleCenter);
+  count.SetFontSize(28.f);
+  count.SetWordWrap(false);
+  Item_Article& next = EventWidgets::AddArticle(panel, "Reward", {300.f, 600.f}, 90.f, 30.f);
+  eng::Button& info = PopupPrefabs::AddButton(panel, "InfoButton", {-380.f, 770.f}, {90.f, 90.f});
+  if (auto* image = info.GetGameObject().GetComponent<eng::Image>()) ArtKeys::Dress(*image, ArtKeys::EVENT_INFO);
   info.onClick.AddListener([] {
     if (PopupManager* popups = PopupManager::Instance()) popups->Add(INFO_KEY, E_PopupType::Default).Forget();
   });
@@ -204,16 +214,25 @@ eng::GameObject& Event_RankPopup::Build(const std::string& key, bool isPrevious,
   const float entryX = isPrevious ? -200.f : 0.f;
   const float entryWidth = isPrevious ? 380.f : 600.f;
   eng::Button& room = PopupPrefabs::AddButton(panel, "RoomButton", {entryX, -760.f}, {entryWidth, 110.f});
-  PopupPrefabs::AddText(room.GetTransform(), "Label", {0.f, 0.f}, {entryWidth, 100.f})
-      .SetText(ScriptLocalization::Event::Popup_Event_Club_Btn());
+  eng::Text& roomLabel = PopupPrefabs::AddText(room.GetTransform(), "Label", {0.f, 0.f}, {entryWidth - 30.f, 100.f});
+  roomLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
+  roomLabel.SetFontSize(40.f);
+  roomLabel.SetText(ScriptLocalization::Event::Popup_Event_Club_Btn());
   eng::Image& bubble = PopupPrefabs::AddImage(panel, "RankEnterInfo", {entryX, -760.f}, {entryWidth, 100.f});
   bubble.SetColor(eng::Color(0.2f, 0.2f, 0.25f, 0.9f));
-  eng::Text& bubbleText = PopupPrefabs::AddText(bubble.GetTransform(), "Text", {0.f, 0.f}, {entryWidth - 20.f, 90.f});
+  ArtKeys::Dress(bubble, ArtKeys::EVENT_TAG);
+  eng::Text& bubbleText = PopupPrefabs::AddText(bubble.GetTransform(), "Text", {0.f, 0.f}, {entryWidth - 40.f, 90.f});
+  bubbleText.SetAlignment(eng::TextAnchor::MiddleCenter);
+  bubbleText.SetColor(eng::Color(1.f, 1.f, 1.f, 1.f));
+  bubbleText.SetFontSize(36.f);
 
   auto& popup = root.AddComponent<Event_RankPopup>();
   if (isPrevious) {
     eng::Button& claim = PopupPrefabs::AddButton(panel, "ClaimButton", {200.f, -760.f}, {360.f, 110.f});
-    PopupPrefabs::AddText(claim.GetTransform(), "Label", {0.f, 0.f}, {360.f, 90.f}).SetText("Claim");
+    eng::Text& claimLabel = PopupPrefabs::AddText(claim.GetTransform(), "Label", {0.f, 0.f}, {330.f, 90.f});
+    claimLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
+    claimLabel.SetFontSize(40.f);
+    claimLabel.SetText(ScriptLocalization::Common::Common_Get_Reward());
     eng::Ref<Event_RankPopup> ref(&popup);
     claim.onClick.AddListener([ref] {
       if (ref) ref->OnClickGetReward();

@@ -160,7 +160,7 @@ Event_RankRewardProgressHud& Event_RankRewardProgressHud::Build(eng::Transform& 
   root.SetAnchoredPosition({0.f, 520.f});
   root.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.15f, 0.12f, 0.3f, 0.85f));
   RankRewardProgress& bar = RankRewardProgress::Build(root, {0.f, 0.f});
-  bar.GetTransform().SetLocalScale({2.5f, 2.5f, 1.f});
+  bar.GetTransform().SetLocalScale({3.6f, 3.6f, 1.f});
   auto& tween = root.GetGameObject().AddComponent<eng::TweenAnimation>([](eng::GameObject& go) {
     go.GetTransform().SetLocalScale({0.f, 0.f, 1.f});
     return eng::Tweens::Scale(go.GetTransform(), eng::Vector3(1.f, 1.f, 1.f), static_cast<float>(HIDE_SECONDS))

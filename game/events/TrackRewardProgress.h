@@ -34,7 +34,7 @@ class TrackRewardProgress : public EventRewardProgressBase {
   template <class Bar>
   static Bar& BuildBar(eng::Transform& parent, const char* name, eng::Vector2 pos) {
     eng::RectTransform& root = eng::RectTransform::Create(name, &parent);
-    root.SetSizeDelta({220.f, 50.f});
+    root.SetSizeDelta({170.f, 40.f});
     root.SetAnchoredPosition(pos);
     auto& bar = root.GetGameObject().AddComponent<Bar>();
     BuildWidgets(bar, root);

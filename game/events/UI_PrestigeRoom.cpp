@@ -13,6 +13,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/AlphabeticNotationExtension.h"
 #include "game/core/ComponentExtensions.h"
@@ -21,8 +22,10 @@
 #include "game/core/TimeSystem.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/RewardData.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/Event_RankItem.h"
 #include "game/events/Event_RankUtils.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/SceneStackManager.h"
@@ -121,19 +124,35 @@ void UI_PrestigeRoom::BuildScene(eng::Scene&) {
   eng::RectTransform& bgRect = eng::RectTransform::Create("Background", &root);
   bgRect.Stretch();
   eng::Image& bg = bgRect.GetGameObject().AddComponent<eng::Image>();
+  bg.SetRaycastTarget(false);
   eng::Transform& t = root;
-  PopupPrefabs::AddText(t, "Title", {0.f, 760.f}, {900.f, 110.f})
+  // Over the grade's backdrop, from the top: the club's name, the medals, the time left; at the
+  // foot the next grade's cost over a panel with the first place's rewards, and the way out. The
+  // labels stand on tags so they read over every grade's sky.
+  EventWidgets::AddTag(t, "Title", {0.f, 790.f}, {620.f, 100.f}, 56.f)
       .SetText(ScriptLocalization::Event::Popup_Event_Club_Btn());
-  PopupPrefabs::AddImage(t, "MedalIcon", {-160.f, 600.f}, {100.f, 100.f}).SetSpriteKey("Item_Event_PrestigeClub_Medal");
-  eng::Text& medals = PopupPrefabs::AddText(t, "CoinCountText", {60.f, 600.f}, {300.f, 90.f});
-  eng::Text& time = PopupPrefabs::AddText(t, "LeftTimeText", {0.f, 480.f}, {600.f, 80.f});
-  eng::Text& next = PopupPrefabs::AddText(t, "NextDescText", {0.f, -380.f}, {900.f, 90.f});
+  eng::Image& badge = PopupPrefabs::AddImage(t, "Badge", {0.f, 560.f}, {300.f, 300.f});
+  badge.SetRaycastTarget(false);
+  EventWidgets::DressBadge(badge, BADGE_EVENT_KEY);
+  eng::Image& medal = PopupPrefabs::AddImage(t, "MedalIcon", {-110.f, 340.f}, {110.f, 110.f});
+  medal.SetSpriteKey("Item_Event_PrestigeClub_Medal");
+  medal.SetPreserveAspect(true);
+  medal.SetRaycastTarget(false);
+  eng::Text& medals = EventWidgets::AddTag(t, "CoinCountText", {70.f, 340.f}, {220.f, 80.f}, 48.f);
+  eng::Text& time = EventWidgets::AddTag(t, "LeftTimeText", {0.f, 220.f}, {340.f, 70.f}, 38.f);
+  eng::Text& next = EventWidgets::AddTag(t, "NextDescText", {0.f, -300.f}, {960.f, 80.f}, 34.f);
+  eng::Image& shelf = PopupPrefabs::AddImage(t, "RewardPanel", {0.f, -520.f}, {960.f, 320.f});
+  shelf.SetColor(eng::Color(0.96f, 0.93f, 0.86f, 1.f));
+  ArtKeys::Dress(shelf, ArtKeys::POPUP_PANEL);
   std::vector<eng::Ref<Item_Article>> rewards;
   for (int i = 0; i < 4; ++i)
-    rewards.emplace_back(
-        &Item_Article::Build(t, "Reward_" + std::to_string(i), {-330.f + 220.f * static_cast<float>(i), -560.f}));
-  eng::Button& exit = PopupPrefabs::AddButton(t, "ExitButton", {0.f, -780.f}, {360.f, 120.f});
-  PopupPrefabs::AddText(exit.GetTransform(), "Label", {0.f, 0.f}, {360.f, 100.f}).SetText("Exit");
+    rewards.emplace_back(&EventWidgets::AddArticle(shelf.GetTransform(), "Reward_" + std::to_string(i),
+                                                   {-330.f + 220.f * static_cast<float>(i), 0.f}, 150.f, 40.f));
+  eng::Button& exit = PopupPrefabs::AddButton(t, "ExitButton", {0.f, -790.f}, {360.f, 120.f});
+  eng::Text& exitLabel = PopupPrefabs::AddText(exit.GetTransform(), "Label", {0.f, 0.f}, {320.f, 100.f});
+  exitLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
+  exitLabel.SetFontSize(44.f);
+  exitLabel.SetText(ScriptLocalization::Common::Common_Tab_Exit());
 
   eng::AnimationClip idle("Idle", 0.1, true);
   eng::AnimationClip gradeUp(GRADE_UP_STATE, GRADE_UP_SECONDS);
@@ -152,7 +171,7 @@ void UI_PrestigeRoom::BuildScene(eng::Scene&) {
   room.leftTimeText = &time;
   room.nextDescText = &next;
   for (int g = 0; g < GRADE_BACKGROUNDS; ++g)
-    room.bgList.push_back(eng::Sprite::Placeholder("bg_prestige_room_" + std::to_string(g)));
+    room.bgList.push_back(eng::SpriteRegistry::Get().Get("bg_prestige_room_" + std::to_string(g)));
   room.bgImage = &bg;
   room.rewardList = std::move(rewards);
   room.animator = &anim;

@@ -28,6 +28,8 @@ class UI_PrestigeRoom : public eng::Component {
   static constexpr double GRADE_UP_DELAY_SECONDS = 1.5;
   static constexpr double GRADE_UP_SECONDS = 1.2;
   static constexpr int GRADE_BACKGROUNDS = 6;
+  // The room wears the badge of the shipped rank race.
+  static constexpr const char* BADGE_EVENT_KEY = "Event_PrestigeClub";
 
   eng::Ref<eng::Text> coinCountText;
   eng::Ref<eng::Text> leftTimeText;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/HarvestRewardProgress.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -17,8 +18,9 @@ void Event_HarvestHud::OnEventInitialized(EventRecord&, E_ItemType) {
 
 Event_HarvestHud& Event_HarvestHud::Attach(eng::GameObject& buttonObject) {
   eng::Transform& t = buttonObject.GetTransform();
-  HarvestRewardProgress& bar = HarvestRewardProgress::Build(t, {0.f, -50.f});
-  eng::Text& time = PopupPrefabs::AddText(t, LEFT_TIME_TEXT_NAME, {0.f, 55.f}, {150.f, 36.f});
+  // Under the badge: the time left on its tag, then the reward bar.
+  eng::Text& time = EventWidgets::AddTag(t, LEFT_TIME_TEXT_NAME, {0.f, TIME_TAG_Y}, TIME_TAG_SIZE, TAG_FONT_SIZE);
+  HarvestRewardProgress& bar = HarvestRewardProgress::Build(t, {0.f, COUNTER_Y});
   const bool wasActive = buttonObject.ActiveSelf();
   buttonObject.SetActive(false);
   auto& hud = buttonObject.AddComponent<Event_HarvestHud>();

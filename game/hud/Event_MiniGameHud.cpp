@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AlphabeticNotationExtension.h"
 #include "game/core/UserDataSystem.h"
+#include "game/events/EventWidgets.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -34,9 +35,12 @@ void Event_MiniGameHud::OnEventInitialized(EventRecord&, E_ItemType itemType) {
 
 Event_MiniGameHud& Event_MiniGameHud::Attach(eng::GameObject& buttonObject) {
   eng::Transform& t = buttonObject.GetTransform();
-  eng::Image& icon = PopupPrefabs::AddImage(t, COIN_ICON_NAME, {-40.f, 50.f}, {44.f, 44.f});
-  eng::Text& count = PopupPrefabs::AddText(t, COIN_COUNT_TEXT_NAME, {25.f, 50.f}, {90.f, 40.f});
-  eng::Text& time = PopupPrefabs::AddText(t, LEFT_TIME_TEXT_NAME, {0.f, -50.f}, {150.f, 36.f});
+  // Under the badge: the time left on its tag, then the currency with its count.
+  eng::Text& time = EventWidgets::AddTag(t, LEFT_TIME_TEXT_NAME, {0.f, TIME_TAG_Y}, TIME_TAG_SIZE, TAG_FONT_SIZE);
+  eng::Image& icon = PopupPrefabs::AddImage(t, COIN_ICON_NAME, {-48.f, COUNTER_Y}, {36.f, 36.f});
+  icon.SetPreserveAspect(true);
+  icon.SetRaycastTarget(false);
+  eng::Text& count = EventWidgets::AddTag(t, COIN_COUNT_TEXT_NAME, {14.f, COUNTER_Y}, {92.f, 32.f}, TAG_FONT_SIZE);
   // The fields are set before the component wakes (it binds the button's click then).
   const bool wasActive = buttonObject.ActiveSelf();
   buttonObject.SetActive(false);

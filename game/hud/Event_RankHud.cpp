@@ -13,6 +13,7 @@
 #include "game/core/UserDataSystem.h"
 #include "game/data/EventData.h"
 #include "game/events/EventHelper.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/Event_RankUtils.h"
 #include "game/ui/PopupPrefabs.h"
 #include "game/ui/TimeLeftText.h"
@@ -162,9 +163,10 @@ void Event_RankHud::ExecuteOnClick() {
 
 Event_RankHud& Event_RankHud::Attach(eng::GameObject& buttonObject) {
   eng::Transform& t = buttonObject.GetTransform();
-  eng::Text& rank = PopupPrefabs::AddText(t, RANK_TEXT_NAME, {0.f, 5.f}, {140.f, 70.f});
+  // Under the badge: the time left on its tag, then the player's rank on its own.
+  eng::Text& time = EventWidgets::AddTag(t, LEFT_TIME_TEXT_NAME, {0.f, TIME_TAG_Y}, TIME_TAG_SIZE, TAG_FONT_SIZE);
+  eng::Text& rank = EventWidgets::AddTag(t, RANK_TEXT_NAME, {0.f, COUNTER_Y}, {100.f, 32.f}, TAG_FONT_SIZE);
   rank.SetText("-");
-  eng::Text& time = PopupPrefabs::AddText(t, LEFT_TIME_TEXT_NAME, {0.f, 60.f}, {150.f, 36.f});  // clear of the rank
   const bool wasActive = buttonObject.ActiveSelf();
   buttonObject.SetActive(false);
   auto& hud = buttonObject.AddComponent<Event_RankHud>();

@@ -31,12 +31,14 @@
 #include "game/data/Conditions.h"
 #include "game/data/EventData.h"
 #include "game/events/EventHelper.h"
+#include "game/events/EventWidgets.h"
 #include "game/events/Event_RankRewardProgressHud.h"
 #include "game/events/Event_RankUtils.h"
 #include "game/hud/BoostButton.h"
 #include "game/hud/BoostGoldRushPopup.h"
 #include "game/hud/BoosterEvents.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/hud/EventHudBase.h"
 #include "game/hud/Event_HarvestHud.h"
 #include "game/hud/Event_MiniGameHud.h"
 #include "game/hud/Event_RankHud.h"
@@ -793,14 +795,15 @@ void UI_Stage::BuildEventButtons(eng::Transform& eventButtons, eng::Transform& c
     if (rest.rfind("Event_", 0) == 0) rest = rest.substr(6);
     eng::Transform& parent = row->event_type == E_EventType::Event_Collection ? collectionButtons : eventButtons;
     eng::Image& image = AddImage(parent, prefix + rest, {0.f, 0.f}, {150.f, 150.f}, eng::Color(0.85f, 0.6f, 0.2f, 1.f));
-    ArtKeys::Dress(image, row->event_type == E_EventType::Event_Collection ? ArtKeys::HUD_COLLECTION : ArtKeys::HUD_EVENT);
+    // Each event wears its own badge; the collection's button keeps the album's picture.
+    if (row->event_type == E_EventType::Event_Collection || !EventWidgets::DressBadge(image, row->event_key))
+      ArtKeys::Dress(image, row->event_type == E_EventType::Event_Collection ? ArtKeys::HUD_COLLECTION : ArtKeys::HUD_EVENT);
     image.GetGameObject().AddComponent<eng::Button>();
-    // Its name under its counters, on one line at a size every event key fits in: a wrapped
-    // second line would run into the harvest bar's next-reward amount under it.
-    eng::Text& name = AddLabel(image.GetTransform(), "Label", {0.f, -100.f}, {200.f, 30.f});
-    name.SetFontSize(24.f);
-    name.SetWordWrap(false);
-    name.SetText(rest);
+    // Its name on a tag, on one line, readable over any stage: over an event button (its time and
+    // counter hang under it), under the collection's.
+    const float nameY = row->event_type == E_EventType::Event_Collection ? -92.f : 93.f;
+    EventWidgets::AddTag(image.GetTransform(), "Label", {0.f, nameY}, {170.f, 34.f}, EventHudBase::TAG_FONT_SIZE)
+        .SetText(EventWidgets::EventName(row->event_key));
     image.GetGameObject().SetActive(false);
     if (row->event_type == E_EventType::Event_Harvest) Event_HarvestHud::Attach(image.GetGameObject());
     if (row->event_type == E_EventType::Event_MiniGame) Event_MiniGameHud::Attach(image.GetGameObject());
@@ -825,9 +828,10 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   eng::RectTransform& boosts = AddColumn(root, "BoostButtonContainer", {-440.f, 200.f}, {170.f, 900.f});
   AddRect(boosts, INNER_NAME, {0.f, 0.f}, {150.f, 10.f});
   eng::RectTransform& events = AddColumn(root, "EventButtons", {440.f, 300.f}, {170.f, 700.f});
-  // An event button's name hangs under it: room for it above the next button's counters.
-  events.GetGameObject().GetComponent<eng::VerticalLayoutGroup>()->SetSpacing(70.f);
-  eng::RectTransform& collection = AddColumn(root, "Btn_Collection", {440.f, -200.f}, {170.f, 300.f});
+  // An event button's time tag sits on its top edge, its name and counters hang under it: room
+  // for them between two buttons.
+  events.GetGameObject().GetComponent<eng::VerticalLayoutGroup>()->SetSpacing(EVENT_BUTTON_SPACING);
+  eng::RectTransform& collection = AddColumn(root, "Btn_Collection", {440.f, -260.f}, {170.f, 300.f});
   BuildEventButtons(events, collection);
   // Over the stage: the rank race's reward track, shown when the cycle item arrives.
   Event_RankRewardProgressHud::Build(root);

@@ -10,9 +10,12 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
 #include "game/core/EnumTable.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/minigames/Event_CollectionCard.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <fmt/format.h>
@@ -198,6 +201,7 @@ eng::GameObject& CardGachaPopup::Build(eng::Transform* parent) {
   head.SetRaycastTarget(false);
   eng::Image& back = PopupPrefabs::AddImage(stage, "NextCardBack", {40.f, 40.f}, {420.f, 600.f});
   back.SetColor(eng::Color(0.35f, 0.25f, 0.5f, 1.f));
+  ArtKeys::Dress(back, CARD_BACK_KEY);
   back.GetGameObject().SetActive(false);
   Event_CollectionCard& big = Event_CollectionCard::Build(stage, "Card", {0.f, 60.f}, {420.f, 600.f}, false);
   eng::RectTransform& results = eng::RectTransform::Create("Results", &stage);
@@ -219,9 +223,12 @@ eng::GameObject& CardGachaPopup::Build(eng::Transform* parent) {
   }
   eng::Image& bookIcon = PopupPrefabs::AddImage(stage, "Book", {330.f, -640.f}, {150.f, 130.f});
   bookIcon.SetColor(eng::Color(0.55f, 0.3f, 0.18f, 1.f));
+  ArtKeys::Dress(bookIcon, ALBUM_ICON_KEY);
   eng::Button& skip = PopupPrefabs::AddButton(stage, "SkipButton", {-300.f, -660.f}, {220.f, 90.f});
   skip.SetInteractable(false);
-  PopupPrefabs::AddText(skip.GetTransform(), "Label", {0.f, 0.f}, {200.f, 80.f}).SetText("Skip");
+  eng::Text& skipLabel = PopupPrefabs::AddText(skip.GetTransform(), "Label", {0.f, 0.f}, {200.f, 80.f});
+  skipLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
+  skipLabel.SetText(ScriptLocalization::Common::Common_Skip());
   eng::Ref<CardGachaPopup> self(&popup);
   skip.onClick.AddListener([self] {
     if (CardGachaPopup* p = self.TryGet()) p->OnClickSkip();
@@ -233,8 +240,8 @@ eng::GameObject& CardGachaPopup::Build(eng::Transform* parent) {
   popup.packHeadImage = &head;
   popup.packBodyImage = &body;
   for (const char* name : {"CardPack_A", "CardPack_B", "CardPack_C", "CardPack_D"}) {
-    popup.packHeadImages.push_back(eng::Sprite::Placeholder(std::string(name) + "_Head"));
-    popup.packBodyImages.push_back(eng::Sprite::Placeholder(std::string(name) + "_Body"));
+    popup.packHeadImages.push_back(eng::SpriteRegistry::Get().Get(std::string(name) + "_Head"));
+    popup.packBodyImages.push_back(eng::SpriteRegistry::Get().Get(std::string(name) + "_Body"));
   }
   popup.bookObj = &bookIcon.GetGameObject();
   return root;

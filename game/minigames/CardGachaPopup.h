@@ -33,6 +33,9 @@ class Event_CollectionCard;
 class CardGachaPopup : public PopupRoot {
  public:
   static constexpr const char* KEY = "Popup_CardGacha";
+  // The drawn back of the next card and the album icon the cards fly into.
+  static constexpr const char* CARD_BACK_KEY = "Card_Back";
+  static constexpr const char* ALBUM_ICON_KEY = "Album_Icon";
   static constexpr const char* SHOW = "Show";
   static constexpr const char* END = "End";
   static constexpr double REVEAL_SECONDS = 0.6;

@@ -17,6 +17,9 @@ class EggDropPrefabs {
  public:
   static constexpr const char* POPUP_KEY = "Popup_Event_EggDrop";
   static constexpr const char* FARM_LAYER = "EggFarm";
+  // The shipped egg drop's key (its badge and name) and the drawn empty egg slot.
+  static constexpr const char* EVENT_KEY = "Event_EggDrop";
+  static constexpr const char* EGG_SLOT_KEY = "Egg_Slot";
 
   static void RegisterAll(eng::Assets& assets);
   static eng::GameObject& Build(eng::Transform* parent);

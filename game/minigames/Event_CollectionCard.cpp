@@ -13,11 +13,14 @@
 #include "game/hud/star/StarGrade.h"
 #include "game/minigames/Event_CollectionCardViewPopup.h"
 #include "game/minigames/Event_CollectionUtils.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,42 +82,49 @@ void Event_CollectionCard::OnClickCard() {
 
 Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const std::string& name, eng::Vector2 pos,
                                                   eng::Vector2 size, bool clickable) {
+  // The drawn frame; the picture (or, not yet owned, the card's back) in its upper part, the name
+  // on up to two lines under it and the star slots at the foot.
   eng::Image& frame = PopupPrefabs::AddImage(parent, name, pos, size);
   const eng::Color paper(0.99f, 0.97f, 0.9f, 1.f);
   frame.SetColor(paper);
+  const bool drawnFrame = ArtKeys::Dress(frame, FRAME_KEY);
   eng::Transform& root = frame.GetTransform();
   eng::Image& blur = PopupPrefabs::AddImage(root, "RareFrameBlur", {0.f, 0.f}, size + eng::Vector2(16.f, 16.f));
   blur.SetColor(eng::Color(1.f, 0.78f, 0.25f, 0.45f));
   blur.SetRaycastTarget(false);
   blur.GetTransform().SetAsFirstSibling();
-  eng::Image& picture =
-      PopupPrefabs::AddImage(root, "CardImage", {0.f, size.y * 0.08f}, {size.x * 0.84f, size.y * 0.6f});
+  const eng::Vector2 pictureAt{0.f, size.y * 0.13f};
+  const eng::Vector2 pictureSize{size.x * 0.86f, size.y * 0.6f};
+  eng::Image& picture = PopupPrefabs::AddImage(root, "CardImage", pictureAt, pictureSize);
   picture.SetRaycastTarget(false);
   // The drawn card is taller than the picture's box: shown whole, not squeezed.
   picture.SetPreserveAspect(true);
-  eng::Image& symbol =
-      PopupPrefabs::AddImage(root, "SymbolImage", {0.f, size.y * 0.08f}, {size.x * 0.4f, size.x * 0.4f});
+  eng::Image& symbol = PopupPrefabs::AddImage(root, "SymbolImage", pictureAt, pictureSize);
   symbol.SetColor(eng::Color(0.55f, 0.5f, 0.45f, 0.8f));
+  ArtKeys::Dress(symbol, BACK_KEY);
+  symbol.SetPreserveAspect(true);
   symbol.SetRaycastTarget(false);
   eng::Text& label =
-      PopupPrefabs::AddText(root, "CardNameText", {0.f, -size.y * 0.3f}, {size.x * 0.95f, size.y * 0.14f});
+      PopupPrefabs::AddText(root, "CardNameText", {0.f, -size.y * 0.275f}, {size.x * 0.92f, size.y * 0.22f});
   label.SetAlignment(eng::TextAnchor::MiddleCenter);
-  label.SetFontSize(size.y * 0.075f);
+  label.SetFontSize(size.y * 0.09f);
+  label.SetLineSpacing(0.95f);
   // Five star slots with their filled stars inside.
   eng::RectTransform& row = eng::RectTransform::Create("StarGrade", &root);
-  row.SetSizeDelta({size.x, size.y * 0.1f});
-  row.SetAnchoredPosition({0.f, -size.y * 0.42f});
+  row.SetSizeDelta({size.x, size.y * 0.08f});
+  row.SetAnchoredPosition({0.f, -size.y * 0.43f});
   auto& stars = row.GetGameObject().AddComponent<StarGrade>();
   const float step = size.x * 0.16f;
-  const float starSize = size.x * 0.13f;
+  const float starSize = std::min(size.x * 0.15f, size.y * 0.08f);
   for (int i = 0; i < Event_CollectionUtils::RARITY_COUNT; ++i) {
     const eng::Vector2 at{(static_cast<float>(i) - 2.f) * step, 0.f};
     eng::Image& bg = PopupPrefabs::AddImage(row, fmt::format("StarBg_{0}", i), at, {starSize, starSize});
     bg.SetColor(eng::Color(0.45f, 0.42f, 0.4f, 1.f));
+    ArtKeys::Dress(bg, STAR_OFF_KEY);
     bg.SetRaycastTarget(false);
-    eng::Image& star =
-        PopupPrefabs::AddImage(bg.GetTransform(), "Star", {0.f, 0.f}, {starSize * 0.8f, starSize * 0.8f});
+    eng::Image& star = PopupPrefabs::AddImage(bg.GetTransform(), "Star", {0.f, 0.f}, {starSize, starSize});
     star.SetColor(eng::Color(1.f, 0.82f, 0.15f, 1.f));
+    ArtKeys::Dress(star, STAR_ON_KEY);
     star.SetRaycastTarget(false);
     stars.starBgs.emplace_back(&bg.GetGameObject());
     stars.stars.emplace_back(&star.GetGameObject());
@@ -125,7 +135,7 @@ Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const 
   card.cardNameText = &label;
   card.starGrade = &stars;
   card.frameImage = &frame;
-  card.frameColor = paper;
+  card.frameColor = drawnFrame ? eng::Color(1.f, 1.f, 1.f, 1.f) : paper;
   card.rareFrameBlur = &blur.GetGameObject();
   card.rarertyMaterial = eng::Color(1.f, 0.9f, 0.6f, 1.f);
   if (clickable) {

@@ -27,6 +27,12 @@ class StarGrade;
 class Event_CollectionCard : public eng::Component {
  public:
   static constexpr const char* VIEW_POPUP_KEY = "Popup_Event_CollectionView";
+  // The drawn pieces of the view: the frame (sliced), the back a card not yet owned shows, the
+  // star slots.
+  static constexpr const char* FRAME_KEY = "Card_Frame";
+  static constexpr const char* BACK_KEY = "Card_Back";
+  static constexpr const char* STAR_ON_KEY = "Star_On";
+  static constexpr const char* STAR_OFF_KEY = "Star_Off";
 
   eng::Ref<eng::Image> cardImage;
   eng::Ref<eng::Image> symbolImage;

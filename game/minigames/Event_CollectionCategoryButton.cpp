@@ -13,6 +13,7 @@
 #include "game/data/CollectionEventData.h"
 #include "game/events/EventRewardProgressBase.h"
 #include "game/minigames/Event_CollectionUtils.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -103,26 +104,27 @@ void Event_CollectionCategoryButton::OnButtonClick() {
 
 Event_CollectionCategoryButton& Event_CollectionCategoryButton::Build(eng::Transform& parent, const std::string& name,
                                                                       eng::Vector2 pos, eng::Vector2 size, bool asTab) {
+  // A tab: the group's picture over its count and progress, on a dark tag. A page's header: the
+  // group's picture alone (the page shows the group's name once, under its own label).
   eng::Image& back = PopupPrefabs::AddImage(parent, name, pos, size);
   back.SetColor(asTab ? eng::Color(0.42f, 0.3f, 0.22f, 1.f) : eng::Color(0.f, 0.f, 0.f, 0.f));
+  if (asTab) ArtKeys::Dress(back, ArtKeys::EVENT_TAG);
   eng::Transform& root = back.GetTransform();
-  const float pic = asTab ? size.y * 0.5f : size.y * 0.8f;
-  eng::Image& picture = PopupPrefabs::AddImage(
-      root, "CardSetImage", asTab ? eng::Vector2(0.f, size.y * 0.15f) : eng::Vector2(-size.x * 0.5f + pic, 0.f),
-      {pic, pic});
+  const float pic = asTab ? size.y * 0.52f : size.y;
+  eng::Image& picture = PopupPrefabs::AddImage(root, "CardSetImage",
+                                               asTab ? eng::Vector2(0.f, size.y * 0.2f) : eng::Vector2(0.f, 0.f), {pic, pic});
   picture.SetRaycastTarget(false);
+  picture.SetPreserveAspect(true);
   eng::RectTransform& box = eng::RectTransform::Create("CountContainer", &root);
   box.SetSizeDelta({size.x, size.y * 0.4f});
-  box.SetAnchoredPosition({0.f, -size.y * 0.25f});
-  eng::Slider& slider = EventRewardProgressBase::BuildSlider(box, "CollectProgress", {0.f, -size.y * 0.08f},
-                                                             {size.x * 0.85f, size.y * 0.1f});
-  eng::Text& count = PopupPrefabs::AddText(box, "CountText", {0.f, size.y * 0.06f}, {size.x, size.y * 0.18f});
+  box.SetAnchoredPosition({0.f, -size.y * 0.24f});
+  eng::Slider& slider = EventRewardProgressBase::BuildSlider(box, "CollectProgress", {0.f, -size.y * 0.1f},
+                                                             {size.x * 0.8f, size.y * 0.1f});
+  eng::Text& count = PopupPrefabs::AddText(box, "CountText", {0.f, size.y * 0.06f}, {size.x * 0.9f, size.y * 0.2f});
   count.SetAlignment(eng::TextAnchor::MiddleCenter);
   count.SetColor(eng::Color(1.f, 1.f, 1.f, 1.f));
-  count.SetFontSize(size.y * 0.15f);
-  eng::Text& title = PopupPrefabs::AddText(root, "CardSetText", {pic * 0.6f, 0.f}, {size.x - pic * 1.6f, size.y});
-  title.SetAlignment(eng::TextAnchor::MiddleCenter);
-  title.SetFontSize(size.y * 0.45f);
+  count.SetFontSize(size.y * 0.17f);
+  count.SetWordWrap(false);
   if (asTab) {
     back.GetGameObject().AddComponent<eng::Button>();
   } else {
@@ -133,6 +135,5 @@ Event_CollectionCategoryButton& Event_CollectionCategoryButton::Build(eng::Trans
   tab.collectProgress = &slider;
   tab.collectCountContainer = &box.GetGameObject();
   tab.collectCountText = &count;
-  tab.cardSetTexts.emplace_back(&title);
   return tab;
 }

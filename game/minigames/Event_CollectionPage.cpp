@@ -9,9 +9,11 @@
 #include "game/data/CollectionEventData.h"
 #include "game/data/CollectionRewardData.h"
 #include "game/data/RewardData.h"
+#include "game/events/EventWidgets.h"
 #include "game/minigames/Event_CollectionCard.h"
 #include "game/minigames/Event_CollectionCategoryButton.h"
 #include "game/minigames/Event_CollectionUtils.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/Item_Article.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -98,41 +100,37 @@ void Event_CollectionPage::SetupCardSetText(int group) {
 
 Event_CollectionPage& Event_CollectionPage::Build(eng::Transform* parent, const std::string& name) {
   eng::RectTransform& rt = eng::RectTransform::Create(name, parent);
-  rt.SetSizeDelta({440.f, 620.f});
+  rt.SetSizeDelta(PAGE_SIZE);
   auto& paper = rt.GetGameObject().AddComponent<eng::Image>();
   paper.SetColor(eng::Color(0.98f, 0.95f, 0.86f, 1.f));
-  // The spine's shade along the left edge.
-  eng::Image& shade = PopupPrefabs::AddImage(rt, "Spine", {0.f, 0.f}, {0.f, 0.f});
-  shade.GetRectTransform().SetAnchors({0.f, 0.f}, {0.f, 1.f});
-  shade.GetRectTransform().SetPivot({0.f, 0.5f});
-  shade.GetRectTransform().SetSizeDelta({18.f, 0.f});
-  shade.SetColor(eng::Color(0.6f, 0.5f, 0.38f, 0.5f));
-  shade.SetRaycastTarget(false);
+  ArtKeys::Dress(paper, PAGE_KEY);
   eng::RectTransform& content = eng::RectTransform::Create("Content", &rt);
   content.Stretch();
+  const float top = PAGE_SIZE.y * 0.5f;
+  // The head: the group's picture, then its name once.
   Event_CollectionCategoryButton& header =
-      Event_CollectionCategoryButton::Build(content, "Category", {0.f, 270.f}, {400.f, 60.f}, false);
-  eng::Text& title = PopupPrefabs::AddText(content, "CardSetText", {0.f, 222.f}, {400.f, 34.f});
+      Event_CollectionCategoryButton::Build(content, "Category", {-150.f, top - 62.f}, {80.f, 80.f}, false);
+  eng::Text& title = PopupPrefabs::AddText(content, "CardSetText", {40.f, top - 62.f}, {300.f, 60.f});
   title.SetAlignment(eng::TextAnchor::MiddleCenter);
-  title.SetFontSize(22.f);
+  title.SetFontSize(36.f);
+  title.SetWordWrap(false);
   auto& page = rt.GetGameObject().AddComponent<Event_CollectionPage>();
   page.cardSetText = &title;
   page.category = &header;
-  // Four rows of three slots.
+  // Three rows of three slots.
   for (int i = 0; i < CARD_SLOTS; ++i) {
-    const float x = (static_cast<float>(i % 3) - 1.f) * 132.f;
-    const float y = 140.f - static_cast<float>(i / 3) * 118.f;
-    page.cards.emplace_back(
-        &Event_CollectionCard::Build(content, fmt::format("Card_{0}", i), {x, y}, {84.f, 112.f}, true));
+    const float x = (static_cast<float>(i % 3) - 1.f) * 140.f;
+    const float y = top - 230.f - static_cast<float>(i / 3) * 214.f;
+    page.cards.emplace_back(&Event_CollectionCard::Build(content, fmt::format("Card_{0}", i), {x, y}, CARD_SIZE, true));
   }
-  for (int i = 0; i < REWARD_SLOTS; ++i) {
-    Item_Article& reward =
-        Item_Article::Build(content, fmt::format("Reward_{0}", i), {-60.f + static_cast<float>(i) * 90.f, -268.f});
-    reward.GetTransform().SetLocalScale(eng::Vector3(0.45f));
-    page.rewardList.emplace_back(&reward);
-  }
-  eng::Image& mark = PopupPrefabs::AddImage(content, "RewardClaimed", {-150.f, -268.f}, {64.f, 64.f});
+  // The foot: the group's reward, and the mark once it was paid.
+  const float foot = -top + 62.f;
+  for (int i = 0; i < REWARD_SLOTS; ++i)
+    page.rewardList.emplace_back(&EventWidgets::AddArticle(
+        content, fmt::format("Reward_{0}", i), {-20.f + static_cast<float>(i) * 96.f, foot}, 54.f, 22.f));
+  eng::Image& mark = PopupPrefabs::AddImage(content, "RewardClaimed", {-140.f, foot}, {64.f, 64.f});
   mark.SetColor(eng::Color(0.3f, 0.7f, 0.3f, 1.f));
+  ArtKeys::Dress(mark, CLAIMED_KEY);
   mark.GetGameObject().SetActive(false);
   page.collectionRewardClaimedObj = &mark.GetGameObject();
   return page;
@@ -140,11 +138,9 @@ Event_CollectionPage& Event_CollectionPage::Build(eng::Transform* parent, const 
 
 eng::GameObject& Event_CollectionPage::BuildBack(eng::Transform* parent, const std::string& name) {
   eng::RectTransform& rt = eng::RectTransform::Create(name, parent);
-  rt.SetSizeDelta({440.f, 620.f});
+  rt.SetSizeDelta(PAGE_SIZE);
   auto& paper = rt.GetGameObject().AddComponent<eng::Image>();
   paper.SetColor(eng::Color(0.95f, 0.91f, 0.8f, 1.f));
-  eng::Image& emblem = PopupPrefabs::AddImage(rt, "Emblem", {0.f, 0.f}, {160.f, 160.f});
-  emblem.SetColor(eng::Color(0.8f, 0.7f, 0.55f, 0.6f));
-  emblem.SetRaycastTarget(false);
+  ArtKeys::Dress(paper, PAGE_BACK_KEY);
   return rt.GetGameObject();
 }

@@ -5,6 +5,7 @@
 // without one) and the mark that the reward was paid. It shows the collection as it was when
 // filled.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <memory>
@@ -25,8 +26,15 @@ class Item_Article;
 
 class Event_CollectionPage : public eng::Component {
  public:
-  static constexpr int CARD_SLOTS = 12;
+  // Slots for the largest group (nine cards) and the longest group reward.
+  static constexpr int CARD_SLOTS = 9;
   static constexpr int REWARD_SLOTS = 3;
+  static constexpr eng::Vector2 PAGE_SIZE{440.f, 840.f};
+  static constexpr eng::Vector2 CARD_SIZE{132.f, 206.f};
+  // The drawn paper of a page's front and back, and the mark of a paid group reward.
+  static constexpr const char* PAGE_KEY = "Album_Page";
+  static constexpr const char* PAGE_BACK_KEY = "Album_PageBack";
+  static constexpr const char* CLAIMED_KEY = "Check_Mark";
 
   eng::Ref<eng::Text> cardSetText;
   std::vector<eng::Ref<Event_CollectionCard>> cards;

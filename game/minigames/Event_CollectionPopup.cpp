@@ -1,5 +1,7 @@
 #include "game/minigames/Event_CollectionPopup.h"
 
+#include "engine/assets/Localization.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -11,10 +13,12 @@
 #include "engine/ui/PageBook.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/minigames/Event_CollectionCategoryButton.h"
 #include "game/minigames/Event_CollectionChangePopup.h"
 #include "game/minigames/Event_CollectionPage.h"
 #include "game/minigames/Event_CollectionUtils.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -440,19 +444,22 @@ void Event_CollectionPopup::ClearAllPages() {
 
 eng::GameObject& Event_CollectionPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, false);
-  eng::Transform& panel = PopupPrefabs::AddPanel(root, {1000.f, 1300.f});
-  panel.GetGameObject().GetComponent<eng::Image>()->SetColor(eng::Color(0.36f, 0.24f, 0.16f, 1.f));
-  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 580.f}, {800.f, 90.f});
+  eng::Transform& panel = PopupPrefabs::AddPanel(root, {1020.f, 1560.f});
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 705.f}, {800.f, 90.f});
   title.SetAlignment(eng::TextAnchor::MiddleCenter);
-  title.SetColor(eng::Color(1.f, 0.95f, 0.85f, 1.f));
-  title.SetText("Card Album");
-  // The open book: two pages of 440 x 620 over the spine; the first paper is part of the asset.
-  eng::Image& cover = PopupPrefabs::AddImage(panel, "Book", {0.f, 120.f}, {900.f, 640.f});
+  title.SetFontSize(52.f);
+  title.SetText(eng::Engine::Get().Service<eng::Localization>().TranslateOrEmpty(TITLE_TERM));
+  // The open book: two pages over the spine; the first paper is part of the asset, and the inside
+  // of the cover shows left of it until a page is turned.
+  eng::Image& cover = PopupPrefabs::AddImage(panel, "Book", {0.f, 190.f}, {900.f, 860.f});
   cover.SetColor(eng::Color(0.5f, 0.2f, 0.16f, 1.f));
+  ArtKeys::Dress(cover, COVER_KEY);
   auto& book = cover.GetGameObject().AddComponent<eng::PageBook>();
-  eng::Image& spine = PopupPrefabs::AddImage(cover.GetTransform(), "Spine", {0.f, 0.f}, {14.f, 640.f});
-  spine.SetColor(eng::Color(0.3f, 0.12f, 0.1f, 1.f));
-  spine.SetRaycastTarget(false);
+  eng::Image& inside = PopupPrefabs::AddImage(cover.GetTransform(), "InsideCover", {-225.f, 0.f},
+                                              Event_CollectionPage::PAGE_SIZE);
+  inside.SetColor(eng::Color(0.3f, 0.12f, 0.1f, 1.f));
+  ArtKeys::Dress(inside, INSIDE_COVER_KEY);
+  inside.SetRaycastTarget(false);
   auto& popup = root.AddComponent<Event_CollectionPopup>();
   popup.frontPageAsset = [](eng::Transform* p, const std::string& name) -> eng::GameObject& {
     return Event_CollectionPage::Build(p, name).GetGameObject();
@@ -468,7 +475,7 @@ eng::GameObject& Event_CollectionPopup::Build(eng::Transform* parent) {
   book.UpdatePapers();
   eng::RectTransform& tabs = eng::RectTransform::Create("Tabs", &panel);
   tabs.SetSizeDelta({960.f, 170.f});
-  tabs.SetAnchoredPosition({0.f, -320.f});
+  tabs.SetAnchoredPosition({0.f, -390.f});
   auto& row = tabs.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>();
   row.SetSpacing(12.f);
   row.SetChildAlignment(eng::TextAnchor::MiddleCenter);
@@ -477,10 +484,11 @@ eng::GameObject& Event_CollectionPopup::Build(eng::Transform* parent) {
   row.SetChildForceExpandWidth(false);
   row.SetChildForceExpandHeight(false);
   popup.categoryButtonContainer = &tabs.GetGameObject();
-  eng::Button& exchange = PopupPrefabs::AddButton(panel, "ExchangeButton", {0.f, -520.f}, {360.f, 110.f});
-  eng::Text& label = PopupPrefabs::AddText(exchange.GetTransform(), "Label", {0.f, 0.f}, {340.f, 100.f});
+  eng::Button& exchange = PopupPrefabs::AddButton(panel, "ExchangeButton", {0.f, -640.f}, {420.f, 110.f});
+  eng::Text& label = PopupPrefabs::AddText(exchange.GetTransform(), "Label", {0.f, 0.f}, {400.f, 100.f});
   label.SetAlignment(eng::TextAnchor::MiddleCenter);
-  label.SetText("Exchange");
+  label.SetFontSize(40.f);
+  label.SetText(ScriptLocalization::Popup::Popup_CardChange_Title());
   eng::Ref<Event_CollectionPopup> self(&popup);
   exchange.onClick.AddListener([self] {
     if (auto* p = self.TryGet()) p->OnClickExchange();

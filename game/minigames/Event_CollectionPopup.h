@@ -30,6 +30,10 @@ class Event_CollectionCategoryButton;
 class Event_CollectionPopup : public PopupRoot {
  public:
   static constexpr const char* KEY = "Popup_Event_Collection";
+  // The album's title, and its drawn cover and inside cover.
+  static constexpr const char* TITLE_TERM = "Name/Open_Collection";
+  static constexpr const char* COVER_KEY = "Album_Cover";
+  static constexpr const char* INSIDE_COVER_KEY = "Album_InsideCover";
   static constexpr float START_INSET = 0.98f;
   static constexpr float ARC = 0.35f;
   // A page or tab asset: builds one instance named `name` under `parent`.

@@ -16,6 +16,10 @@ class TreasureHunterScene {
  public:
   static constexpr const char* SCENE_NAME = "Event_TreasureHunterScene";
   static constexpr int PICTURES_PER_CLASS = 3;
+  // The drawn faces of the light and dark blocks, and the mark of a paid reward.
+  static constexpr const char* BLOCK_ART_LIGHT = "TH_Block_0";
+  static constexpr const char* BLOCK_ART_DARK = "TH_Block_1";
+  static constexpr const char* CHECK_ART = "Check_Mark";
 
   // Registers the scene and the explosion (each once).
   static void Register(eng::Engine& engine, eng::Assets& assets);

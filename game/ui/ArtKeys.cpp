@@ -55,6 +55,30 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Popups", ArtKeys::POPUP_CLOSE, 96, 96);
   // The prestige room's grade backdrops.
   for (int grade = 0; grade < 6; ++grade) add("Events", fmt::format("bg_prestige_room_{0}", grade), 1080, 1920);
+  // The events' badges (stage buttons, announcements, popups), the rank race's info button, the
+  // tags under the buttons' labels and the reward bars' track and fill (the last three sliced).
+  for (const char* event : {"Event_TurkeyMayhem", "Event_ShineMine", "Event_EggDrop", "Event_TreasureHunter",
+                            "Event_PrestigeClub", "Event_CozyNights"})
+    add("Events", std::string(ArtKeys::EVENT_ICON_PREFIX) + event, 256, 256);
+  add("Events", ArtKeys::EVENT_INFO, 96, 96);
+  add("Events", ArtKeys::EVENT_TAG, 96, 48, 22);
+  add("Events", ArtKeys::EVENT_BAR_TRACK, 64, 28, 13);
+  add("Events", ArtKeys::EVENT_BAR_FILL, 64, 28, 13);
+  // The egg drop's eggs and the empty slot an egg lands in.
+  for (const char* egg : {"Egg_Red", "Egg_Blue", "Egg_Purple", "Egg_Rainbow", "Egg_Slot"})
+    add("MiniGames", egg, 140, 180);
+  // The album: cover, paper, inside cover; the card view's frame (sliced), a card's back, the star
+  // slots, the paid mark and the album icon of the pack opening.
+  add("MiniGames", "Album_Cover", 900, 860);
+  add("MiniGames", "Album_Page", 440, 840);
+  add("MiniGames", "Album_PageBack", 440, 840);
+  add("MiniGames", "Album_InsideCover", 440, 840);
+  add("MiniGames", "Card_Frame", 128, 176, 28);
+  add("MiniGames", "Card_Back", 256, 352);
+  add("MiniGames", "Star_On", 64, 64);
+  add("MiniGames", "Star_Off", 64, 64);
+  add("MiniGames", "Check_Mark", 64, 64);
+  add("MiniGames", "Album_Icon", 150, 130);
   // The card pack's wrapper in the pack opening.
   for (const char* pack : {"CardPack_A", "CardPack_B", "CardPack_C", "CardPack_D"}) {
     add("MiniGames", std::string(pack) + "_Head", 300, 80);
@@ -95,6 +119,9 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Raids", "Raid_Steal_Background", 1024, 512);
   add("Raids", "Raid_Coin", 128, 128);
   add("Raids", "Raid_Npc_Shirt", 128, 128);
+  // The faces of its blocks, light and dark (material pictures).
+  add("MiniGames", "TH_Block_0", 128, 128);
+  add("MiniGames", "TH_Block_1", 128, 128);
   // The testers' cheat menu.
   add("Other", "cheat_popup_arrow", 64, 64);
   return t;

@@ -28,6 +28,12 @@ class ArtKeys {
   static constexpr const char* HUD_ROLL_MULT_MAX = "btn_roll_mult_max";
   static constexpr const char* HUD_COLLECTION = "btn_collection";
   static constexpr const char* HUD_EVENT = "btn_event";
+  // An event's badge is this prefix and its event key ("icon_Event_EggDrop").
+  static constexpr const char* EVENT_ICON_PREFIX = "icon_";
+  static constexpr const char* EVENT_INFO = "icon_info";
+  static constexpr const char* EVENT_TAG = "event_tag";
+  static constexpr const char* EVENT_BAR_TRACK = "bar_track";
+  static constexpr const char* EVENT_BAR_FILL = "bar_fill";
 
   struct Entry {
     std::string group;  // the folder under content/Art: Stage, Hud, Slot, Popups, Raids, Events, MiniGames, Other

@@ -1,6 +1,8 @@
 """The treasure hunter's hidden pictures (MiniGames/TH_Object_<w>x<h>_<k>): three per size class,
-45 pixels a board cell, each filling its cells: 0 a gem cluster, 1 a coin pile, 2 a relic."""
-from artkit import PALETTE as P, Svg, ellipse, poly, rect, shade, shine, star_points
+45 pixels a board cell, each filling its cells: 0 a gem cluster, 1 a coin pile, 2 a relic. Also
+the faces of the board's blocks (TH_Block_0 light, TH_Block_1 dark, 128 x 128: a sandstone block
+with its bevel, cracks and pebbles), worn by every face of a block's cube."""
+from artkit import PALETTE as P, Svg, circle, ellipse, line, path, poly, rect, shade, shine, star_points
 
 CELL = 45
 CLASSES = [(1, 1), (2, 1), (2, 2), (2, 3), (3, 1), (3, 2)]
@@ -48,7 +50,22 @@ def relic(w, h):
     return s
 
 
+def block(dark):
+    base = shade(P["tan"], 0.86) if dark else shade(P["tan"], 1.12)
+    s = Svg(128, 128)
+    s.add(rect(0, 0, 128, 128, shade(base, 0.7), 0))
+    s.add(rect(5, 5, 118, 118, base, 4, r=12))
+    s.add(rect(16, 16, 96, 96, shade(base, 1.08), 0, r=8))
+    s.add(path("M30,44 L46,52 L52,70" if dark else "M84,34 L74,50 L80,66", "none", 3, stroke=shade(base, 0.62)))
+    for x, y, r in ((90, 88, 6), (40, 92, 4), (66, 30, 3)) if dark else ((36, 80, 5), (88, 96, 4), (60, 40, 3)):
+        s.add(circle(x, y, r, shade(base, 0.75), 2))
+    s.add(shine(40, 24, 20, 5, 0.35))
+    return s
+
+
 def write_all():
+    block(False).write("MiniGames", "TH_Block_0")
+    block(True).write("MiniGames", "TH_Block_1")
     for (cw, ch) in CLASSES:
         w, h = cw * CELL, ch * CELL
         for k, draw in enumerate((gems, coins, relic)):

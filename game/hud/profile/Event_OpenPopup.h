@@ -20,6 +20,8 @@ class Event_OpenPopup : public PopupRoot {
 
   void OnClickMove();
 
-  // The asset of one event's notice: `key`, with the title `title`.
-  static eng::GameObject& Build(const std::string& key, const std::string& title, eng::Transform* parent);
+  // The asset of one event's notice: `key`, with the event's badge and name (`eventKey`), the
+  // description term `descriptionTerm` and the button that goes to it.
+  static eng::GameObject& Build(const std::string& key, const std::string& eventKey,
+                                const std::string& descriptionTerm, eng::Transform* parent);
 };

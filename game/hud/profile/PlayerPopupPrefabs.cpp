@@ -28,10 +28,12 @@ void PlayerPopupPrefabs::RegisterAll(eng::Assets& assets) {
   add(ReviewPopup::KEY, &ReviewPopup::Build);
   add(DiceChargePopup::KEY, &DiceChargePopup::Build);
   add(Event_OpenPopup::EGG_DROP_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    return Event_OpenPopup::Build(Event_OpenPopup::EGG_DROP_KEY, "Egg Drop", parent);
+    return Event_OpenPopup::Build(Event_OpenPopup::EGG_DROP_KEY, "Event_EggDrop", "Event/Popup_Event_Chicken_Desc",
+                                  parent);
   });
   add(Event_OpenPopup::TREASURE_HUNTER_KEY, [](eng::Transform* parent) -> eng::GameObject& {
-    return Event_OpenPopup::Build(Event_OpenPopup::TREASURE_HUNTER_KEY, "Treasure Hunter", parent);
+    return Event_OpenPopup::Build(Event_OpenPopup::TREASURE_HUNTER_KEY, "Event_TreasureHunter",
+                                  "Event/Popup_Event_Hunter_Desc", parent);
   });
 }
 

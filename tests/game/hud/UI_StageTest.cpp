@@ -1,9 +1,12 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/Localization.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/Rect.h"
 #include "engine/render/IImageSource.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/EventData.h"
 #include "game/hud/ShieldContainer.h"
@@ -141,6 +144,47 @@ TEST_F(UI_StageTest, EveryEventRowGetsAHiddenButtonOfItsFamily) {
   }
   EXPECT_EQ(hud.GetEventHud("Event_PrestigeClub"),
             &hud.GetTransform().Find("EventButtons/Rank_Event_PrestigeClub")->GetGameObject());
+}
+
+// Every label of the event buttons (names, times, counters) in the HUD root's space, with the
+// button it belongs to: the four families shown at once, laid out as in a frame.
+TEST_F(UI_StageTest, TheEventButtonsLabelsStandApartInsideTheScreen) {
+  UseRecord();
+  player_test::FillTable<GameData::EventData>(
+      {"index:int", "event_key:string", "order:int", "event_type:Enum<E_EventType>"},
+      {{"1", "Event_TurkeyMayhem", "1", "Event_Harvest"},
+       {"2", "Event_EggDrop", "1", "Event_MiniGame"},
+       {"3", "Event_PrestigeClub", "1", "Event_Rank"},
+       {"4", "Event_CozyNights", "1", "Event_Collection"}});
+  UI_Stage& hud = UI_Stage::Build(nullptr);
+  struct Label {
+    std::string path;
+    eng::Rect box;
+  };
+  std::vector<Label> labels;
+  for (const char* column : {"EventButtons", "Btn_Collection"}) {
+    auto& rect = dynamic_cast<eng::RectTransform&>(*hud.GetTransform().Find(column));
+    for (int i = 0; i < rect.ChildCount(); ++i) rect.GetChild(i).GetGameObject().SetActive(true);
+    eng::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    for (eng::Text* text : rect.GetGameObject().GetComponentsInChildren<eng::Text>()) {
+      const auto corners = dynamic_cast<eng::RectTransform&>(text->GetTransform()).WorldCorners();
+      const auto origin = hud.GetTransform().InverseTransformPoint(corners[0]);
+      const auto end = hud.GetTransform().InverseTransformPoint(corners[2]);
+      labels.push_back({std::string(column) + "/" + text->GetTransform().Parent()->GetGameObject().Name() + "/" +
+                            text->GetGameObject().Name(),
+                        eng::Rect(origin.x, origin.y, end.x - origin.x, end.y - origin.y)});
+    }
+  }
+  ASSERT_GE(labels.size(), 8u);
+  for (std::size_t a = 0; a < labels.size(); ++a) {
+    const eng::Rect& r = labels[a].box;
+    EXPECT_LE(r.XMax(), 540.f) << labels[a].path << " runs off the screen's right edge";
+    for (std::size_t b = a + 1; b < labels.size(); ++b) {
+      const eng::Rect& o = labels[b].box;
+      const bool apart = r.XMax() <= o.XMin() || o.XMax() <= r.XMin() || r.YMax() <= o.YMin() || o.YMax() <= r.YMin();
+      EXPECT_TRUE(apart) << labels[a].path << " overlaps " << labels[b].path;
+    }
+  }
 }
 
 }  // namespace
