@@ -87,6 +87,9 @@ std::vector<ArtKeys::Entry> BuildTable() {
   // The treasure hunter's hidden pictures: three per size class, 45 pixels a board cell.
   for (const auto& [w, h] : std::initializer_list<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}})
     for (int k = 0; k < 3; ++k) add("MiniGames", fmt::format("TH_Object_{0}x{1}_{2}", w, h, k), 45 * w, 45 * h);
+  // The board: the faces of its blocks, light and dark (material pictures).
+  add("MiniGames", "TH_Block_0", 128, 128);
+  add("MiniGames", "TH_Block_1", 128, 128);
   // The raids: the scenes' HUD pieces, the intro overlays' emblems, the result pictures, the history's
   // icons and badge (sliced where a border is given), and the mesh textures of both scenes (RaidArt:
   // named after the material).
@@ -119,9 +122,6 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Raids", "Raid_Steal_Background", 1024, 512);
   add("Raids", "Raid_Coin", 128, 128);
   add("Raids", "Raid_Npc_Shirt", 128, 128);
-  // The faces of its blocks, light and dark (material pictures).
-  add("MiniGames", "TH_Block_0", 128, 128);
-  add("MiniGames", "TH_Block_1", 128, 128);
   // The testers' cheat menu.
   add("Other", "cheat_popup_arrow", 64, 64);
   return t;
