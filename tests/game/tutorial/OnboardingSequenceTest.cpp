@@ -218,20 +218,21 @@ TEST_F(OnboardingSequenceTest, AFailingActionPausesTheSequenceAndTheNextNextMove
   EXPECT_TRUE(Progress().IsOnboardingWaitingForUserAction);
 }
 
-// The game quits while a step runs: the engine's teardown destroys the action queue that runs
+// The game quits while a step runs: the quit drops the action queue's waiting entry that holds
 // the step's delay. That is no failure: no error, no warning, no pause; the save keeps the step
 // being run, and the next start runs it again.
 TEST_F(OnboardingSequenceTest, AQuitInTheMiddleOfAStepIsNoFailureAndTheNextStartResumesThere) {
   UseRecord();
   UseScript({kWait, R"({"actionType": "Delay", "delaySeconds": 5})", kWait});
   OnboardingSequence::Start();
+  Q::Fire([]() -> eng::Task<void> { return OnboardingActions::Wait(10.0); });
   OnboardingSequence::Next();
   Frames(2);
   ASSERT_EQ(S().currentStepIndex, 1);
   ASSERT_TRUE(logs.Contains("[Onboarding] Delay started: 5 seconds"));
   ASSERT_TRUE(Engine().Quit());
-  eng::DestroyImmediate(Q::Manager().GetGameObject());
-  Frames(1);
+  Q::Manager().ClearQueue();
+  Frames(2);
   EXPECT_EQ(logs.Texts(eng::LogLevel::Error), std::vector<std::string>{});
   EXPECT_EQ(logs.Texts(eng::LogLevel::Warning), std::vector<std::string>{});
   EXPECT_TRUE(logs.Contains("[Onboarding] Stopped by the quit at step 2; the next launch resumes there."));
