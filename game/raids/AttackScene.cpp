@@ -213,9 +213,9 @@ GameObject& BuildHud(eng::Camera& main) {
   back.SetColor(Color(0.18f, 0.29f, 0.54f, 1.f));
   ArtKeys::Dress(back, "Raid_Header");
   back.SetRaycastTarget(false);
-  eng::Image& avatar = PopupPrefabs::AddImage(panel, "ProfileImage", {-250.f, 0.f}, {180.f, 180.f});
+  eng::Image& avatar = PopupPrefabs::AddImage(panel, "ProfileImage", {-250.f, 0.f}, {156.f, 156.f});
   avatar.SetRaycastTarget(false);
-  eng::Image& frame = PopupPrefabs::AddImage(panel, "AvatarFrame", {-250.f, 0.f}, {196.f, 196.f});
+  eng::Image& frame = PopupPrefabs::AddImage(panel, "AvatarFrame", {-250.f, 0.f}, {200.f, 200.f});
   ArtKeys::Dress(frame, "Raid_AvatarFrame");
   frame.SetRaycastTarget(false);
   eng::Text& name = PopupPrefabs::AddText(panel, "NameText", {100.f, 0.f}, {460.f, 110.f});

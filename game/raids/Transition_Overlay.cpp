@@ -162,8 +162,8 @@ eng::GameObject& Transition_Overlay::Build(const std::string& key, E_GameMode ov
   title.SetAlignment(eng::TextAnchor::MiddleCenter);
   title.SetText(attack ? ScriptLocalization::Popup::Popup_Attack_Title() : ScriptLocalization::Popup::Popup_Steal_Title());
   FitText::Add(title);
-  eng::Image& avatar = PopupPrefabs::AddImage(t, "ProfileImage", {0.f, 0.f}, {300.f, 300.f});
-  eng::Image& frame = PopupPrefabs::AddImage(t, "AvatarFrame", {0.f, 0.f}, {330.f, 330.f});
+  eng::Image& avatar = PopupPrefabs::AddImage(t, "ProfileImage", {0.f, 0.f}, {280.f, 280.f});
+  eng::Image& frame = PopupPrefabs::AddImage(t, "AvatarFrame", {0.f, 0.f}, {360.f, 360.f});
   ArtKeys::Dress(frame, "Raid_AvatarFrame");
   frame.SetRaycastTarget(false);
   eng::Image& plate = PopupPrefabs::AddImage(t, "NamePlate", {0.f, -250.f}, {720.f, 140.f});

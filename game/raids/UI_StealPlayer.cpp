@@ -229,8 +229,8 @@ UI_StealPlayer& UI_StealPlayer::Build(eng::Transform& parent) {
   eng::Image& card = PopupPrefabs::AddImage(root, "TargetCard", {0.f, 770.f}, {940.f, 230.f});
   card.SetColor(eng::Color(0.18f, 0.29f, 0.54f, 1.f));
   ArtKeys::Dress(card, "Raid_Header");
-  eng::Image& avatar = PopupPrefabs::AddImage(root, "ProfileImage", {-340.f, 770.f}, {170.f, 170.f});
-  eng::Image& frame = PopupPrefabs::AddImage(root, "AvatarFrame", {-340.f, 770.f}, {186.f, 186.f});
+  eng::Image& avatar = PopupPrefabs::AddImage(root, "ProfileImage", {-340.f, 770.f}, {148.f, 148.f});
+  eng::Image& frame = PopupPrefabs::AddImage(root, "AvatarFrame", {-340.f, 770.f}, {190.f, 190.f});
   ArtKeys::Dress(frame, "Raid_AvatarFrame");
   eng::Text& name = PopupPrefabs::AddText(root, "NameText", {95.f, 815.f}, {590.f, 80.f});
   name.SetFontSize(56);
