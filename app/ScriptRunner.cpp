@@ -12,6 +12,7 @@
 #include "engine/ui/WorldText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -95,9 +96,8 @@ struct LaterAnswer {
   }
   eng::Task<bool> Await(eng::Engine& engine, double seconds) const {
     const double until = engine.RealtimeSinceStartup() + seconds;
-    eng::WaitUntil answered([value = value, until, &engine] {
-      return value->has_value() || engine.RealtimeSinceStartup() >= until;
-    });
+    eng::WaitUntil answered(
+        [value = value, until, &engine] { return value->has_value() || engine.RealtimeSinceStartup() >= until; });
     co_await answered;
     co_return value->has_value();
   }
@@ -298,6 +298,16 @@ std::vector<ScriptCommand> ScriptRunner::Parse(const std::string& text, const st
     } else if (verb == "tutorial-tap") {
       noArg();
       c.kind = ScriptCommand::Kind::TutorialTap;
+    } else if (verb == "check") {
+      needArg();
+      c.kind = ScriptCommand::Kind::Check;
+      const bool plainName =
+          arg.front() != '.' && std::all_of(arg.begin(), arg.end(), [](char ch) {
+            return std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' || ch == '.';
+          });
+      if (!plainName)
+        throw ScriptError(where + "check expects a file name (letters, digits, '-', '_', '.'), got " + Quoted(arg));
+      c.target = arg;
     } else if (verb == "items" || verb == "back" || verb == "quit") {
       noArg();
       c.kind = verb == "items"  ? ScriptCommand::Kind::Items
@@ -483,6 +493,9 @@ eng::Task<void> ScriptRunner::Run(std::vector<ScriptCommand> commands, ScriptInp
         co_await eng::NextFrame();
         break;
       }
+      case ScriptCommand::Kind::Check:
+        callHook("check", input.check, c.target);
+        break;
       case ScriptCommand::Kind::Items: {
         const ScriptItems held = callHook("items", input.items);
         eng::Log::Info("[Script] items Coin_A={0} Dice={1} Shield={2}", Whole(held.coins), Whole(held.dice),

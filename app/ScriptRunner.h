@@ -36,6 +36,10 @@
 //                     log "[Script] buy {0} {1}" with the row and true or false when it ends
 //   cloud-restore     restore the save from the signed-in player's cloud copy, wait up to 30 s
 //                     for the answer and log "[Script] cloud-restore {0}" with true or false
+//   check NAME        write the frame on screen to NAME.png (in the working folder) and check it
+//                     (see app/FrameCheck.h): each fault is one "[Check] NAME ..." line on stdout;
+//                     a run without a window cannot check and fails the line. NAME is a file
+//                     name: letters, digits, '-', '_' and '.', not starting with '.'
 //   repeat N          run the lines up to the matching "end" N times (blocks nest; 0 runs nothing)
 //   end               closes the innermost "repeat"
 //   quit              ask the game to quit
@@ -103,6 +107,7 @@ struct ScriptCommand {
     SignOut,
     Buy,
     CloudRestore,
+    Check,
     Repeat,
     Quit
   };
@@ -149,6 +154,8 @@ struct ScriptInput {
   std::function<void(int index, std::function<void(bool)> onResult)> buy;
   // Restores the save from the cloud copy; the answer comes through the callback.
   std::function<void(std::function<void(bool)> onAnswer)> cloudRestore;
+  // Writes and checks the frame on screen under the name; throws when the run cannot (no window).
+  std::function<void(const std::string& name)> check;
   // True once the run must end (a signal, the run's time limit): a pause stops waiting then.
   std::function<bool()> stopRequested;
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #ifdef QUILLFEN_WINDOW
+#include "app/FrameCheck.h"
 #include "engine/render/WindowHost.h"
 #endif
 #include "engine/ui/EventSystem.h"
@@ -278,6 +279,17 @@ int main(int argc, char** argv) {
                                  cloud->DownLoadData(std::move(onAnswer));
                                },
                            .stopRequested = stopDue};
+#ifdef QUILLFEN_WINDOW
+    if (window)
+      input.check = [&window, &engine](const std::string& name) {
+        for (const app::FrameFault& fault : app::FrameCheck::Run(engine, *window, name + ".png"))
+          std::printf("[Check] %s %s\n", name.c_str(), fault.Line().c_str());
+        std::fflush(stdout);
+        eng::Log::Info("[Script] checked {}", name);
+      };
+#endif
+    if (!input.check)
+      input.check = [](const std::string&) { throw std::runtime_error("checking a frame needs a window"); };
     scriptRun = app::ScriptRunner::Run(std::move(script), std::move(input));
   }
 

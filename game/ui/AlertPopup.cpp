@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
 #include "game/ui/Item_Article.h"
@@ -22,6 +23,9 @@ void AlertPopup::SetButtonText(const std::string& positive, const std::string& n
 
 void AlertPopup::SetOneButton() {
   if (auto* b = negativeBtn.TryGet()) b->GetGameObject().SetActive(false);
+  // The one button left stands in the middle, where the two stood side by side.
+  if (auto* b = positiveBtn.TryGet())
+    if (auto* rt = eng::RectTransform::Of(&b->GetTransform())) rt->SetAnchoredPosition({0.f, rt->AnchoredPosition().y});
 }
 
 namespace {

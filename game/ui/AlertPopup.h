@@ -21,7 +21,7 @@ class AlertPopup : public PopupRoot {
   void SetTitle(const std::string& title);
   void SetContent(const std::string& content);
   void SetButtonText(const std::string& positive, const std::string& negative);
-  // Hides the negative button.
+  // Hides the negative button and puts the positive one in the middle.
   void SetOneButton();
 
   eng::Ref<eng::Text> titleText;

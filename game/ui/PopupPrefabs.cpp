@@ -82,11 +82,17 @@ eng::Transform& PopupPrefabs::AddPanel(eng::GameObject& root, eng::Vector2 size)
 
 eng::Text& PopupPrefabs::AddText(eng::Transform& parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size) {
   eng::RectTransform& rt = eng::RectTransform::Create(name, &parent);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
+  const bool label = parent.GetGameObject().GetComponent<eng::Button>() != nullptr;
+  if (label && pos == eng::Vector2(0.f, 0.f)) {
+    rt.Stretch();
+  } else {
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(pos);
+  }
   auto& text = rt.GetGameObject().AddComponent<eng::Text>();
   text.SetRaycastTarget(false);
   text.SetColor(eng::Color(0.2f, 0.16f, 0.12f, 1.f));
+  if (label) text.SetAlignment(eng::TextAnchor::MiddleCenter);
   return text;
 }
 

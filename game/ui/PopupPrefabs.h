@@ -39,6 +39,9 @@ class PopupPrefabs {
   static eng::Animator& AddShowHide(eng::GameObject& go, double showSeconds, double hideSeconds,
                                     const std::string& showEndEvent, const std::string& hideEndEvent);
   static eng::Transform& AddPanel(eng::GameObject& root, eng::Vector2 size);
+  // A text `size` large at `pos` (the parent's centre is 0, 0). A button's label stands in the
+  // middle of its button: placed at the button's centre it fills the button, and it is centred
+  // (a caller may align it otherwise afterwards).
   static eng::Text& AddText(eng::Transform& parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size);
   static eng::Image& AddImage(eng::Transform& parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size);
   static eng::Button& AddButton(eng::Transform& parent, const std::string& name, eng::Vector2 pos, eng::Vector2 size);

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/RewardData.h"
 #include "game/ui/AlertPopup.h"
@@ -245,7 +246,8 @@ TEST_F(PopupLayerTest, TheFrozenBackdropShowsTheCapturedTargetUnderThePopupsDim)
   // it the popup's dim.
   eng::NoImages images;
   const eng::RenderPlan plan = eng::SceneCollector(images).Collect(Engine());
-  const int dimId = eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/CapturingPopup(Clone)/Dimmed")->InstanceId();
+  const int dimId =
+      eng::GameObject::Find("PopupManager/BasePoupCanvas(Clone)/CapturingPopup(Clone)/Dimmed")->InstanceId();
   std::vector<const eng::DrawItem*> shown, dim;
   for (const eng::CanvasDraw& c : plan.canvases)
     for (const eng::DrawItem& item : c.items) {
@@ -321,6 +323,8 @@ TEST_F(PopupLayerTest, AlertsReplaceEachOtherAndOneButtonAlertsSurviveTheBackKey
   ASSERT_EQ(Layer().PopupCount(), 1);
   alert = Layer().GetPopup("PopupAlert")->GetComponent<AlertPopup>();
   EXPECT_FALSE(alert->negativeBtn->GetGameObject().ActiveSelf());
+  EXPECT_EQ(eng::RectTransform::Of(&alert->positiveBtn->GetTransform())->AnchoredPosition().x, 0.f)
+      << "the one button stands in the middle";
   alert->positiveBtn->Press();
   EXPECT_TRUE(ok);
 }
