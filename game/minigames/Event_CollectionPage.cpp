@@ -120,11 +120,11 @@ Event_CollectionPage& Event_CollectionPage::Build(eng::Transform* parent, const 
   // Three rows of three slots.
   for (int i = 0; i < CARD_SLOTS; ++i) {
     const float x = (static_cast<float>(i % 3) - 1.f) * 140.f;
-    const float y = top - 230.f - static_cast<float>(i / 3) * 214.f;
+    const float y = top - 200.f - static_cast<float>(i / 3) * 210.f;
     page.cards.emplace_back(&Event_CollectionCard::Build(content, fmt::format("Card_{0}", i), {x, y}, CARD_SIZE, true));
   }
   // The foot: the group's reward, and the mark once it was paid.
-  const float foot = -top + 62.f;
+  const float foot = -top + 48.f;
   for (int i = 0; i < REWARD_SLOTS; ++i)
     page.rewardList.emplace_back(&EventWidgets::AddArticle(
         content, fmt::format("Reward_{0}", i), {-20.f + static_cast<float>(i) * 96.f, foot}, 54.f, 22.f));
