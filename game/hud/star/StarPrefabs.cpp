@@ -188,7 +188,7 @@ eng::GameObject& UpgradePopup::Build(eng::Transform* parent) {
   eng::Text& atkLabel = PopupPrefabs::AddText(panel, "AtkLabel", {-50.f, 500.f}, {120.f, 60.f});
   atkLabel.SetText("ATK");
   atkLabel.SetAlignment(eng::TextAnchor::MiddleRight);
-  eng::Text& atk = PopupPrefabs::AddText(panel, "AtkText", {125.f, 500.f}, {220.f, 60.f});
+  eng::Text& atk = PopupPrefabs::AddText(panel, "AtkText", {150.f, 500.f}, {220.f, 60.f});
   atk.SetAlignment(eng::TextAnchor::MiddleLeft);
   atk.SetWordWrap(false);
   // The drill seen whole, and the second model whose parts the cards show.
