@@ -208,6 +208,35 @@ void CanvasCollector::Visit(const GameObject& go, Context context, const Canvas&
     if (child->ActiveSelf()) Visit(*child, context, canvas, out);
 }
 
+void CanvasCollector::AddHoleEdges(const HighlightMask& mask, const Matrix4& toWorld, const Color& color,
+                                   const std::optional<Rect>& clip, int objectId, CanvasDraw& out) const {
+  // Inside a shaped hole's rectangle: the dim outside the shape, from the mask's edge pictures.
+  // A picture the window cannot draw leaves the rectangle open (never a placeholder over the target).
+  for (const HighlightMask::HoleEdge& hole : mask.LocalHoles()) {
+    const SpritePtr& sprite = hole.shape == HighlightHole::Shape::Round            ? mask.RoundEdgeSprite()
+                              : hole.shape == HighlightHole::Shape::RoundedCorners ? mask.CornersEdgeSprite()
+                                                                                   : nullptr;
+    if (!sprite) continue;
+    const auto texture = builder_.TextureOf(*sprite);
+    if (!texture) continue;
+    DrawItem item;
+    item.clip = clip;
+    item.objectId = objectId;
+    item.texture = *texture;
+    if (hole.shape == HighlightHole::Shape::Round) {
+      ImageGeometry::Sliced(hole.rect, Vector4(0.f), Vector4(0.f), toWorld, color, item.vertices);
+    } else {
+      // The corners keep their picture's size, up to half the hole's shorter side.
+      const float b = std::min({sprite->border.x, hole.rect.width / 2.f, hole.rect.height / 2.f});
+      const Vector4 uvBorder(sprite->border.x / sprite->size.x, sprite->border.y / sprite->size.y,
+                             sprite->border.z / sprite->size.x, sprite->border.w / sprite->size.y);
+      const float scale = sprite->border.x > 0.f ? b / sprite->border.x : 0.f;
+      ImageGeometry::Sliced(hole.rect, sprite->border * scale, uvBorder, toWorld, color, item.vertices);
+    }
+    out.items.push_back(std::move(item));
+  }
+}
+
 void CanvasCollector::AddGraphics(const GameObject& go, const Context& context, CanvasDraw& out) const {
   const auto* rt = RectTransform::Of(&go.GetTransform());
   const Mask* mask = go.GetComponent<Mask>();
@@ -226,6 +255,7 @@ void CanvasCollector::AddGraphics(const GameObject& go, const Context& context, 
       if (const auto* highlight = dynamic_cast<const HighlightMask*>(image)) {
         const Matrix4 toWorld = rt->LocalToWorldMatrix();
         for (const Rect& part : highlight->DimmedLocalRects()) builder_.AddRect(part, toWorld, color, target);
+        AddHoleEdges(*highlight, toWorld, color, context.clip, go.InstanceId(), out);
         continue;
       }
       if (modified)

@@ -19,6 +19,7 @@ class InputFieldCaret;
 class RectTransform;
 class Text;
 class UIMeshCache;
+class HighlightMask;
 
 class CanvasCollector {
  public:
@@ -45,6 +46,9 @@ class CanvasCollector {
   void AddCaret(const InputFieldCaret& caret, const RectTransform& rt, const Context& context, CanvasDraw& out) const;
   // A graphic with mesh modifiers: its kept mesh (rebuilt when its key changed) placed and faded.
   void AddModified(const Graphic& graphic, const RectTransform& rt, const Context& context, CanvasDraw& out) const;
+  // A highlight's shaped holes: the dim outside each shape, drawn from its edge picture.
+  void AddHoleEdges(const HighlightMask& mask, const Matrix4& toWorld, const Color& color,
+                    const std::optional<Rect>& clip, int objectId, CanvasDraw& out) const;
   // Alpha and clip that the groups and masks above a nested canvas give it.
   static Context Inherited(const GameObject& go);
 

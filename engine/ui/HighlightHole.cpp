@@ -12,6 +12,11 @@ void HighlightHole::SetMask(HighlightMask* mask) {
   if (mask) mask->AddHole(*this);
 }
 
+void HighlightHole::SetShape(Shape shape) {
+  shape_ = shape;
+  if (HighlightMask* mask = mask_.TryGet()) mask->SetDrawDirty();
+}
+
 std::optional<Rect> HighlightHole::ScreenRect() const {
   const auto* rt = dynamic_cast<const RectTransform*>(&GetGameObject().GetTransform());
   if (!rt) return std::nullopt;

@@ -7,11 +7,23 @@
 #include "engine/ui/RectTransformUtility.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 
 HighlightMask::HighlightMask(const HighlightMask& other)
-    : Image(other), ICanvasRaycastFilter(other), catchTaps_(other.catchTaps_), edgeSoftness_(other.edgeSoftness_) {}
+    : Image(other),
+      ICanvasRaycastFilter(other),
+      catchTaps_(other.catchTaps_),
+      edgeSoftness_(other.edgeSoftness_),
+      roundEdge_(other.roundEdge_),
+      cornersEdge_(other.cornersEdge_) {}
+
+void HighlightMask::SetEdgeSprites(SpritePtr round, SpritePtr corners) {
+  roundEdge_ = std::move(round);
+  cornersEdge_ = std::move(corners);
+  SetDrawDirty();
+}
 
 void HighlightMask::SetEdgeSoftness(float value) { edgeSoftness_ = std::clamp(value, 0.f, 1.f); }
 
@@ -47,23 +59,34 @@ std::vector<Rect> HighlightMask::HoleScreenRects() const {
   return out;
 }
 
-std::vector<Rect> HighlightMask::DimmedLocalRects() const {
+std::vector<HighlightMask::HoleEdge> HighlightMask::LocalHoles() const {
   const RectTransform* rt = dynamic_cast<const RectTransform*>(&GetGameObject().GetTransform());
   if (!rt) return {};
   const Rect whole = rt->GetRect();
   const Canvas* canvas = GetCanvas();
   const Camera* camera = canvas ? canvas->EventCamera() : nullptr;
   // Each hole as a rectangle of the mask's local space, cut to the mask.
-  std::vector<Rect> cuts;
-  for (const Rect& screen : HoleScreenRects()) {
+  std::vector<HoleEdge> out;
+  for (HighlightHole* hole : Holes()) {
+    const std::optional<Rect> screen = hole->ScreenRect();
+    if (!screen) continue;
     Vector2 a, b;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screen.Position(), camera, a) ||
-        !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screen.Position() + screen.Size(), camera, b))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screen->Position(), camera, a) ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, screen->Position() + screen->Size(), camera, b))
       continue;
     const float x0 = std::max(whole.XMin(), std::min(a.x, b.x)), x1 = std::min(whole.XMax(), std::max(a.x, b.x));
     const float y0 = std::max(whole.YMin(), std::min(a.y, b.y)), y1 = std::min(whole.YMax(), std::max(a.y, b.y));
-    if (x1 > x0 && y1 > y0) cuts.emplace_back(x0, y0, x1 - x0, y1 - y0);
+    if (x1 > x0 && y1 > y0) out.push_back({Rect(x0, y0, x1 - x0, y1 - y0), hole->GetShape()});
   }
+  return out;
+}
+
+std::vector<Rect> HighlightMask::DimmedLocalRects() const {
+  const RectTransform* rt = dynamic_cast<const RectTransform*>(&GetGameObject().GetTransform());
+  if (!rt) return {};
+  const Rect whole = rt->GetRect();
+  std::vector<Rect> cuts;
+  for (const HoleEdge& hole : LocalHoles()) cuts.push_back(hole.rect);
   if (cuts.empty()) return {whole};
   // A grid over every hole edge: the cells that lie in no hole are dimmed.
   std::vector<float> xs{whole.XMin(), whole.XMax()}, ys{whole.YMin(), whole.YMax()};

@@ -8,6 +8,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ArtKeys.h"
 
 #include <string>
 #include <utility>
@@ -55,6 +56,7 @@ eng::GameObject& UIParticlePrefabs::BuildStarIcon(eng::Transform* parent) {
   auto& image = rect.GetGameObject().AddComponent<eng::Image>();
   image.SetColor(eng::Color(1.f, 0.85f, 0.2f));
   image.SetRaycastTarget(false);
+  ArtKeys::Dress(image, "star_icon");
   return rect.GetGameObject();
 }
 

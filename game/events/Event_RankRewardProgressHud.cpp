@@ -7,6 +7,7 @@
 #include "engine/time/NumberFormat.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/EventRecord.h"
@@ -37,7 +38,17 @@ bool PopupLayerEmpty() {
 
 void Event_RankRewardProgressHud::Start() {
   anim = GetGameObject().GetComponent<eng::TweenAnimation>();
+  // Unseen while it waits for the rank event (a new player has none yet): it shows once it knows
+  // whether it stays visible or waits for a reward.
+  SetSeen(false);
   WaitForRecord(eng::Ref<Event_RankRewardProgressHud>(this)).Forget();
+}
+
+void Event_RankRewardProgressHud::SetSeen(bool seen) {
+  eng::CanvasGroup* group = GetGameObject().GetComponent<eng::CanvasGroup>();
+  if (!group && seen) return;
+  if (!group) group = &GetGameObject().AddComponent<eng::CanvasGroup>();
+  group->SetAlpha(seen ? 1.f : 0.f);
 }
 
 void Event_RankRewardProgressHud::OnDestroy() {
@@ -94,6 +105,7 @@ void Event_RankRewardProgressHud::AutoInitialize() {
     completedSubscription_ = bar->OnAnimationCompleted.Subscribe([self](const bool&) {
       if (Event_RankRewardProgressHud* hud = self.TryGet()) hud->OnRewardAnimationCompleted();
     });
+  SetSeen(true);
   if (!startActive) {
     GetGameObject().SetActive(false);
     eng::Log::Info("[Event_RankRewardProgressHud] Set to inactive (auto-show on reward)");

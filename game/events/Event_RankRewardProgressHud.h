@@ -45,6 +45,8 @@ class Event_RankRewardProgressHud : public eng::Component {
 
  private:
   static eng::Task<void> WaitForRecord(eng::Ref<Event_RankRewardProgressHud> self);
+  // Shows or hides it without (de)activating it, through a canvas group.
+  void SetSeen(bool seen);
   void OnItemCount(const LargeNumber& value);
   static eng::Task<void> ShowAndCheck(eng::Ref<Event_RankRewardProgressHud> self);
   static eng::Task<void> HideAfterAnimation(eng::Ref<Event_RankRewardProgressHud> self);

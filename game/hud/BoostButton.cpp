@@ -13,6 +13,7 @@
 #include "game/hud/BoostTimeText.h"
 #include "game/hud/BoosterEvents.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
 
@@ -170,7 +171,10 @@ eng::GameObject& BoostButton::Build(E_BoostType type, eng::Transform* parent) {
   eng::RectTransform& dotRect = eng::RectTransform::Create("RedDot", &root);
   dotRect.SetSizeDelta({36.f, 36.f});
   dotRect.SetAnchoredPosition({56.f, 56.f});
-  dotRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.9f, 0.1f, 0.15f, 1.f));
+  auto& dot = dotRect.GetGameObject().AddComponent<eng::Image>();
+  dot.SetColor(eng::Color(0.9f, 0.1f, 0.15f, 1.f));
+  dot.SetRaycastTarget(false);
+  ArtKeys::Dress(dot, ArtKeys::RED_DOT);
   auto& boost = go.AddComponent<BoostButton>();
   boost.boostType = type;
   boost.leftTimeText = &time;

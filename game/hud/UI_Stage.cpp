@@ -25,6 +25,7 @@
 #include "game/core/E_RecordCountKeys.h"
 #include "game/core/EnumTable.h"
 #include "game/core/EventRecord.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/core/UserData.h"
 #include "game/core/UserDataSystem.h"
 #include "game/data/Balancing.h"
@@ -776,8 +777,15 @@ eng::GameObject& UI_Stage::BuildUpgradeButton(eng::Transform& root) {
       AddImage(root, "UpgradeButton", {-330.f, -620.f}, {180.f, 180.f}, eng::Color(0.3f, 0.7f, 0.35f, 1.f));
   ArtKeys::Dress(image, ArtKeys::HUD_UPGRADE);
   image.GetGameObject().AddComponent<eng::Button>();
-  AddLabel(image.GetTransform(), "Label", {0.f, 0.f}, {180.f, 80.f}).SetText("Upgrade");
-  AddImage(image.GetTransform(), "RedDot", {70.f, 70.f}, {40.f, 40.f}, kRedDotColor).GetGameObject().SetActive(false);
+  // Its name under it, clear of the arrow drawn on it.
+  eng::Text& label = AddLabel(image.GetTransform(), "Label", {0.f, -112.f}, {220.f, 50.f});
+  label.SetText(ScriptLocalization::Common::Common_Menu_Upgrade());
+  label.SetFontSize(34.f);
+  label.SetWordWrap(false);
+  eng::Image& dot = AddImage(image.GetTransform(), "RedDot", {64.f, 64.f}, {44.f, 44.f}, kRedDotColor);
+  dot.SetRaycastTarget(false);
+  ArtKeys::Dress(dot, ArtKeys::RED_DOT);
+  dot.GetGameObject().SetActive(false);
   image.GetGameObject().AddComponent<UpgradeButton>().redDot = &image.GetTransform().Find("RedDot")->GetGameObject();
   return image.GetGameObject();
 }
@@ -868,9 +876,7 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   ArtKeys::Dress(multImage, ArtKeys::HUD_ROLL_MULT);
   eng::GameObject& multGo = multImage.GetGameObject();
   auto& multButtonWidget = multGo.AddComponent<eng::Button>();
-  eng::Text& multText = AddLabel(multImage.GetTransform(), "MultText", {0.f, 0.f}, {180.f, 100.f});
   auto& mult = multGo.AddComponent<RollDiceMultButton>();
-  mult.multText = &multText;
   mult.bg = &multImage;
   // Its face by whether a higher multiplier is left: the drawn pictures, else the plain colour.
   mult.normalMultSprite = eng::SpriteRegistry::Get().FindDrawn(ArtKeys::HUD_ROLL_MULT);
@@ -880,10 +886,14 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   multButtonWidget.onClick.AddListener([multRef] {
     if (multRef) multRef->OnClick();
   });
-  // The chosen multiplier reads just above its button, in the button row under the stage's top
-  // block, clear of the drill.
-  eng::Text& current = AddLabel(root, "CurrentDiceMultiplier", {330.f, -500.f}, {200.f, 80.f});
+  // The chosen multiplier reads on its button: one label that the button keeps current after
+  // every tap and that shows and hides with the button (its description).
+  eng::Text& current = AddLabel(root, "CurrentDiceMultiplier", {330.f, -614.f}, {170.f, 90.f});
+  current.SetFontSize(48.f);
+  current.SetWordWrap(false);
+  current.SetRaycastTarget(false);
   current.GetGameObject().AddComponent<CurrentDiceMultiplier>().diceMultiplierText = &current;
+  mult.multText = &current;
 
   eng::GameObject& upgrade = BuildUpgradeButton(root);
 

@@ -11,9 +11,11 @@
 class DamageNumberSpread {
  public:
   static constexpr double WINDOW = 0.3;
-  // World units: a damage number is about 0.8 high and up to 2 wide.
-  static constexpr float STEP_X = 2.f;
-  static constexpr float STEP_Y = 0.5f;
+  // World units: a damage number is about 0.8 high and up to 2 wide. Each step rises by more than
+  // a number's height, so neighbours never meet even when they overlap sideways, and the outermost
+  // place stays clear of the HUD's button columns at the screen's sides.
+  static constexpr float STEP_X = 1.f;
+  static constexpr float STEP_Y = 0.9f;
   static constexpr int MAX_STEPS = 2;  // the outermost place on each side; then it starts again
 
   eng::Vector3 Place(const eng::Vector3& spot, double now);

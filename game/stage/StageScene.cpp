@@ -43,7 +43,7 @@ void StageScene::RegisterAssets(eng::Assets& assets) {
   DrillPrefabs::RegisterAssets(assets);
   DropPrefabs::RegisterAll(assets);
   add(TreasureBox::KEY, &TreasureBox::Build);
-  add(StageManager::CLEAR_POPUP_KEY, &RewardPopup::Build);
+  add(StageManager::CLEAR_POPUP_KEY, &RewardPopup::BuildStageClear);
   add(StageManager::GOLD_RUSH_POPUP_KEY, &RewardPopup::Build);
 }
 

@@ -14,8 +14,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/SpriteRegistry.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/PopupManager.h"
 
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -45,7 +48,11 @@ void TutorialHelper::Show(eng::GameObject& target, eng::Vector2 pointerOffset, c
   tutorialTarget = &target;
   tutorialFinishCallback = std::move(cb);
   eng::HighlightMask* mask = tutorialFade.TryGet();
-  if (mask) target.GetOrAddComponent<eng::HighlightHole>().SetMask(mask);
+  if (mask) {
+    auto& hole = target.GetOrAddComponent<eng::HighlightHole>();
+    hole.SetShape(HoleShapeFor(target));
+    hole.SetMask(mask);
+  }
   eng::Button& button = TakeButton(target);
   const bool tapCompletes = showPointer && !(autoHideDuration > 0.f);
   button.SetInteractable(false);
@@ -112,10 +119,23 @@ void TutorialHelper::ShowPointerOnly(eng::GameObject& target, eng::Vector2 point
   ActivateTargetAndParents(target);
 }
 
+eng::HighlightHole::Shape TutorialHelper::HoleShapeFor(const eng::GameObject& target) {
+  if (const auto* image = target.GetComponent<eng::Image>())
+    if (const eng::SpritePtr& sprite = image->ActiveSprite(); sprite && ArtKeys::IsRound(sprite->name))
+      return eng::HighlightHole::Shape::Round;
+  return eng::HighlightHole::Shape::RoundedCorners;
+}
+
 void TutorialHelper::PlacePointer(eng::GameObject& target, eng::Vector2 offset) {
   eng::GameObject* pointer = pointerObj.TryGet();
   if (!pointer) return;
   eng::Transform& p = pointer->GetTransform();
+  // The hand is drawn pointing up with its fingertip at the pointer's pivot: it turns to point
+  // from where it stands toward the target's centre (straight down without an offset).
+  const float angle = offset.x == 0.f && offset.y == 0.f
+                          ? 180.f
+                          : std::atan2(offset.x, -offset.y) * 180.f / 3.14159265f;
+  p.SetLocalEulerAngles({0.f, 0.f, angle});
   if (dynamic_cast<eng::RectTransform*>(&target.GetTransform())) {
     const eng::Vector2 at = GetCanvasPosition(target) + offset;
     p.SetLocalPosition({at.x, at.y, 0.f});
@@ -262,11 +282,24 @@ eng::GameObject& TutorialHelper::Build(eng::Transform* parent) {
   root.Stretch();
   auto& mask = root.GetGameObject().AddComponent<eng::HighlightMask>();
   mask.SetColor(eng::Color(0.f, 0.f, 0.f, 0.7f));
+  mask.SetEdgeSprites(eng::SpriteRegistry::Get().FindDrawn(HOLE_ROUND_ART),
+                      eng::SpriteRegistry::Get().FindDrawn(HOLE_CORNERS_ART));
+  // The pointer is its fingertip; the hand under it nods toward the target.
   eng::RectTransform& pointer = eng::RectTransform::Create("Pointer", &root);
-  pointer.SetSizeDelta({120.f, 120.f});
-  auto& hand = pointer.GetGameObject().AddComponent<eng::Image>();
+  pointer.SetSizeDelta({0.f, 0.f});
+  eng::RectTransform& handRect = eng::RectTransform::Create("Hand", &pointer);
+  handRect.SetSizeDelta({150.f, 150.f});
+  handRect.SetPivot({POINTER_TIP_X, POINTER_TIP_Y});
+  handRect.SetAnchoredPosition({0.f, 0.f});
+  auto& hand = handRect.GetGameObject().AddComponent<eng::Image>();
   hand.SetColor(eng::Color(1.f, 0.92f, 0.3f, 1.f));
   hand.SetRaycastTarget(false);
+  ArtKeys::Dress(hand, POINTER_ART);
+  eng::Tweens::LocalMoveY(handRect, -POINTER_NOD, POINTER_NOD_SECONDS)
+      .SetEase(eng::Ease::InOutSine)
+      .SetLoops(-1, eng::LoopType::Yoyo)
+      .SetUpdate(true)
+      .SetLink(handRect.GetGameObject());
   pointer.GetGameObject().SetActive(false);
   auto& helper = root.GetGameObject().AddComponent<TutorialHelper>();
   helper.pointerObj = &pointer.GetGameObject();

@@ -14,6 +14,7 @@
 #include "engine/core/Task.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/HighlightHole.h"
 
 #include <functional>
 #include <string>
@@ -45,6 +46,16 @@ class TutorialHelper : public eng::Component {
   static constexpr const char* KEY = "TutorialHelper";
   static constexpr float FADE_SECONDS = 0.5f;
   static constexpr float EDGE_SOFTNESS_SHOWN = 0.012f;
+  static constexpr const char* POINTER_ART = "tutorial_pointer";
+  static constexpr const char* HOLE_ROUND_ART = "highlight_hole_round";
+  static constexpr const char* HOLE_CORNERS_ART = "highlight_hole_corners";
+  // The fingertip's place in the hand's picture (pivot), and the hand's nod.
+  static constexpr float POINTER_TIP_X = 0.3f, POINTER_TIP_Y = 0.933f;
+  static constexpr float POINTER_NOD = 18.f;
+  static constexpr float POINTER_NOD_SECONDS = 0.45f;
+
+  // The hole's shape over a target: round over this game's round buttons, else rounded corners.
+  static eng::HighlightHole::Shape HoleShapeFor(const eng::GameObject& target);
 
   eng::Ref<eng::GameObject> pointerObj;
   std::function<void()> tutorialFinishCallback;

@@ -53,6 +53,29 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Popups", ArtKeys::POPUP_PANEL, 128, 128, 44);
   add("Popups", ArtKeys::POPUP_BUTTON, 192, 96, 40);
   add("Popups", ArtKeys::POPUP_CLOSE, 96, 96);
+  // The progression popups: the star level-up's star and glow, the star icons (filled, empty), the
+  // lock, the upgrade and star track cards (sliced), the complete ribbon, the power-up token, the
+  // reward rows' fanfare, the options' switch, the chosen avatar's frame and the edit-name button.
+  add("Popups", "star_levelup", 480, 480);
+  add("Popups", "star_levelup_burst", 900, 900);
+  add("Popups", "star_icon", 64, 64);
+  add("Popups", "star_icon_empty", 64, 64);
+  add("Popups", "lock", 96, 112);
+  add("Popups", "upgrade_card", 128, 128, 40);
+  add("Popups", "star_card", 128, 128, 40);
+  add("Popups", "ribbon_complete", 240, 60);
+  add("Popups", "power_up", 90, 90);
+  add("Popups", "fanfare", 240, 240);
+  add("Popups", "switch_track", 200, 90);
+  add("Popups", "switch_knob", 80, 80);
+  add("Popups", "avatar_frame", 160, 160);
+  add("Popups", "btn_edit", 90, 90);
+  // The tutorial's pointer and its highlight's hole edges (round; rounded corners, sliced), and the
+  // HUD buttons' red dot.
+  add("Hud", "tutorial_pointer", 120, 120);
+  add("Hud", "highlight_hole_round", 256, 256);
+  add("Hud", "highlight_hole_corners", 128, 128, 48);
+  add("Hud", ArtKeys::RED_DOT, 40, 40);
   // The prestige room's grade backdrops.
   for (int grade = 0; grade < 6; ++grade) add("Events", fmt::format("bg_prestige_room_{0}", grade), 1080, 1920);
   // The events' badges (stage buttons, announcements, popups), the rank race's info button, the
@@ -150,6 +173,12 @@ std::string ArtKeys::GroupOfAtlas(const std::string& atlas) {
   if (atlas == "Atlas_AccountBonus" || atlas == "Atlas_Npc") return "popups";
   if (atlas == "Atlas_Card") return "minigames";
   return "other";
+}
+
+bool ArtKeys::IsRound(const std::string& key) {
+  for (const char* round : {HUD_OPTION, HUD_UPGRADE, HUD_ROLL, HUD_COLLECTION, HUD_EVENT, POPUP_CLOSE, "btn_edit"})
+    if (key == round) return true;
+  return false;
 }
 
 bool ArtKeys::Dress(eng::Image& image, const char* key) {

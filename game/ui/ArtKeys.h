@@ -34,6 +34,7 @@ class ArtKeys {
   static constexpr const char* EVENT_TAG = "event_tag";
   static constexpr const char* EVENT_BAR_TRACK = "bar_track";
   static constexpr const char* EVENT_BAR_FILL = "bar_fill";
+  static constexpr const char* RED_DOT = "red_dot";
 
   struct Entry {
     std::string group;  // the folder under content/Art: Stage, Hud, Slot, Popups, Raids, Events, MiniGames, Other
@@ -47,6 +48,9 @@ class ArtKeys {
   // Atlas_AccountBonus -> "popups", Atlas_Avatar -> "hud", Atlas_Npc -> "popups",
   // Atlas_Card -> "minigames"; any other atlas -> "other".
   static std::string GroupOfAtlas(const std::string& atlas);
+
+  // Whether the key's picture is a round button (the tutorial cuts a round hole over it).
+  static bool IsRound(const std::string& key);
 
   // Gives the image the key's picture (sliced when the key has a border) and a white colour of the
   // same alpha, when the key has one; otherwise leaves the image as its builder made it (a plain

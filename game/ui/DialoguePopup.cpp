@@ -204,8 +204,12 @@ eng::GameObject& DialoguePopup::Build(eng::Transform* parent) {
   character.SetRaycastTarget(false);
   eng::Transform& box = PopupPrefabs::AddPanel(root, {1000.f, 420.f});
   if (auto* rect = dynamic_cast<eng::RectTransform*>(&box)) rect->SetAnchoredPosition({0.f, -700.f});
-  eng::Text& name = PopupPrefabs::AddText(box, "CharacterName", {-300.f, 230.f}, {360.f, 90.f});
-  eng::Text& message = PopupPrefabs::AddText(box, "Message", {0.f, -20.f}, {920.f, 320.f});
+  // The speaker's name on the box, over the message (the portrait stands behind the box's top).
+  eng::Text& name = PopupPrefabs::AddText(box, "CharacterName", {-270.f, 150.f}, {380.f, 70.f});
+  name.SetFontSize(44.f);
+  name.SetWordWrap(false);
+  name.SetColor(eng::Color(0.6f, 0.3f, 0.12f, 1.f));
+  eng::Text& message = PopupPrefabs::AddText(box, "Message", {0.f, -50.f}, {920.f, 280.f});
   message.SetRichTextEnabled(true);
   // The click area over the whole popup.
   eng::RectTransform& area = eng::RectTransform::Create("BackgroundButton", &root.GetTransform());

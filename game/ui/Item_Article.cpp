@@ -5,10 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextAnchor.h"
 #include "game/core/AlphabeticNotationExtension.h"
 #include "game/core/ItemTypeExtensions.h"
 #include "game/core/RewardDataExtensions.h"
 #include "game/data/RewardData.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -75,9 +77,13 @@ Item_Article& Item_Article::Build(eng::Transform& parent, const std::string& nam
   rt.SetAnchoredPosition(pos);
   eng::Image& fanfareImage = PopupPrefabs::AddImage(rt, "Fanfare", {0.f, 30.f}, {240.f, 240.f});
   fanfareImage.SetRaycastTarget(false);
+  ArtKeys::Dress(fanfareImage, FANFARE_ART);
   fanfareImage.GetGameObject().SetActive(false);
   eng::Image& image = PopupPrefabs::AddImage(rt, "Icon", {0.f, 30.f}, {180.f, 180.f});
+  image.SetPreserveAspect(true);
+  // The amount centred under the icon.
   eng::Text& text = PopupPrefabs::AddText(rt, "Amount", {0.f, -100.f}, {220.f, 60.f});
+  text.SetAlignment(eng::TextAnchor::MiddleCenter);
   auto& article = rt.GetGameObject().AddComponent<Item_Article>();
   article.icon = &image;
   article.amountText = &text;

@@ -23,6 +23,7 @@ class RewardData;
 
 class Item_Article : public eng::Component {
  public:
+  static constexpr const char* FANFARE_ART = "fanfare";
   ENG_CLONEABLE(Item_Article)
 
   // Resolves the reward (its custom data included) and shows it.

@@ -9,6 +9,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/Text.h"
+#include "game/core/ScriptLocalization.h"
 #include "game/data/RewardData.h"
 #include "game/ui/IItemParticleSpawner.h"
 #include "game/ui/Item_Article.h"
@@ -145,9 +147,21 @@ void RewardPopup::OnClickClose() {
 }
 
 eng::GameObject& RewardPopup::Build(eng::Transform* parent) {
+  return BuildTitled(parent, ScriptLocalization::Popup::Popup_Reward_Title());
+}
+
+eng::GameObject& RewardPopup::BuildStageClear(eng::Transform* parent) {
+  return BuildTitled(parent, ScriptLocalization::Popup::Popup_StageClear_Title());
+}
+
+eng::GameObject& RewardPopup::BuildTitled(eng::Transform* parent, const std::string& title) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {860.f, 1000.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 420.f}, {760.f, 90.f});
+  eng::Text& titleText = PopupPrefabs::AddText(panel, "Title", {0.f, 410.f}, {620.f, 100.f});
+  titleText.SetText(title);
+  titleText.SetFontSize(60.f);
+  titleText.SetAlignment(eng::TextAnchor::MiddleCenter);
+  titleText.SetWordWrap(false);
   eng::RectTransform& list = eng::RectTransform::Create("Rewards", &panel);
   list.SetSizeDelta({760.f, 700.f});
   list.SetAnchoredPosition({0.f, 60.f});
@@ -163,8 +177,13 @@ eng::GameObject& RewardPopup::Build(eng::Transform* parent) {
   grid.SetChildAlignment(eng::TextAnchor::MiddleCenter);
   Item_Article& prefab = Item_Article::Build(panel, "ItemPrefab", {0.f, 0.f});
   prefab.GetGameObject().SetActive(false);
-  eng::Button& close = PopupPrefabs::AddButton(panel, "CloseButton", {0.f, -400.f}, {360.f, 120.f});
+  eng::Button& close = PopupPrefabs::AddButton(panel, "CloseButton", {0.f, -390.f}, {360.f, 120.f});
   close.GetGameObject().SetTag(PopupRoot::CLOSE_TAG);
+  eng::Text& closeLabel = PopupPrefabs::AddText(close.GetTransform(), "Label", {0.f, 4.f}, {320.f, 90.f});
+  closeLabel.SetText(ScriptLocalization::Common::Common_Get_Reward());
+  closeLabel.SetFontSize(48.f);
+  closeLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
+  closeLabel.SetWordWrap(false);
   close.GetGameObject().SetActive(false);
   auto& popup = root.AddComponent<RewardPopup>();
   popup.rewardContainer = &list;

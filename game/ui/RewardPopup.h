@@ -16,6 +16,7 @@
 #include "game/core/LargeNumber.h"
 #include "game/ui/PopupRoot.h"
 
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -58,7 +59,10 @@ class RewardPopup : public PopupRoot {
   eng::Ref<eng::GameObject> closeBtn;
   std::vector<E_ItemType> cardPackList;
 
+  // Titled "Reward"; the stage clear's is titled with the stage-clear term.
   static eng::GameObject& Build(eng::Transform* parent);
+  static eng::GameObject& BuildStageClear(eng::Transform* parent);
+  static eng::GameObject& BuildTitled(eng::Transform* parent, const std::string& title);
 
  protected:
   // The base start step, then the close button hidden.

@@ -9,6 +9,7 @@
 #include "game/core/UserDataSystem.h"
 #include "game/hud/profile/PlayerPopupPrefabs.h"
 #include "game/hud/profile/ProfileAvatarPopup.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
@@ -59,13 +60,31 @@ void MyProfileView::SetMyAvatar() {
 
 void MyProfileView::OnClick() { PopupManager::Instance()->Add(ProfileAvatarPopup::KEY, E_PopupType::Default, {}); }
 
+namespace {
+
+// The star count on a star badge at the picture's lower right corner: readable on any ground.
+eng::Text& AddStarBadge(eng::Transform& picture, float size) {
+  const float corner = size * 0.4f;
+  eng::Image& badge = PopupPrefabs::AddImage(picture, "StarBadge", {corner, -corner}, {size * 0.45f, size * 0.45f});
+  badge.SetColor(eng::Color(1.f, 0.82f, 0.2f, 1.f));
+  badge.SetRaycastTarget(false);
+  ArtKeys::Dress(badge, "star_icon");
+  eng::Text& text = PlayerPopupPrefabs::AddLabel(badge.GetTransform(), "StarText", {0.f, -1.f}, {size * 0.4f, size * 0.24f});
+  text.SetFontSize(size * 0.18f);
+  text.SetWordWrap(false);
+  text.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 1.f));
+  return text;
+}
+
+}  // namespace
+
 MyProfileView& MyProfileView::Attach(eng::GameObject& go) {
   auto& view = go.AddComponent<MyProfileView>();
   eng::Transform& t = go.GetTransform();
   eng::Image* image = go.GetComponent<eng::Image>();
   if (!image) image = &PopupPrefabs::AddImage(t, "ProfileImage", {0.f, 0.f}, {130.f, 130.f});
   view.profileImage = image;
-  view.starText = &PlayerPopupPrefabs::AddLabel(t, "StarText", {0.f, -80.f}, {130.f, 50.f});
+  view.starText = &AddStarBadge(image->GetTransform(), 130.f);
   return view;
 }
 
@@ -74,7 +93,7 @@ MyProfileView& MyProfileView::Build(eng::Transform& parent, bool tappable) {
   eng::GameObject& go = image.GetGameObject();
   auto& view = go.AddComponent<MyProfileView>();
   view.profileImage = &image;
-  view.starText = &PlayerPopupPrefabs::AddLabel(go.GetTransform(), "StarText", {0.f, -95.f}, {160.f, 50.f});
+  view.starText = &AddStarBadge(go.GetTransform(), 160.f);
   if (tappable) {
     auto& button = go.AddComponent<eng::Button>();
     eng::Ref<MyProfileView> self(&view);

@@ -15,6 +15,7 @@
 #include "game/hud/profile/PlayerPopupPrefabs.h"
 #include "game/hud/profile/SaveDataPopup.h"
 #include "game/services/InAppPurchaseManager.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
@@ -68,14 +69,19 @@ void OptionPopup::OnClickRestore() {
 
 namespace {
 
+constexpr const char* TRACK_ART = "switch_track";
+constexpr const char* KNOB_ART = "switch_knob";
+
 // A sliding switch "name" with its knob; on when the knob is on the right.
-ToggleController& AddSwitch(eng::Transform& panel, const char* name, const char* label, float y) {
+ToggleController& AddSwitch(eng::Transform& panel, const char* name, const std::string& label, float y) {
   PlayerPopupPrefabs::AddLabel(panel, std::string(name) + "Label", {-200.f, y}, {360.f, 90.f}).SetText(label);
   eng::Image& bg = PopupPrefabs::AddImage(panel, name, {220.f, y}, {200.f, 90.f});
+  ArtKeys::Dress(bg, TRACK_ART);  // drawn white: the switch tints it by its state
   auto& button = bg.GetGameObject().AddComponent<eng::Button>();
   eng::Image& knob = PopupPrefabs::AddImage(bg.GetTransform(), "Handle", {0.f, 0.f}, {80.f, 80.f});
   knob.SetColor(eng::Color::White());
   knob.SetRaycastTarget(false);
+  ArtKeys::Dress(knob, KNOB_ART);
   auto& toggle = bg.GetGameObject().AddComponent<ToggleController>();
   toggle.onColorBg = eng::Color(0.3f, 0.75f, 0.35f, 1.f);
   toggle.offColorBg = eng::Color(0.6f, 0.6f, 0.6f, 1.f);
@@ -94,15 +100,17 @@ eng::GameObject& OptionPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   root.SetActive(false);  // the switches take their sizes when they wake up, once built
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {860.f, 1000.f});
-  PlayerPopupPrefabs::AddLabel(panel, "Title", {0.f, 420.f}, {700.f, 90.f}).SetText("Settings");
-  ToggleController& bgm = AddSwitch(panel, "BgmToggle", "Music", 250.f);
-  ToggleController& sfx = AddSwitch(panel, "SfxToggle", "Effects", 120.f);
-  ToggleController& vibe = AddSwitch(panel, "VibeToggle", "Vibration", -10.f);
+  eng::Text& title = PlayerPopupPrefabs::AddLabel(panel, "Title", {0.f, 410.f}, {600.f, 100.f});
+  title.SetText(ScriptLocalization::Popup::Popup_Option_Head_Title());
+  title.SetFontSize(56.f);
+  ToggleController& bgm = AddSwitch(panel, "BgmToggle", ScriptLocalization::Popup::Popup_Option_Sound(), 250.f);
+  ToggleController& sfx = AddSwitch(panel, "SfxToggle", ScriptLocalization::Popup::Popup_Option_SFX(), 120.f);
+  ToggleController& vibe = AddSwitch(panel, "VibeToggle", ScriptLocalization::Popup::Popup_Option_Vibrate(), -10.f);
   eng::Button& restore = PopupPrefabs::AddButton(panel, "RestoreButton", {0.f, -180.f}, {500.f, 120.f});
   PlayerPopupPrefabs::AddLabel(restore.GetTransform(), "Label", {0.f, 0.f}, {480.f, 100.f})
       .SetText(ScriptLocalization::Popup::PopupOptionRestore());
   eng::Button& save = PopupPrefabs::AddButton(panel, "SaveButton", {0.f, -330.f}, {500.f, 120.f});
-  PlayerPopupPrefabs::AddLabel(save.GetTransform(), "Label", {0.f, 0.f}, {480.f, 100.f}).SetText("Save Data");
+  PlayerPopupPrefabs::AddLabel(save.GetTransform(), "Label", {0.f, 0.f}, {480.f, 100.f}).SetText(ScriptLocalization::Popup::Popup_SaveData_Head_Title());
   PopupPrefabs::AddCloseButton(panel);
 
   auto& popup = root.AddComponent<OptionPopup>();

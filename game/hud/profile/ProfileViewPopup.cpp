@@ -14,6 +14,7 @@
 #include "game/hud/profile/EditNickNamePopup.h"
 #include "game/hud/profile/MyProfileView.h"
 #include "game/hud/profile/PlayerPopupPrefabs.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
@@ -70,11 +71,13 @@ void ProfileViewPopup::OnClickMyStar() { PopupManager::Instance()->Add(MY_STAR_K
 eng::GameObject& ProfileViewPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {900.f, 900.f});
-  PlayerPopupPrefabs::AddLabel(panel, "Title", {0.f, 380.f}, {700.f, 90.f}).SetText("Profile");
+  PlayerPopupPrefabs::AddLabel(panel, "Title", {0.f, 375.f}, {600.f, 100.f})
+      .SetText(ScriptLocalization::Popup::Popup_Profile_Title());
   MyProfileView& view = MyProfileView::Build(panel, true);
   view.GetGameObject().GetComponent<eng::RectTransform>()->SetAnchoredPosition({-250.f, 170.f});
   eng::Text& name = PlayerPopupPrefabs::AddLabel(panel, "NameText", {80.f, 200.f}, {420.f, 80.f});
   eng::Button& edit = PopupPrefabs::AddButton(panel, "EditNameButton", {340.f, 200.f}, {90.f, 90.f});
+  if (auto* editImage = edit.GetGameObject().GetComponent<eng::Image>()) ArtKeys::Dress(*editImage, "btn_edit");
 
   eng::RectTransform& sliderRect = eng::RectTransform::Create("StarSlider", &panel);
   sliderRect.SetSizeDelta({700.f, 50.f});

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/UserDataSystem.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -64,8 +65,11 @@ SelectAvatar& SelectAvatar::Build(eng::Transform& parent, const std::string& nam
   auto& entry = go.AddComponent<SelectAvatar>();
   entry.avatarImage = go.GetComponent<eng::Image>();
   entry.button = &b;
-  eng::Image& mark = PopupPrefabs::AddImage(go.GetTransform(), "Selected", {0.f, 0.f}, {160.f, 160.f});
+  // The chosen avatar is framed (the frame's middle is clear: the picture shows untinted).
+  eng::Image& mark = PopupPrefabs::AddImage(go.GetTransform(), "Selected", {0.f, 0.f}, {166.f, 166.f});
   mark.SetColor(eng::Color(0.2f, 0.8f, 0.3f, 0.5f));
+  ArtKeys::Dress(mark, "avatar_frame");
+  mark.SetColor(eng::Color::White());
   mark.SetRaycastTarget(false);
   mark.GetGameObject().SetActive(false);
   entry.selected = &mark.GetGameObject();

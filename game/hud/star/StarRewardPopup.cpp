@@ -22,6 +22,7 @@
 #include "game/hud/star/StarRewardCard.h"
 #include "game/hud/star/StarRewardGrant.h"
 #include "game/tutorial/ContentsOpenPopup.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
@@ -394,35 +395,63 @@ eng::Task<void> StarRewardPopup::GiveRewardsForNewlyAchievedCards(std::vector<en
 // ---- Assets ---------------------------------------------------------------------------------
 
 eng::GameObject& StarRewardPopup::BuildCard(eng::Transform* parent) {
+  // Left to right: the star icon with the row's star count on the slider's line, the bonus's
+  // picture, its name over its amount, and the reward item with its amount.
   eng::RectTransform& rt = eng::RectTransform::Create("StarRewardCard", parent);
   rt.SetSizeDelta({640.f, 200.f});
   eng::GameObject& go = rt.GetGameObject();
-  go.AddComponent<eng::Image>().SetColor(eng::Color(1.f, 0.98f, 0.92f, 1.f));
+  eng::Image& bg = go.AddComponent<eng::Image>();
+  bg.SetColor(eng::Color(1.f, 0.98f, 0.92f, 1.f));
+  ArtKeys::Dress(bg, CARD_ART);
   auto& card = go.AddComponent<StarRewardCard>();
-  eng::Image& star = PopupPrefabs::AddImage(rt, "StarIcon", {-260.f, 0.f}, {70.f, 70.f});
+  eng::Image& star = PopupPrefabs::AddImage(rt, "StarIcon", {-265.f, 0.f}, {96.f, 96.f});
   star.SetColor(eng::Color(1.f, 0.82f, 0.2f, 1.f));
+  ArtKeys::Dress(star, STAR_ART);
   card.starIcon = &star.GetGameObject();
-  card.starCountText = &PopupPrefabs::AddText(star.GetTransform(), "StarCountText", {0.f, 0.f}, {70.f, 50.f});
+  eng::Text& count = PopupPrefabs::AddText(star.GetTransform(), "StarCountText", {0.f, -2.f}, {80.f, 44.f});
+  count.SetFontSize(30.f);
+  count.SetAlignment(eng::TextAnchor::MiddleCenter);
+  count.SetWordWrap(false);
+  card.starCountText = &count;
   eng::Image& bonus = PopupPrefabs::AddImage(rt, "AccountBonusImage", {-150.f, 0.f}, {110.f, 110.f});
+  bonus.SetPreserveAspect(true);
   card.accountBonusImage = &bonus;
-  card.accountBonusText = &PopupPrefabs::AddText(rt, "AccountBonusText", {40.f, 40.f}, {260.f, 50.f});
-  card.accountBonusAmountTexts.emplace_back(
-      &PopupPrefabs::AddText(rt, "AccountBonusAmountText", {40.f, -20.f}, {260.f, 50.f}));
+  eng::Text& name = PopupPrefabs::AddText(rt, "AccountBonusText", {25.f, 30.f}, {220.f, 80.f});
+  name.SetFontSize(30.f);
+  name.SetAlignment(eng::TextAnchor::LowerLeft);
+  card.accountBonusText = &name;
+  eng::Text& amount = PopupPrefabs::AddText(rt, "AccountBonusAmountText", {25.f, -40.f}, {220.f, 50.f});
+  amount.SetFontSize(36.f);
+  amount.SetAlignment(eng::TextAnchor::MiddleLeft);
+  amount.SetWordWrap(false);
+  amount.SetColor(eng::Color(0.18f, 0.45f, 0.2f, 1.f));
+  card.accountBonusAmountTexts.emplace_back(&amount);
   card.newBonusIcon = &PopupPrefabs::AddImage(rt, "NewBonusIcon", {-190.f, 50.f}, {40.f, 40.f}).GetGameObject();
   card.newBonusIcon->SetActive(false);
   card.upIcon = &PopupPrefabs::AddImage(rt, "UpIcon", {-110.f, 50.f}, {40.f, 40.f}).GetGameObject();
   card.upIcon->SetActive(false);
-  eng::Image& lockBg = PopupPrefabs::AddImage(rt, "LockBg", {60.f, 0.f}, {560.f, 200.f});
-  lockBg.SetColor(eng::Color(0.f, 0.f, 0.f, 0.35f));
+  // A pending row: the card dimmed (in its own shape), the lock over the bonus's picture.
+  eng::Image& lockBg = PopupPrefabs::AddImage(rt, "LockBg", {0.f, 0.f}, {640.f, 200.f});
+  ArtKeys::Dress(lockBg, CARD_ART);
+  lockBg.SetColor(eng::Color(0.25f, 0.22f, 0.3f, 0.35f));
   lockBg.SetRaycastTarget(false);
   card.lockBg = &lockBg.GetGameObject();
-  card.lockIcon = &PopupPrefabs::AddImage(rt, "LockIcon", {-150.f, 0.f}, {60.f, 70.f}).GetGameObject();
+  eng::Image& lock = PopupPrefabs::AddImage(rt, "LockIcon", {-150.f, 0.f}, {72.f, 84.f});
+  lock.SetColor(eng::Color(0.3f, 0.3f, 0.3f, 1.f));
+  ArtKeys::Dress(lock, LOCK_ART);
+  card.lockIcon = &lock.GetGameObject();
   eng::RectTransform& reward = eng::RectTransform::Create("RewardContainer", &rt);
-  reward.SetSizeDelta({160.f, 160.f});
-  reward.SetAnchoredPosition({220.f, 0.f});
+  reward.SetSizeDelta({170.f, 180.f});
+  reward.SetAnchoredPosition({225.f, 0.f});
   card.rewardContainer = &reward.GetGameObject();
-  card.rewardIconImage = &PopupPrefabs::AddImage(reward, "RewardIcon", {0.f, 20.f}, {100.f, 100.f});
-  card.rewardAmountText = &PopupPrefabs::AddText(reward, "RewardAmountText", {0.f, -55.f}, {160.f, 40.f});
+  eng::Image& rewardIcon = PopupPrefabs::AddImage(reward, "RewardIcon", {0.f, 22.f}, {100.f, 100.f});
+  rewardIcon.SetPreserveAspect(true);
+  card.rewardIconImage = &rewardIcon;
+  eng::Text& rewardAmount = PopupPrefabs::AddText(reward, "RewardAmountText", {0.f, -55.f}, {170.f, 44.f});
+  rewardAmount.SetFontSize(32.f);
+  rewardAmount.SetAlignment(eng::TextAnchor::MiddleCenter);
+  rewardAmount.SetWordWrap(false);
+  card.rewardAmountText = &rewardAmount;
   // "Idle" at rest; the trigger "Show" plays the opening, which unlocks the card halfway and
   // reports its end.
   auto& animator = go.AddComponent<eng::Animator>();
@@ -440,7 +469,10 @@ eng::GameObject& StarRewardPopup::BuildCard(eng::Transform* parent) {
 eng::GameObject& StarRewardPopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {720.f, 1200.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 540.f}, {600.f, 80.f}).SetText("My Star");
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 530.f}, {560.f, 90.f});
+  title.SetText(ScriptLocalization::Popup::Popup_MyStar_Title());
+  title.SetFontSize(56.f);
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
   PopupPrefabs::AddCloseButton(panel);
   // The list: a viewport with the cards top to bottom, the slider on the star icons' line.
   eng::RectTransform& view = eng::RectTransform::Create("ScrollView", &panel);
@@ -458,7 +490,7 @@ eng::GameObject& StarRewardPopup::Build(eng::Transform* parent) {
   eng::RectTransform& sliderRect = eng::RectTransform::Create("StarSlider", &content);
   sliderRect.SetAnchors({0.f, 0.f}, {0.f, 1.f});
   sliderRect.SetSizeDelta({20.f, -200.f});
-  sliderRect.SetAnchoredPosition({60.f, 0.f});
+  sliderRect.SetAnchoredPosition({85.f, 0.f});  // on the cards' star icons (card centre - 265)
   sliderRect.GetGameObject().AddComponent<eng::LayoutElement>().SetIgnoreLayout(true);
   sliderRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.55f, 0.5f, 0.45f, 1.f));
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &sliderRect);

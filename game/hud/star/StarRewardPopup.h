@@ -34,6 +34,9 @@ class StarRewardPopup : public PopupRoot {
   static constexpr const char* CONTENTS_OPEN_KEY = "PopupContentsOpen";
   static constexpr int MAX_CARDS = 9;
   static constexpr int MAX_REACHED_CARDS = 4;
+  static constexpr const char* CARD_ART = "star_card";
+  static constexpr const char* STAR_ART = "star_icon";
+  static constexpr const char* LOCK_ART = "lock";
   using Row = std::shared_ptr<const GameData::StarRewardData>;
 
   eng::Ref<eng::Slider> starSlider;

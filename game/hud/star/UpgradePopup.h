@@ -44,6 +44,12 @@ class UpgradePopup : public PopupRoot {
   static constexpr const char* DRILL_KEY_FORMAT = "S{0}_Drill";
   static constexpr const char* UI_LAYER = "ObjForUI";
   static constexpr double EVOLVE_INFINITY_DELAY = 1.0;
+  static constexpr const char* CARD_ART = "upgrade_card";
+  static constexpr const char* STAR_ART = "star_icon";
+  static constexpr const char* STAR_EMPTY_ART = "star_icon_empty";
+  static constexpr const char* LOCK_ART = "lock";
+  static constexpr const char* COMPLETE_ART = "ribbon_complete";
+  static constexpr const char* TOKEN_ART = "power_up";
   // Flies one star to the target and calls back when it has landed; the particle service by
   // default.
   using StarFlight = std::function<void(eng::RectTransform* target, std::function<void()> landed)>;

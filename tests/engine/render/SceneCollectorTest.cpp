@@ -12,6 +12,8 @@
 #include "engine/render/UIMeshCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HighlightHole.h"
+#include "engine/ui/HighlightMask.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -27,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -256,6 +260,72 @@ TEST_F(SceneCollectorTest, SpritesWithoutArtAreLabelledPlaceholdersInTheirKeysCo
   EXPECT_EQ(items[3].texture.kind, eng::TextureKind::RoundedRect);
   EXPECT_EQ(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/coin"));
   EXPECT_NE(eng::PlaceholderArt::ColorFor("Icons/coin"), eng::PlaceholderArt::ColorFor("Icons/gem"));
+}
+
+TEST_F(SceneCollectorTest, AHighlightDrawsItsShapedHolesEdgesInItsDimColour) {
+  // A full-screen dim with three holes: a round one, one with rounded corners and a plain one.
+  eng::Sprite corners = *eng::Sprite::Make("Corners", {128, 128}, {0.5f, 0.5f}, 100.f, "Art/corners.png");
+  corners.border = eng::Vector4(48.f);
+  const eng::SpritePtr round = eng::Sprite::Make("Round", {256, 256}, {0.5f, 0.5f}, 100.f, "Art/round.png");
+  images.files = {"Art/round.png", "Art/corners.png"};
+  auto& canvas = MakeCanvas("Canvas", 0);
+  auto target = [&](const std::string& name, Vector2 pos, Vector2 size, eng::HighlightHole::Shape shape) {
+    auto& hole = MakeImage(canvas.GetTransform(), name, pos, size).GetGameObject().AddComponent<eng::HighlightHole>();
+    hole.SetShape(shape);
+    return &hole;
+  };
+  eng::HighlightHole* holes[] = {target("RoundButton", {-300, 0}, {200, 200}, eng::HighlightHole::Shape::Round),
+                                 target("Card", {200, 0}, {300, 380}, eng::HighlightHole::Shape::RoundedCorners),
+                                 target("Row", {0, 600}, {400, 60}, eng::HighlightHole::Shape::Rectangle)};
+  RectTransform& dimRect = RectTransform::Create("Dim", &canvas.GetTransform());
+  dimRect.Stretch();
+  auto& mask = dimRect.GetGameObject().AddComponent<eng::HighlightMask>();
+  const Color dim(0.f, 0.f, 0.f, 0.7f);
+  mask.SetColor(dim);
+  mask.SetEdgeSprites(round, std::make_shared<const eng::Sprite>(corners));
+  for (eng::HighlightHole* hole : holes) hole->SetMask(&mask);
+  Frames(1);
+
+  // The mask's textured items: its hole edges (its dim is plain rectangles).
+  auto edges = [&] {
+    std::vector<DrawItem> found;
+    const RenderPlan plan = Collect();
+    for (const DrawItem& item : plan.canvases[plan.overlays[0]].items)
+      if (item.objectId == Id("Dim") && item.texture.kind == eng::TextureKind::File) found.push_back(item);
+    return found;
+  };
+  auto bounds = [](const DrawItem& item) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const eng::Vertex2D& v : item.vertices)
+      x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y), x1 = std::max(x1, v.position.x),
+      y1 = std::max(y1, v.position.y);
+    return eng::Rect(x0, y0, x1 - x0, y1 - y0);
+  };
+  std::vector<DrawItem> drawn = edges();
+  ASSERT_EQ(drawn.size(), 2u) << "the round and the rounded holes have edges; the plain one none";
+  EXPECT_EQ(drawn[0].texture.Path(), "Art/round.png");
+  EXPECT_EQ(bounds(drawn[0]), eng::Rect(140, 860, 200, 200)) << "stretched over the round button";
+  EXPECT_EQ(drawn[1].texture.Path(), "Art/corners.png");
+  EXPECT_EQ(bounds(drawn[1]), eng::Rect(590, 770, 300, 380)) << "sliced over the card";
+  for (const DrawItem& item : drawn) EXPECT_EQ(item.vertices[0].color, dim);
+  // The corners keep their picture's radius, up to half a small hole's shorter side.
+  const auto cornerWidth = [](const DrawItem& item) {
+    std::set<float> xs;
+    for (const eng::Vertex2D& v : item.vertices) xs.insert(v.position.x);
+    return *std::next(xs.begin()) - *xs.begin();
+  };
+  EXPECT_FLOAT_EQ(cornerWidth(drawn[1]), 48.f);
+  holes[1]->GetGameObject().GetComponent<RectTransform>()->SetSizeDelta({60, 60});
+  Frames(1);
+  drawn = edges();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_FLOAT_EQ(cornerWidth(drawn[1]), 30.f);
+
+  // A picture that cannot be drawn leaves its hole a plain rectangle: nothing is drawn over it.
+  images.files = {"Art/corners.png"};
+  drawn = edges();
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].texture.Path(), "Art/corners.png");
 }
 
 TEST_F(SceneCollectorTest, PlainSpritesAreUnlabelledRectanglesInTheirRenderersColour) {

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -264,6 +265,45 @@ TEST_F(TutorialDisplayTest, APointerOnlyOverlayEndsOnTheFirstTapAndBlocksNothing
   EXPECT_EQ(rolls, 1);
   Frames(1);
   EXPECT_EQ(Overlay(), nullptr);
+}
+
+TEST_F(TutorialDisplayTest, TheHoleTakesItsTargetsOutlineAndThePointerPointsAtIt) {
+  // Round over the game's round buttons; rounded corners over anything else.
+  eng::Image* image = button->GetGameObject().GetComponent<eng::Image>();
+  const struct {
+    const char* sprite;
+    eng::HighlightHole::Shape shape;
+  } shapes[] = {{"btn_roll", eng::HighlightHole::Shape::Round},
+                {"popup_close", eng::HighlightHole::Shape::Round},
+                {"btn_roll_mult", eng::HighlightHole::Shape::RoundedCorners},
+                {"upgrade_card", eng::HighlightHole::Shape::RoundedCorners}};
+  for (const auto& c : shapes) {
+    image->SetSpriteKey(c.sprite);
+    EXPECT_EQ(TutorialHelper::HoleShapeFor(button->GetGameObject()), c.shape) << c.sprite;
+  }
+  image->SetSprite(nullptr);
+  EXPECT_EQ(TutorialHelper::HoleShapeFor(button->GetGameObject()), eng::HighlightHole::Shape::RoundedCorners);
+
+  // The hand's fingertip stands at the target plus the offset and points back at the target.
+  const struct {
+    eng::Vector2 offset;
+    float angle;  // degrees, counter-clockwise from pointing up
+  } pointers[] = {{{0.f, 260.f}, 180.f}, {{0.f, -150.f}, 0.f}, {{-80.f, -80.f}, -45.f}, {{120.f, 0.f}, 90.f}};
+  for (const auto& c : pointers) {
+    eng::Task<eng::GameObject*> made = Engine().Service<eng::Assets>().InstantiateAsync(TutorialHelper::KEY);
+    ASSERT_TRUE(RunUntil([&] { return made.IsCompleted(); }, 2));
+    TutorialHelper* helper = made.Result()->GetComponent<TutorialHelper>();
+    helper->ShowPointerOnly(button->GetGameObject(), c.offset, [] {});
+    eng::Transform& pointer = helper->pointerObj->GetTransform();
+    const eng::Vector2 at(pointer.LocalPosition().x, pointer.LocalPosition().y);
+    EXPECT_NEAR(glm::distance(at, helper->GetCanvasPosition(button->GetGameObject()) + c.offset), 0.f, 0.5f);
+    const eng::Vector3 up = pointer.Rotation() * eng::Vector3(0.f, 1.f, 0.f);
+    const float radians = glm::radians(c.angle);
+    EXPECT_NEAR(up.x, -std::sin(radians), 1e-3f) << c.offset.x << "," << c.offset.y;
+    EXPECT_NEAR(up.y, std::cos(radians), 1e-3f) << c.offset.x << "," << c.offset.y;
+    eng::Destroy(made.Result());
+    Frames(1);
+  }
 }
 
 // A 3D object's own tap handler, as a ground block or a floor of a raid has one.

@@ -1,9 +1,12 @@
 // The reward popup's show sequence on the manual clock: rows pop in turn, flights run one at a time
 // and complete when the test says so, then the pause, the card packs and the close button.
+#include "engine/assets/Assets.h"
+#include "engine/assets/Localization.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/CoreLinks.h"
 #include "game/core/IPlayerRules.h"
 #include "game/data/RewardData.h"
@@ -146,6 +149,27 @@ TEST_F(RewardPopupTest, RowsPopInTurnThenFlyOneAtATimeAndOnlyThenTheCloseButtonP
 
   popup.OnClickClose();
   EXPECT_TRUE(popup.IsClosing());
+}
+
+TEST_F(RewardPopupTest, TheRewardAndTheStageClearAreTitledAndClaimedInTheirTerms) {
+  auto& terms = Engine().Service<eng::Localization>();
+  if (terms.Languages().empty())
+    terms.LoadFile(eng::Localization::DefaultTermsFile(Engine().Service<eng::Assets>().ContentPath()));
+  auto text = [](const eng::GameObject& root, const char* path) {
+    const eng::Transform* t = root.GetTransform().Find(path);
+    return t ? t->GetGameObject().GetComponent<eng::Text>()->GetText() : std::string("(none)");
+  };
+  const struct {
+    eng::GameObject& (*build)(eng::Transform*);
+    const char* title;
+  } cases[] = {{&RewardPopup::Build, "Reward"}, {&RewardPopup::BuildStageClear, "Stage Clear!"}};
+  for (const auto& c : cases) {
+    eng::GameObject& popup = c.build(nullptr);
+    EXPECT_EQ(text(popup, "Panel/Title"), c.title);
+    EXPECT_EQ(text(popup, "Panel/CloseButton/Label"), "Claim");
+    eng::Destroy(&popup);
+    Frames(1);
+  }
 }
 
 TEST_F(RewardPopupTest, WithoutRowsTheCloseButtonShowsHalfASecondLater) {

@@ -31,7 +31,7 @@ TEST_F(ProfilePopupsTest, ANewPlayerSeesTheFirstRewardAndAChangedNameAtOnce) {
   EXPECT_EQ(profile->nameText->GetText(), "Me");
   EXPECT_EQ(profile->starText->GetText(), "1/2");
   EXPECT_FLOAT_EQ(profile->starSlider->Value(), 0.5f);
-  EXPECT_EQ(profile->untilNextStarCountText->GetText(), "1 more stars to the next reward");
+  EXPECT_EQ(profile->untilNextStarCountText->GetText(), "Stars to the next reward: 1");
   for (const char* part : {"NameText", "EditNameButton", "MyStarButton", "MyProfileView"})
     EXPECT_NE(Part(*profile, part), nullptr) << part;
 

@@ -155,7 +155,7 @@ TEST_F(StarRewardTrackTest, ThePlainViewShowsTheTrackAndPaysNothing) {
   ASSERT_NE(track, nullptr);
   Frames(5);
   EXPECT_EQ(CardCounts(*track), (std::vector<int>{2, 4, 7, 12, 20}));
-  EXPECT_EQ(track->untilNextStarCountText.TryGet()->GetText(), "5 more stars to the next reward");
+  EXPECT_EQ(track->untilNextStarCountText.TryGet()->GetText(), "Stars to the next reward: 5");
   EXPECT_EQ(UDS().GetItemCount(E_ItemType::Coin_A), coins);
   EXPECT_EQ(record->StarRewardPaidCount, 3);
   // The fill ends on the icon of a card whose count equals the star count, moves linearly

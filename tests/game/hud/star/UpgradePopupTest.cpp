@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,16 @@ TEST_F(UpgradePopupTest, APurchaseReachingARewardHandsOverToTheLevelUpAndTheTrac
   eng::Ref<StarLvUpPopup> lvUp;
   eng::Ref<StarRewardPopup> track;
   bool curtainSeen = false, lvUpSeen = false;
+  std::vector<std::string> lvUpShows;  // the level-up's texts once it has started
+  bool lvUpCloses = false;
   ASSERT_TRUE(RunUntil(
       [&] {
-        if (eng::GameObject* go = Layer().GetPopup(StarLvUpPopup::KEY); go && !lvUp)
+        if (eng::GameObject* go = Layer().GetPopup(StarLvUpPopup::KEY); go && !lvUp) {
           lvUp = go->GetComponent<StarLvUpPopup>();
+          lvUpCloses = go->GetTransform().Find("Panel") != nullptr || go->GetComponentInChildren<eng::Button>();
+        }
+        if (StarLvUpPopup* shown = lvUp.TryGet(); shown && lvUpShows.empty() && !shown->levelText->GetText().empty())
+          lvUpShows = {shown->levelText->GetText(), shown->levelDescText->GetText(), shown->rewardText->GetText()};
         if (eng::GameObject* go = Layer().GetPopup(StarRewardPopup::KEY); go && !track) {
           track = go->GetComponent<StarRewardPopup>();
         }
@@ -116,6 +123,10 @@ TEST_F(UpgradePopupTest, APurchaseReachingARewardHandsOverToTheLevelUpAndTheTrac
       15));
   EXPECT_EQ(order, (std::vector<std::string>{"level-up", "curtain", "track", "upgrade closed", "curtain lifted",
                                              "level-up closed", "reward"}));
+  // The level-up shows the new star count on its star, the level, and the bonus it reaches; it
+  // has nothing that would close it before the star has flown.
+  EXPECT_EQ(lvUpShows, (std::vector<std::string>{"7", "Level 7", "Max Dice"}));
+  EXPECT_FALSE(lvUpCloses);
   ASSERT_TRUE(track);
   EXPECT_EQ(track.TryGet()->previousStarCount, 6);
   auto* rewards = Layer().GetPopup(RewardPopup::KEY)->GetComponent<RewardPopup>();
@@ -139,7 +150,15 @@ TEST_F(UpgradePopupTest, APurchaseWithoutARewardOnlyMovesTheSlider) {
   // on a layer of its own.
   ASSERT_EQ(popup->drillImage.TryGet()->WorldObjects().size(), 1u);
   EXPECT_EQ(popup->drillImage.TryGet()->WorldObjects()[0]->Layer(), eng::Layers::NameToLayer("ObjForUI"));
+  const std::map<E_DrillParts, std::string> names{{E_DrillParts::Body, "Body"},
+                                                  {E_DrillParts::Booster, "Booster"},
+                                                  {E_DrillParts::Core, "Core"},
+                                                  {E_DrillParts::Drill, "Drill Bit"}};
   for (E_DrillParts part : {E_DrillParts::Body, E_DrillParts::Booster, E_DrillParts::Core, E_DrillParts::Drill}) {
+    // Each card names its part.
+    const eng::Transform* name = Card(*popup, part).GetTransform().Find("PartName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetGameObject().GetComponent<eng::Text>()->GetText(), names.at(part));
     const auto objects = Card(*popup, part).GetIcon()->WorldObjects();
     ASSERT_EQ(objects.size(), 1u) << EnumToString(part);
     EXPECT_EQ(objects[0]->Name(), EnumToString(part));
