@@ -1,6 +1,7 @@
 #include "game/services/InAppPurchaseManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/Const.h"
@@ -211,9 +212,10 @@ void InAppPurchaseManager::Grant(const sdk::StorePurchase& purchase) {
     throw std::runtime_error("no store row sells the delivered product " + purchase.productId);
   const int rowIndex = forRunningBuy ? buy_->tableIdx : row->index;
   SendInAppPurchaseEvent(purchase, rowIndex);
-  // The id goes into the record with the grant, so that one save holds both.
-  std::vector<std::string>& granted = uds.GetUD().GrantedTransactionIds;
-  granted.push_back(purchase.transactionId);
+  // The id goes into the record with the grant, so that one save holds both. Once the grant has
+  // begun the id stays, even when the grant fails midway: part of it may already be in the record
+  // (or saved), and granting the purchase again at the next start would pay that part twice.
+  uds.GetUD().GrantedTransactionIds.push_back(purchase.transactionId);
   try {
     if (forRunningBuy) {
       Finish(Result::Success);
@@ -222,9 +224,8 @@ void InAppPurchaseManager::Grant(const sdk::StorePurchase& purchase) {
       uds.SetPurchaseResult(*row, true);
     }
   } catch (...) {
-    std::vector<std::string>& ids = uds.GetUD().GrantedTransactionIds;
-    ids.erase(std::remove(ids.begin(), ids.end(), purchase.transactionId), ids.end());
-    throw;
+    eng::LogFailure("ProcessPurchase: the grant of " + purchase.productId +
+                    " failed after it began; it is kept as granted and not granted again: ");
   }
 }
 

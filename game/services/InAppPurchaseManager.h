@@ -7,8 +7,10 @@
 // and whose transaction id is not yet in the record's GrantedTransactionIds is granted for its
 // product's row (a running buy of that product through its success action, any other through
 // UserDataSystem::SetPurchaseResult), the id recorded, the record saved at once, and only then
-// confirmed with the store; an id already granted is only confirmed. Deliveries are answered
-// Pending, so the store keeps every purchase the game has not confirmed and delivers it again at
+// confirmed with the store; an id already granted is only confirmed. A grant that fails after it
+// began (the buyer's success action throws) is logged and still counts as granted: its id is
+// saved with whatever was granted, and the purchase is never granted again. Deliveries are
+// answered Pending, so the store keeps every purchase the game has not confirmed and delivers it again at
 // the next start. One buy at a time: a second buy fails at once; a buy answers exactly once,
 // Failed after 120 s of real time (a later delivery is still granted once). Main thread only.
 #include "game/core/Singleton.h"

@@ -137,21 +137,34 @@ TEST_F(InAppPurchaseTest, DeliveriesOutsideTheRunningBuyAreGrantedForTheirOwnPro
   EXPECT_TRUE(GameServices::UDS().IsPurchasedBefore(202));
 }
 
-TEST_F(InAppPurchaseTest, AFailedOrThrowingGrantAnswersFailedAndGrantsNothing) {
+TEST_F(InAppPurchaseTest, AFailedPurchaseGrantsNothingAndAGrantThatThrowsMidwayIsGrantedOnce) {
   Start();
   Buy("quillfen_s_dice_01", 201);
   store->Fail("quillfen_s_dice_01");
   EXPECT_EQ(results, std::vector<Result>{Result::Failed});
+  EXPECT_TRUE(record->GrantedTransactionIds.empty());
+  const LargeNumber before = Dice();
+  // The buyer's success action grants part of the row, then throws.
   manager->BuyProductID("quillfen_s_dice_01", 201, [this](Result r) {
     results.push_back(r);
-    if (r == Result::Success) throw std::runtime_error("grant failed");
+    if (r != Result::Success) return;
+    GameServices::UDS().AddItem(2001);
+    throw std::runtime_error("grant failed");
   });
   EXPECT_NO_THROW(store->Deliver("quillfen_s_dice_01", "t1"));
-  EXPECT_TRUE(record->GrantedTransactionIds.empty());
-  EXPECT_TRUE(store->confirmed.empty());
+  EXPECT_EQ(results, (std::vector<Result>{Result::Failed, Result::Success}));
+  EXPECT_TRUE(logs.HasError("ProcessPurchase: the grant of quillfen_s_dice_01 failed after it began"));
   EXPECT_EQ(manager->processPurchaseType, InAppPurchaseManager::ProcessPurchaseType::Initialzing);
-  // The open purchase comes again (as at the next start) and is granted then.
+  EXPECT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
+  EXPECT_EQ(store->confirmed, std::vector<std::string>{"t1"});
+  // A later save (the autosave), then the next start: the store delivers the purchase again (as
+  // after a kill before the confirmation); it is only confirmed.
+  UDS().Save(true);
+  UDS().Load();
+  record = &UDS().GetUD();
+  ASSERT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
   store->Deliver("quillfen_s_dice_01", "t1");
+  EXPECT_EQ(Dice(), before + LargeNumber(10)) << "granted once";
   EXPECT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
 }
 
