@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
+#include "engine/reactive/Subject.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/Const.h"
 #include "game/core/CoreLinks.h"
@@ -115,6 +116,74 @@ const sdk::StoreProduct* InAppPurchaseManager::GetProduct(const std::string& pro
     return nullptr;
   }
   return sdk::Store::Current().GetProduct(productID);
+}
+
+const sdk::StoreProduct* InAppPurchaseManager::GetProduct(const GameData::StoreRow& data) const {
+  return GetProduct(ComponentExtensions::GetSku(&data));
+}
+
+bool InAppPurchaseManager::checkItemBought(const std::string& productId) const {
+  if (!initialized_) return false;
+  const sdk::StoreProduct* product = sdk::Store::Current().GetProduct(productId);
+  return product && product->hasReceipt;
+}
+
+bool InAppPurchaseManager::checkItemBougthAnything() const {
+  if (!initialized_) return false;
+  for (const sdk::StoreProduct* product : sdk::Store::Current().Products())
+    if (product && product->hasReceipt) return true;
+  return false;
+}
+
+bool InAppPurchaseManager::TryRestoreNonConsumableItem(const std::string&) const { return false; }
+
+void InAppPurchaseManager::CheckGPP() {
+  if (!initialized_) return;
+  sdk::Store::Current().RestoreTransactions([](bool success, const std::string& message) {
+    eng::Log::Info("CheckGPP: {} - {}", success ? "True" : "False", message);
+  });
+}
+
+eng::Observable<bool> InAppPurchaseManager::FetchProducts() {
+  // The one answer, kept for subscribers that come after it.
+  struct Answer {
+    std::optional<bool> value;
+    eng::Subject<bool> subject;
+    void Publish(bool v) {
+      if (value) return;
+      value = v;
+      subject.OnNext(v);
+      subject.OnCompleted();
+    }
+  };
+  auto answer = std::make_shared<Answer>();
+  try {
+    sdk::Store::Current().FetchProducts([answer](bool success, const std::string& reason, const std::string& message) {
+      if (success) {
+        eng::Log::Info("fetchSuccess");
+      } else {
+        eng::Log::Warning("fetchFailed, {0} / {1}", reason, message);
+      }
+      answer->Publish(success);
+    });
+  } catch (const std::exception& e) {
+    eng::Log::Warning("fetchFailed, {0} / {1}", "Exception", e.what());
+    answer->Publish(false);
+  }
+  return eng::Observable<bool>([answer](eng::Observer<bool> observer) -> eng::Subscription {
+    if (answer->value) {
+      observer.OnNext(*answer->value);
+      observer.OnCompleted();
+      return {};
+    }
+    return answer->subject.Subscribe(std::move(observer));
+  });
+}
+
+eng::Task<void> InAppPurchaseManager::WaitTime(float time, std::function<void()> End) {
+  eng::Delay wait(time, DestroyToken());
+  co_await wait;
+  if (End) End();
 }
 
 void InAppPurchaseManager::BuyProductID(const std::string& productId, int _tableIdx,

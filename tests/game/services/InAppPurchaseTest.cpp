@@ -168,4 +168,56 @@ TEST_F(InAppPurchaseTest, AFailedPurchaseGrantsNothingAndAGrantThatThrowsMidwayI
   EXPECT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
 }
 
+TEST_F(InAppPurchaseTest, ReceiptsAndTheRefreshOfTheProductsThroughTheStore) {
+  const GameData::StoreRow& diceRow = *GameData::StoreData::StoreDataMap->at(201);
+  // Before the store is initialised: no product, no receipt, nothing asked of the platform.
+  EXPECT_FALSE(manager->checkItemBought("quillfen_s_dice_01"));
+  EXPECT_FALSE(manager->checkItemBougthAnything());
+  EXPECT_EQ(manager->GetProduct(diceRow), nullptr);
+  EXPECT_TRUE(logs.HasError("product attempted to get unknown product quillfen_s_dice_01"));
+  manager->CheckGPP();
+  EXPECT_TRUE(store->restores.empty());
+
+  Start();
+  ASSERT_NE(manager->GetProduct(diceRow), nullptr);
+  EXPECT_EQ(manager->GetProduct(diceRow)->id, "quillfen_s_dice_01");
+  EXPECT_FALSE(manager->checkItemBought("quillfen_s_dice_01"));
+  EXPECT_FALSE(manager->checkItemBougthAnything());
+  store->Deliver("quillfen_s_no_ads", "t1");
+  EXPECT_TRUE(manager->checkItemBought("quillfen_s_no_ads"));
+  EXPECT_FALSE(manager->checkItemBought("quillfen_s_dice_01"));
+  EXPECT_FALSE(manager->checkItemBought("unknown"));
+  EXPECT_TRUE(manager->checkItemBougthAnything());
+  EXPECT_FALSE(manager->TryRestoreNonConsumableItem("quillfen_s_no_ads"));
+  manager->CheckGPP();
+  ASSERT_EQ(store->restores.size(), 1u);
+  store->restores[0](false, "no restore");
+
+  // Refreshes: one value each, true or false, also for a subscriber after the answer.
+  std::vector<bool> published;
+  auto keep = [&](const bool& ok) { published.push_back(ok); };
+  auto first = manager->FetchProducts();
+  eng::Subscription early = first.Subscribe(keep);
+  auto second = manager->FetchProducts();
+  store->AnswerFetch(true);
+  store->AnswerFetch(false, "NoProductsAvailable", "the catalogue is empty");
+  eng::Subscription late = second.Subscribe(keep);
+  eng::Subscription again = first.Subscribe(keep);
+  EXPECT_EQ(published, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(logs.Count("fetchSuccess"), 1);
+  EXPECT_TRUE(logs.HasWarning("fetchFailed, NoProductsAvailable / the catalogue is empty"));
+
+  // The shop's free-item map starts empty.
+  EXPECT_TRUE(GameServices::SHS().FreeItemTimes.empty());
+}
+
+TEST_F(InAppPurchaseTest, WaitTimeCallsBackAfterItsGameTime) {
+  int ended = 0;
+  manager->WaitTime(2.f, [&] { ++ended; }).Forget();
+  Advance(1.9, 0.1);
+  EXPECT_EQ(ended, 0);
+  Advance(0.2, 0.1);
+  EXPECT_EQ(ended, 1);
+}
+
 }  // namespace
