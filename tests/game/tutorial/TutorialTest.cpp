@@ -211,7 +211,7 @@ TEST_F(ShippedTutorialDataTest, LoadsWithoutAWarningAndConfiguresTheSevenUiSteps
       {E_TutorialStep::Roll_Button, "BaseCanvas/UI_Stage/RollDiceButton"},
       {E_TutorialStep::Upgrade_Button, "BaseCanvas/UI_Stage/UpgradeButton"},
       {E_TutorialStep::Upgrade_Execute, "PopupMenu_Upgrade/Panel/Cards/Card_Body"},
-      {E_TutorialStep::Close_Upgrade, "PopupMenu_Upgrade/Panel/CloseButton"},
+      {E_TutorialStep::Close_Upgrade, "PopupMenu_MyStar/Panel/CloseButton"},
       {E_TutorialStep::Roll_Mult_Button, "BaseCanvas/UI_Stage/RollDiceMultButton"},
       {E_TutorialStep::Shield_Container, "BaseCanvas/UI_Stage/ShieldContainer"},
       {E_TutorialStep::Avatar_Container, "BaseCanvas/UI_Stage/TopHud/AvatarButton"}};
