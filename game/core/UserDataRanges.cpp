@@ -2,17 +2,22 @@
 
 #include "engine/core/Log.h"
 #include "game/core/BoosterCustomDataKeys.h"
+#include "game/core/ConfigKey.h"
+#include "game/core/CoreLinks.h"
 #include "game/core/EnumTable.h"
 #include "game/core/UserData.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -32,6 +37,34 @@ bool Clamp(const char* field, int& value, int lowest, int highest) {
 bool IsKnownBoosterKey(const std::string& key) {
   return std::find(BoosterCustomDataKeys::ALL.begin(), BoosterCustomDataKeys::ALL.end(), key) !=
          BoosterCustomDataKeys::ALL.end();
+}
+
+// The configured most floors of a stage (the balancing's rule: a value that is not above 0 is
+// unset), else its default.
+int MaxStageFloors() {
+  const CoreLinks* links = CoreLinks::TryGet();
+  const std::string text =
+      links && links->configText ? links->configText(GameData::ConfigKey::Balance_Stage_Max_Floor_Count) : "";
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc() && end == text.data() + text.size() && value > 0) return value;
+  return UserDataRanges::DEFAULT_MAX_STAGE_FLOORS;
+}
+
+// Keeps the attacked blocks a raid can have written: each index once, from 0 to the most floors
+// of a stage plus the raid's reach (a raid aims past the blocks broken, at most all of them);
+// true when the list changed.
+bool BoundAttackedBlocks(std::vector<int>& attacked) {
+  const long long limit = static_cast<long long>(MaxStageFloors()) + UserDataRanges::RAID_BLOCK_REACH + 1;
+  std::vector<int> kept;
+  std::unordered_set<int> seen;
+  for (int index : attacked)
+    if (index >= 0 && index < limit && seen.insert(index).second) kept.push_back(index);
+  if (kept.size() == attacked.size()) return false;
+  Warn("StageRecord.AttackedBlockIndices", std::to_string(attacked.size()) + " indices",
+       "the " + std::to_string(kept.size()) + " distinct ones from 0 to " + std::to_string(limit - 1));
+  attacked = std::move(kept);
+  return true;
 }
 
 }  // namespace
@@ -107,5 +140,6 @@ int UserDataRanges::BringIntoRange(UserData& record) {
       seen->second = static_cast<int>(std::max<long long>(0, seen->second - static_cast<long long>(dropped)));
     ++changed;
   }
+  changed += BoundAttackedBlocks(record.StageRecord.AttackedBlockIndices);
   return changed;
 }

@@ -16,7 +16,11 @@
 //   - a booster's `CustomData` keys that the game does not know: dropped;
 //   - a booster whose `BoostType` is not its key in BoosterRecordMap: the key's type;
 //   - more BotAttackRecords than the history keeps (100): the newest 100, with the count of
-//     records already seen lowered by the number dropped.
+//     records already seen lowered by the number dropped;
+//   - StageRecord.AttackedBlockIndices holding an index twice, a negative one, or one beyond
+//     what a raid can aim at (up to 5 past the blocks broken, so at most
+//     Balance_Stage_Max_Floor_Count + 5): each index once, in order, the others dropped (every
+//     block of the ground looks itself up in this list).
 // Everything else is kept as stored, however large.
 #include <cstdint>
 
@@ -32,6 +36,10 @@ class UserDataRanges {
   static constexpr std::int64_t MAX_BOOSTER_MINUTES = INT32_MAX;
   // The largest amount the game shows: 999.9 at the largest magnitude.
   static constexpr double LARGEST_AMOUNT_COEFFICIENT = 999.9;
+  // The most floors of a stage while the configuration has none (Balancing's default).
+  static constexpr int DEFAULT_MAX_STAGE_FLOORS = 50;
+  // How far past the blocks broken a bot raid aims (BotHelper: 1 to 5).
+  static constexpr int RAID_BLOCK_REACH = 5;
 
   // Brings the record's values into range; returns the number of fields changed.
   static int BringIntoRange(UserData& record);

@@ -158,14 +158,27 @@ void Event_RankPopup::UpdateUI() {
 void Event_RankPopup::OnClickGetReward() {
   if (claimed_) return;
   claimed_ = true;
+  std::vector<GameData::RewardData> rewards;
+  bool failed = false;
   try {
-    std::vector<GameData::RewardData> rewards = Event_RankUtils::ClaimPreviousCycleReward();
-    doNotClose = false;
-    OnClickClose();
-    if (!rewards.empty())
-      if (PopupManager* popups = PopupManager::Instance()) popups->ShowRewardPopup(rewards);
-  } catch (const std::exception& e) {
-    eng::Log::Error(std::string("[Event_RankPopup] Claim failed: ") + e.what());
+    rewards = Event_RankUtils::ClaimPreviousCycleReward();
+  } catch (...) {
+    // The claim changes nothing before it fails: the result stays claimable.
+    eng::LogFailure("[Event_RankPopup] Claim failed: ");
+    failed = true;
+  }
+  // This popup has no close button: it closes whatever the claim gave.
+  doNotClose = false;
+  OnClickClose();
+  PopupManager* popups = PopupManager::Instance();
+  if (!popups) return;
+  try {
+    if (failed)
+      popups->ShowAlert(ScriptLocalization::Common::Common_Failure(), {}, true);
+    else if (!rewards.empty())
+      popups->ShowRewardPopup(rewards);
+  } catch (...) {
+    eng::LogFailure("[Event_RankPopup] Showing the claim's outcome failed: ");
   }
 }
 

@@ -52,7 +52,9 @@ class Event_RankPopup : public PopupRoot {
   void UpdateUI();
   // Builds the rows again (the earlier rows are removed first).
   void RefreshRankList();
-  // The claim: the ended cycle's rewards granted once, the popup closed, the rewards shown.
+  // The claim: the ended cycle's rewards granted once, the popup closed, the rewards shown. A
+  // claim that fails (a reward row missing) grants nothing, leaves the result claimable, closes
+  // the popup all the same and shows the failure alert.
   void OnClickGetReward();
   bool IsListBuilt() const { return listBuilt_; }
 

@@ -1,7 +1,9 @@
 #include "game/services/InAppPurchaseManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/LogFailure.h"
 #include "engine/core/Scheduler.h"
+#include "engine/reactive/Subject.h"
 #include "game/core/ComponentExtensions.h"
 #include "game/core/Const.h"
 #include "game/core/CoreLinks.h"
@@ -116,6 +118,74 @@ const sdk::StoreProduct* InAppPurchaseManager::GetProduct(const std::string& pro
   return sdk::Store::Current().GetProduct(productID);
 }
 
+const sdk::StoreProduct* InAppPurchaseManager::GetProduct(const GameData::StoreRow& data) const {
+  return GetProduct(ComponentExtensions::GetSku(&data));
+}
+
+bool InAppPurchaseManager::checkItemBought(const std::string& productId) const {
+  if (!initialized_) return false;
+  const sdk::StoreProduct* product = sdk::Store::Current().GetProduct(productId);
+  return product && product->hasReceipt;
+}
+
+bool InAppPurchaseManager::checkItemBougthAnything() const {
+  if (!initialized_) return false;
+  for (const sdk::StoreProduct* product : sdk::Store::Current().Products())
+    if (product && product->hasReceipt) return true;
+  return false;
+}
+
+bool InAppPurchaseManager::TryRestoreNonConsumableItem(const std::string&) const { return false; }
+
+void InAppPurchaseManager::CheckGPP() {
+  if (!initialized_) return;
+  sdk::Store::Current().RestoreTransactions([](bool success, const std::string& message) {
+    eng::Log::Info("CheckGPP: {} - {}", success ? "True" : "False", message);
+  });
+}
+
+eng::Observable<bool> InAppPurchaseManager::FetchProducts() {
+  // The one answer, kept for subscribers that come after it.
+  struct Answer {
+    std::optional<bool> value;
+    eng::Subject<bool> subject;
+    void Publish(bool v) {
+      if (value) return;
+      value = v;
+      subject.OnNext(v);
+      subject.OnCompleted();
+    }
+  };
+  auto answer = std::make_shared<Answer>();
+  try {
+    sdk::Store::Current().FetchProducts([answer](bool success, const std::string& reason, const std::string& message) {
+      if (success) {
+        eng::Log::Info("fetchSuccess");
+      } else {
+        eng::Log::Warning("fetchFailed, {0} / {1}", reason, message);
+      }
+      answer->Publish(success);
+    });
+  } catch (const std::exception& e) {
+    eng::Log::Warning("fetchFailed, {0} / {1}", "Exception", e.what());
+    answer->Publish(false);
+  }
+  return eng::Observable<bool>([answer](eng::Observer<bool> observer) -> eng::Subscription {
+    if (answer->value) {
+      observer.OnNext(*answer->value);
+      observer.OnCompleted();
+      return {};
+    }
+    return answer->subject.Subscribe(std::move(observer));
+  });
+}
+
+eng::Task<void> InAppPurchaseManager::WaitTime(float time, std::function<void()> End) {
+  eng::Delay wait(time, DestroyToken());
+  co_await wait;
+  if (End) End();
+}
+
 void InAppPurchaseManager::BuyProductID(const std::string& productId, int _tableIdx,
                                         std::function<void(Result)> onCompeleteAction) {
   auto fail = [&onCompeleteAction] {
@@ -211,9 +281,10 @@ void InAppPurchaseManager::Grant(const sdk::StorePurchase& purchase) {
     throw std::runtime_error("no store row sells the delivered product " + purchase.productId);
   const int rowIndex = forRunningBuy ? buy_->tableIdx : row->index;
   SendInAppPurchaseEvent(purchase, rowIndex);
-  // The id goes into the record with the grant, so that one save holds both.
-  std::vector<std::string>& granted = uds.GetUD().GrantedTransactionIds;
-  granted.push_back(purchase.transactionId);
+  // The id goes into the record with the grant, so that one save holds both. Once the grant has
+  // begun the id stays, even when the grant fails midway: part of it may already be in the record
+  // (or saved), and granting the purchase again at the next start would pay that part twice.
+  uds.GetUD().GrantedTransactionIds.push_back(purchase.transactionId);
   try {
     if (forRunningBuy) {
       Finish(Result::Success);
@@ -222,9 +293,8 @@ void InAppPurchaseManager::Grant(const sdk::StorePurchase& purchase) {
       uds.SetPurchaseResult(*row, true);
     }
   } catch (...) {
-    std::vector<std::string>& ids = uds.GetUD().GrantedTransactionIds;
-    ids.erase(std::remove(ids.begin(), ids.end(), purchase.transactionId), ids.end());
-    throw;
+    eng::LogFailure("ProcessPurchase: the grant of " + purchase.productId +
+                    " failed after it began; it is kept as granted and not granted again: ");
   }
 }
 

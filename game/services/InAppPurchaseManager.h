@@ -7,10 +7,14 @@
 // and whose transaction id is not yet in the record's GrantedTransactionIds is granted for its
 // product's row (a running buy of that product through its success action, any other through
 // UserDataSystem::SetPurchaseResult), the id recorded, the record saved at once, and only then
-// confirmed with the store; an id already granted is only confirmed. Deliveries are answered
-// Pending, so the store keeps every purchase the game has not confirmed and delivers it again at
+// confirmed with the store; an id already granted is only confirmed. A grant that fails after it
+// began (the buyer's success action throws) is logged and still counts as granted: its id is
+// saved with whatever was granted, and the purchase is never granted again. Deliveries are
+// answered Pending, so the store keeps every purchase the game has not confirmed and delivers it again at
 // the next start. One buy at a time: a second buy fails at once; a buy answers exactly once,
 // Failed after 120 s of real time (a later delivery is still granted once). Main thread only.
+#include "engine/core/Task.h"
+#include "engine/reactive/Observable.h"
 #include "game/core/Singleton.h"
 #include "sdk/store/IStore.h"
 
@@ -41,6 +45,22 @@ class InAppPurchaseManager : public Singleton<InAppPurchaseManager> {
   void RestorePurchase(std::function<void(Result)> onCompeleteAction);
   // The store's product, or null (logged as an error before initialisation or for an empty id).
   const sdk::StoreProduct* GetProduct(const std::string& productID) const;
+  // The product of the row's platform product id, as above.
+  const sdk::StoreProduct* GetProduct(const GameData::StoreRow& data) const;
+  // The store knows the product and holds a receipt for it.
+  bool checkItemBought(const std::string& productId) const;
+  // Any product of the store holds a receipt (false before initialisation).
+  bool checkItemBougthAnything() const;
+  // Every product is a consumable: nothing is ever restored (always false).
+  bool TryRestoreNonConsumableItem(const std::string& productID) const;
+  // Once initialised, asks the store's platform restore for earlier transactions; its answer is
+  // only logged.
+  void CheckGPP();
+  // Asks the store to refresh its products: the stream gives one value, true ("fetchSuccess") or
+  // false ("fetchFailed, <reason> / <message>"), and completes; a later subscriber gets it too.
+  eng::Observable<bool> FetchProducts();
+  // Waits `time` seconds of game time, then calls End; cancelled when this manager is destroyed.
+  eng::Task<void> WaitTime(float time, std::function<void()> End);
 
   ProcessPurchaseType processPurchaseType = ProcessPurchaseType::Initialzing;
   std::string prevTransactionID;

@@ -39,6 +39,18 @@ const OvPlatformLoginProp::CurrentLoginState& OvPlatformLoginProp::CurrentLoginS
   return *this;
 }
 
+namespace {
+
+// The platform stored under its member name, exactly: a number ("1" is Google's value) or any
+// other text names no platform.
+std::optional<OvPlatformLoginProp::LoginPlatformType> PlatformOfName(const std::string& text) {
+  for (const auto& entry : EnumTable<OvPlatformLoginProp::LoginPlatformType>::kEntries)
+    if (entry.name == text) return entry.value;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void OvPlatformLoginProp::Init() {
   // The Apple sign-in exists on Apple's platforms only (elsewhere a stored "Apple" platform signs in
   // nowhere). A stored "Facebook" logs in again when the social network's SDK is already
@@ -56,7 +68,7 @@ void OvPlatformLoginProp::Init() {
   if (preferences.HasKey(LoginPlatformKey)) {
     const std::string stored = preferences.GetString(LoginPlatformKey, "None");
     eng::Log::Info("LoginPlatformKey : " + stored);
-    if (std::optional<LoginPlatformType> platform = EnumTryParse<LoginPlatformType>(stored)) {
+    if (std::optional<LoginPlatformType> platform = PlatformOfName(stored)) {
       switch (*platform) {
         case LoginPlatformType::Google:
           SignInGoogleSilently();

@@ -2,10 +2,12 @@
 // The purchase dispatch of store rows priced with real money: the loading spinner, the purchasing
 // state, the save and the cloud copy of the save around one store purchase. One per engine,
 // owned by the game's services (GameServices::SHS). Main thread only.
+#include "engine/reactive/ReactiveProperty.h"
 #include "game/core/IInappPurchase.h"
 #include "game/core/StoreRow.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class ShopSystem : public IInappPurchase {
@@ -30,6 +32,8 @@ class ShopSystem : public IInappPurchase {
   bool NoAds = false;
   // Where the running purchase was started (reported by the purchase analytics).
   InAppPurchaseLocation curLocation = InAppPurchaseLocation::none;
+  // Store row index -> an observable count; made empty, nothing fills or reads it.
+  std::map<int, eng::ReactiveProperty<int>> FreeItemTimes;
   ShopState state = ShopState::None;
 
   // The purchase state back to none.

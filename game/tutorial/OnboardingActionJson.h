@@ -1,6 +1,8 @@
 #pragma once
 // One action entry of the tutorial data file's onboarding script, as written in the file (enum
-// members as texts). Members missing from the file keep the defaults here.
+// members as texts). Members missing from the file keep the defaults here. An entry that cannot
+// be read (a member of the wrong type) is kept with its `actionType` text and the reason in
+// readError, the rest at defaults.
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
@@ -31,6 +33,8 @@ class OnboardingActionJson {
   float pointerOffsetY = 0;
   std::string popupAddressableKey;
   std::string description;
+  // Why the entry could not be read; empty when it was.
+  std::string readError;
 };
 
 void from_json(const nlohmann::json& j, OnboardingActionJson& r);

@@ -32,6 +32,34 @@ std::optional<std::string> Translate(const std::string& term) {
 }
 }  // namespace
 
+std::string OnboardingActions::TargetPopupKey(E_TutorialStep step) {
+  if (!TutorialConfig::Has(step)) return {};
+  const std::string& path = TutorialConfig::Get(step)->TargetPath;
+  const auto slash = path.find('/');
+  if (path.rfind("Popup", 0) != 0 || slash == std::string::npos) return {};
+  return path.substr(0, slash);
+}
+
+eng::Task<void> OnboardingActions::ShowTutorial(E_TutorialStep step) {
+  // A control inside a popup that another popup is still handing over to (the upgrade window
+  // opens the star track by itself) is highlighted once that popup is in front; with no popup
+  // open nothing is coming, and the step shows (or finds no target) at once.
+  const std::string key = TargetPopupKey(step);
+  auto inFront = [key] {
+    PopupManager* popups = PopupManager::GetInstance();
+    if (!popups || popups->IsEmpty()) return true;
+    eng::GameObject* popup = popups->GetPopup(key);
+    return popup && popup == popups->GetFrontPopup();
+  };
+  if (!key.empty() && !inFront()) {
+    eng::Log::Info("[Onboarding] Waiting for {} to come to the front...", key);
+    co_await GuardedWait(inFront, "[Onboarding] " + key + " is in front", "[Onboarding] " + key +
+                                                                              " did not come to the front in time! "
+                                                                              "Continuing anyway.");
+  }
+  co_await Tutorial::Show(step);
+}
+
 eng::Task<void> OnboardingActions::GuardedWait(std::function<bool()> condition, std::string success,
                                                std::string timeout) {
   eng::CancellationTokenSource source;
@@ -55,7 +83,7 @@ eng::Task<void> OnboardingActions::Execute(const OnboardingAction& action) {
       co_await ShowDialogue(action);
       break;
     case E_OnboardingActionType::ShowTutorial:
-      if (action.tutorialStep != E_TutorialStep::None) co_await Tutorial::Show(action.tutorialStep);
+      if (action.tutorialStep != E_TutorialStep::None) co_await ShowTutorial(action.tutorialStep);
       break;
     case E_OnboardingActionType::SetFlag:
       SetFlag(action);

@@ -4,8 +4,11 @@
 // and the game, camera views and popups. Execute returns when the action is done; a wait for the
 // player and the end of the tutorial show in the driver's state; a failure escapes to the loop.
 //
-// The guarded waits (dice count, scene start, destroyed blocks, closed popups) give up after 300 s
-// of real time and count as done; Delay and the camera moves run as queue entries with touches
+// A highlight of a control inside a popup (a step's target path that starts with the popup's key)
+// waits, while other popups are open, until that popup is the front one.
+//
+// The guarded waits (dice count, scene start, destroyed blocks, closed popups, a popup to come to
+// the front) give up after 300 s of real time and count as done; Delay and the camera moves run as queue entries with touches
 // blocked; action types outside the known ones do nothing.
 #include "engine/core/Task.h"
 #include "game/tutorial/OnboardingAction.h"
@@ -25,6 +28,9 @@ class OnboardingActions {
  private:
   // Waits (once per frame) until the condition holds or the time-out; logs success or the warning.
   static eng::Task<void> GuardedWait(std::function<bool()> condition, std::string success, std::string timeout);
+  // The popup key of the step's target path ("PopupMenu_MyStar/Panel/CloseButton"), or empty.
+  static std::string TargetPopupKey(E_TutorialStep step);
+  static eng::Task<void> ShowTutorial(E_TutorialStep step);
   static eng::Task<void> ShowDialogue(OnboardingAction action);
   static eng::Task<void> ShowPointerOnly(OnboardingAction action);
   static eng::Task<void> ShowPopup(OnboardingAction action);

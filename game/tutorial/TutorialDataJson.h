@@ -1,7 +1,9 @@
 #pragma once
 // The tutorial data file: the display configuration of the UI steps and the onboarding script.
 // Read from JSON (members by exact name; unknown members ignored; a missing member keeps its
-// default). A member of the wrong type is an error naming it.
+// default). A top level that is no object, or a member of the wrong type at the top level, is an
+// error naming it; the entries of the two lists are read one by one, and an entry that cannot be
+// read stays in its list with its readError set, so that one bad entry loses only itself.
 #include "game/tutorial/OnboardingActionJson.h"
 #include "game/tutorial/TutorialStepDataJson.h"
 

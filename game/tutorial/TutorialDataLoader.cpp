@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace {
 
@@ -33,7 +34,6 @@ std::shared_ptr<const TutorialDataJson> TutorialDataLoader::Cache(std::shared_pt
 
 std::shared_ptr<const TutorialDataJson> TutorialDataLoader::Parse(const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text);
-  if (json.is_null()) return nullptr;
   return std::make_shared<const TutorialDataJson>(json.get<TutorialDataJson>());
 }
 
@@ -71,6 +71,7 @@ void TutorialDataLoader::ApplyToTutorialConfig(const TutorialDataJson& data) {
         eng::Log::Warning("[TutorialDataLoader] Invalid tutorial step: " + entry.step);
         continue;
       }
+      if (!entry.readError.empty()) throw std::runtime_error(entry.readError);
       // No pointer and no auto-hide: nothing would ever end the step on screen.
       if (!entry.showPointer && !(entry.autoHideDuration > 0)) {
         eng::Log::Warning("[TutorialDataLoader] Step '" + entry.step +
@@ -107,6 +108,7 @@ std::vector<OnboardingAction> TutorialDataLoader::ConvertToOnboardingActions(con
         eng::Log::Warning("[TutorialDataLoader] Invalid action type: " + entry.actionType);
         continue;
       }
+      if (!entry.readError.empty()) throw std::runtime_error(entry.readError);
       OnboardingAction action;
       action.actionType = *type;
       action.dialogueMessageKeys = entry.dialogueMessageKeys;

@@ -16,13 +16,14 @@ class TutorialDataLoader {
   static constexpr const char* JSON_FILE_NAME = "TutorialData.json";
 
   // The parsed file, cached after the first load (an empty default when there is none or it
-  // cannot be read). Null, and nothing cached, when the text parses to a JSON null.
+  // cannot be read, a text of "null" included).
   static std::shared_ptr<const TutorialDataJson> LoadFromJson();
-  // Fills the step map (TutorialConfig) from the file's step entries. An entry without a pointer
-  // and without an auto-hide (a step that could never end) is skipped with a warning.
+  // Fills the step map (TutorialConfig) from the file's step entries. An entry that could not be
+  // read is skipped with an error naming its step; one without a pointer and without an auto-hide
+  // (a step that could never end) is skipped with a warning.
   static void ApplyToTutorialConfig(const TutorialDataJson& data);
-  // A new list on every call: one action per script entry whose action type is a member name;
-  // empty for no data.
+  // A new list on every call: one action per script entry whose action type is a member name and
+  // that could be read (others are skipped with a warning or an error); empty for no data.
   static std::vector<OnboardingAction> ConvertToOnboardingActions(const TutorialDataJson* data);
   static TutorialDataJson CreateDefaultData();
   // The translation of prefix + "/" + key; the key itself when there is none; empty for an empty

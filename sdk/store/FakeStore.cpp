@@ -39,6 +39,25 @@ bool FakeStore::VerifyReceipt(const StorePurchase& purchase) const {
   return purchase.receipt == "valid:" + purchase.productId + ":" + purchase.transactionId;
 }
 
+std::vector<const StoreProduct*> FakeStore::Products() const {
+  std::vector<const StoreProduct*> products;
+  if (!initialized_) return products;
+  for (const std::string& id : catalogue)
+    if (const auto it = products_.find(id); it != products_.end()) products.push_back(&it->second);
+  return products;
+}
+
+void FakeStore::FetchProducts(FetchAnswer answer) { fetches.push_back(std::move(answer)); }
+
+void FakeStore::RestoreTransactions(RestoreAnswer answer) { restores.push_back(std::move(answer)); }
+
+void FakeStore::AnswerFetch(bool success, const std::string& reason, const std::string& message) {
+  if (fetches.empty()) throw std::logic_error("FakeStore: no refresh of the products is open");
+  FetchAnswer answer = std::move(fetches.front());
+  fetches.erase(fetches.begin());
+  if (answer) answer(success, reason, message);
+}
+
 ProcessPurchaseResult FakeStore::Deliver(const std::string& productId, const std::string& transactionId,
                                          bool validReceipt) {
   StorePurchase purchase{productId, transactionId, "order-" + transactionId,

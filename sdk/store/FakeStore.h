@@ -17,6 +17,13 @@ class FakeStore : public IStore {
   void InitiatePurchase(const std::string& productId) override;
   void ConfirmPendingPurchase(const std::string& transactionId) override;
   bool VerifyReceipt(const StorePurchase& purchase) const override;
+  std::vector<const StoreProduct*> Products() const override;
+  // Both are kept for the test to answer.
+  void FetchProducts(FetchAnswer answer) override;
+  void RestoreTransactions(RestoreAnswer answer) override;
+
+  // Answers the oldest open refresh (std::logic_error when none is open).
+  void AnswerFetch(bool success, const std::string& reason = "", const std::string& message = "");
 
   // Answers the initialisation (std::logic_error before Initialize).
   void FinishInitialize();
@@ -31,6 +38,8 @@ class FakeStore : public IStore {
   std::vector<std::string> confirmed;
   // Products the store does not sell although registered.
   std::vector<std::string> unavailable;
+  std::vector<FetchAnswer> fetches;
+  std::vector<RestoreAnswer> restores;
 
  private:
   std::shared_ptr<IStoreListener> Listener() const;

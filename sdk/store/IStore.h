@@ -3,6 +3,7 @@
 // ids and a listener; a purchase is paid in the store's own screens and then delivered to the
 // listener (also again after a restart, until the game confirms it); a delivery carries a signed
 // receipt that the store can verify. All callbacks run on the main thread.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,17 @@ class IStore {
   virtual void ConfirmPendingPurchase(const std::string& transactionId) = 0;
   // Whether the purchase's receipt was signed by this store for exactly this product and transaction.
   virtual bool VerifyReceipt(const StorePurchase& purchase) const = 0;
+  // Every product of the catalogue, in catalogue order (empty before initialisation).
+  virtual std::vector<const StoreProduct*> Products() const = 0;
+
+  // A refresh of the products answers once, from a later frame: true, or false with the failure's
+  // reason and message.
+  using FetchAnswer = std::function<void(bool success, const std::string& reason, const std::string& message)>;
+  virtual void FetchProducts(FetchAnswer answer) = 0;
+  // The platform's restore of earlier transactions (what it restores is delivered to the
+  // listener); answers once, from a later frame, with its success and a message.
+  using RestoreAnswer = std::function<void(bool success, const std::string& message)>;
+  virtual void RestoreTransactions(RestoreAnswer answer) = 0;
 };
 
 }  // namespace sdk

@@ -99,6 +99,7 @@ void LocalStore::Initialize(const std::vector<std::string>& productIds, std::wea
       return;
     }
     for (const std::string& id : ids) {
+      if (products_.count(id) == 0) catalogue_.push_back(id);
       StoreProduct product;
       product.id = id;
       product.localizedPrice = "0.99";
@@ -118,6 +119,29 @@ const StoreProduct* LocalStore::GetProduct(const std::string& productId) const {
   if (!initialized_) return nullptr;
   const auto it = products_.find(productId);
   return it == products_.end() ? nullptr : &it->second;
+}
+
+std::vector<const StoreProduct*> LocalStore::Products() const {
+  std::vector<const StoreProduct*> products;
+  if (!initialized_) return products;
+  for (const std::string& id : catalogue_) products.push_back(&products_.at(id));
+  return products;
+}
+
+void LocalStore::FetchProducts(FetchAnswer answer) {
+  eng::Scheduler::Current().AtNextFrame([this, answer = std::move(answer), alive = std::weak_ptr<bool>(alive_)] {
+    if (alive.expired() || !answer) return;
+    if (initialized_)
+      answer(true, "", "");
+    else
+      answer(false, "PurchasingUnavailable", "the store is not initialised");
+  });
+}
+
+void LocalStore::RestoreTransactions(RestoreAnswer answer) {
+  eng::Scheduler::Current().AtNextFrame([answer = std::move(answer), alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired() && answer) answer(false, "this store has no restore");
+  });
 }
 
 std::string LocalStore::Sign(const std::string& productId, const std::string& transactionId) const {
@@ -185,6 +209,10 @@ void LocalStore::Deliver(const std::string& productId, const std::string& transa
   const auto listener = listener_.lock();
   if (!listener) return;
   const StorePurchase purchase{productId, transactionId, "order-" + transactionId, Sign(productId, transactionId)};
+  if (const auto it = products_.find(productId); it != products_.end()) {
+    it->second.transactionId = transactionId;
+    it->second.hasReceipt = true;
+  }
   if (listener->ProcessPurchase(purchase) == ProcessPurchaseResult::Complete) ConfirmPendingPurchase(transactionId);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 class Settings;
@@ -45,6 +46,9 @@ class LocalStore : public IStore {
   void InitiatePurchase(const std::string& productId) override;
   void ConfirmPendingPurchase(const std::string& transactionId) override;
   bool VerifyReceipt(const StorePurchase& purchase) const override;
+  std::vector<const StoreProduct*> Products() const override;
+  void FetchProducts(FetchAnswer answer) override;
+  void RestoreTransactions(RestoreAnswer answer) override;
 
  private:
   void OpenLedger();
@@ -59,6 +63,7 @@ class LocalStore : public IStore {
   std::string key_;
   std::weak_ptr<IStoreListener> listener_;
   std::map<std::string, StoreProduct> products_;
+  std::vector<std::string> catalogue_;
   bool started_ = false;
   bool initialized_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -7,6 +7,8 @@
 #     "[Onboarding] Completed"; its save holds every milestone, position -1 and no wait, an upgrade
 #     bought and a shield; in the steal raid it pointed at a floor of each row and at the result's
 #     close button, each pointer found its target and ended on the player's tap;
+#   - every highlight either run showed ended on the player's tap and was recorded (none lost its
+#     overlay first), the star track's close button after the upgrade among them (Close_Upgrade);
 #   - neither run logs an error of the onboarding or of a tutorial step (the one kind allowed: a
 #     pointer whose target the raid scene lacks, skipped as designed), and the quit, also in the
 #     middle of a step, logs neither an error nor a warning of them;
@@ -50,6 +52,11 @@ function(run_game name out_var)
   if(quitErrors)
     message(FATAL_ERROR "the ${name} run's quit logged errors or warnings of the onboarding "
                         "(log: ${DATA_DIR}/${name}.log):\n${quitErrors}")
+  endif()
+  # A highlight whose overlay went before the player's tap was shown and never recorded.
+  string(REGEX MATCHALL "\\[Tutorial\\] The overlay of [A-Za-z_]+ went before the step ended" lost "${running}")
+  if(lost)
+    message(FATAL_ERROR "the ${name} run lost highlights before the player's tap (log: ${DATA_DIR}/${name}.log):\n${lost}")
   endif()
   set(${out_var} "${log}" PARENT_SCOPE)
 endfunction()
@@ -152,9 +159,7 @@ if(second MATCHES "ShowPointerOnly: Target not found: (Floors|PopupManager)/")
   message(FATAL_ERROR "a pointer of the steal raid found no target (log: ${DATA_DIR}/second.log)")
 endif()
 read_progress(index waiting done)
-# (Close_Upgrade is not among them: the first upgrade's star takes the player to the star track,
-# which closes the upgrade window under its highlight.)
-foreach(milestone IN ITEMS Roll_Button Upgrade_Button Upgrade_Execute Upgrade_Complete FirstShield_Ready
+foreach(milestone IN ITEMS Roll_Button Upgrade_Button Upgrade_Execute Close_Upgrade Upgrade_Complete FirstShield_Ready
                            Shield_Container FirstShield_Complete FirstAttack_Complete SecondAttack_Complete
                            FirstSteal_Complete Roll_Mult_Button Avatar_Container Onboarding_Complete)
   if(NOT done MATCHES "\"${milestone}\"")

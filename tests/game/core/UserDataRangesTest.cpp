@@ -139,6 +139,19 @@ TEST(UserDataRangesTest, AbsurdValuesAreBroughtIntoRangeWithOneWarningEach) {
        [](const UserData& u) {
          EXPECT_EQ(u.BoosterRecordMap.at(E_BoostType::Boost_LuckyRoll).BoostType, E_BoostType::Boost_LuckyRoll);
        }},
+      {"attacked blocks beyond any stage, repeated", "StageRecord.AttackedBlockIndices",
+       [](UserData& u) {
+         std::vector<int>& attacked = u.StageRecord.AttackedBlockIndices;
+         attacked = {13, -4, 55, 2'000'000'000};
+         for (int i = 0; i < 100'000; ++i) attacked.push_back(13 + i % 3);
+       },
+       [](const UserData& u) {
+         EXPECT_EQ(u.StageRecord.AttackedBlockIndices, (std::vector<int>{13, 55, 14, 15}))
+             << "each index a raid can aim at, once (50 floors + 5)";
+       }},
+      {"attacked blocks a raid can write", nullptr,
+       [](UserData& u) { u.StageRecord.AttackedBlockIndices = {1, 49, 50, 55, 3}; },
+       [](const UserData& u) { EXPECT_EQ(u.StageRecord.AttackedBlockIndices, (std::vector<int>{1, 49, 50, 55, 3})); }},
       {"more raid records than the history keeps", "BotAttackRecords",
        [start](UserData& u) {
          for (int i = 0; i < 100'000; ++i)
@@ -180,6 +193,9 @@ TEST_F(UserDataRangesLoadTest, ALoadedSaveStartsInRange) {
   stored.DiceResultMultiplier = -3;
   stored.StarCount = 4;
   stored.StarRewardPaidCount = 40;
+  // Stages of up to 100 floors: a raid can aim up to 105.
+  player_test::FillConfig({{"Balance_Stage_Max_Floor_Count", "100"}});
+  stored.StageRecord.AttackedBlockIndices = {7, 104, 7, 106, 105};
   eng::SaveFile(eng::SaveFileSettings{SaveFilePath(), eng::SaveFileSettings::Location::File, false, ""})
       .Save(Const::USER_DATA_SAVE_KEY, stored);
   GameRoot::Instance()->Init();
@@ -189,6 +205,9 @@ TEST_F(UserDataRangesLoadTest, ALoadedSaveStartsInRange) {
   EXPECT_EQ(UDS().SavedDiceResultMultiplier, 1);
   EXPECT_EQ(UDS().GetUD().StarRewardPaidCount, 4);
   EXPECT_TRUE(logs.HasWarning("[UserData] DiceResultMultiplier in the save is out of range (-3); it is now 1"));
+  EXPECT_EQ(UDS().GetUD().StageRecord.AttackedBlockIndices, (std::vector<int>{7, 104, 105}));
+  EXPECT_EQ(logs.Count("[UserData] StageRecord.AttackedBlockIndices in the save is out of range", eng::LogLevel::Warning),
+            1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/events/Event_RankUtils.h"
 #include "game/events/UI_PrestigeRoom.h"
 #include "game/hud/Event_RankHud.h"
+#include "game/ui/AlertPopup.h"
 #include "tests/game/events/EventsTestSupport.h"
 #include "tests/game/hud/HudTestSupport.h"
 
@@ -64,6 +65,22 @@ class RankHudTest : public hud_test::HudTest {
   }
 
   std::string RankTextOf(Event_RankHud& hud) { return hud.rankText->GetText(); }
+
+  // A cycle with the player's score ends; the ended cycle's popup opens with its list built.
+  void OpenEndedCyclePopup() {
+  ASSERT_TRUE(RunUntil([] { return Utils::CheckAndInitialize().IsCompleted(); }, 5));
+  UDS().AddItem(E_ItemType::Event_Rank, 30);
+  SetClock(eng::DateTime(2025, 3, 12, 9, 30, 0));
+  ASSERT_TRUE(RunUntil([] { return Utils::CheckAndInitialize().IsCompleted(); }, 10));
+  ASSERT_TRUE(Utils::CanClaimPreviousCycleReward());
+  PopupManager::Instance()->Add(Event_RankPopup::RESULT_KEY, E_PopupType::DoNotClose).Forget();
+  ASSERT_TRUE(RunUntil(
+      [] {
+        PopupRoot* p = OpenPopup(Event_RankPopup::RESULT_KEY);
+        return p && static_cast<Event_RankPopup*>(p)->IsListBuilt();
+      },
+      10));
+  }
 };
 
 TEST_F(RankHudTest, TheButtonShowsADashUntilTheCycleHasThePlayerThenTheRankAndCountdown) {
@@ -159,18 +176,8 @@ TEST_F(RankHudTest, TheOverlayShowsOnceForTwoQuickGrantsAndOnlyAfterThePopupsClo
 }
 
 TEST_F(RankHudTest, TheEndedCyclePopupClaimsOnceForTwoTaps) {
-  ASSERT_TRUE(RunUntil([] { return Utils::CheckAndInitialize().IsCompleted(); }, 5));
-  UDS().AddItem(E_ItemType::Event_Rank, 30);
-  SetClock(eng::DateTime(2025, 3, 12, 9, 30, 0));
-  ASSERT_TRUE(RunUntil([] { return Utils::CheckAndInitialize().IsCompleted(); }, 10));
-  ASSERT_TRUE(Utils::CanClaimPreviousCycleReward());
-  PopupManager::Instance()->Add(Event_RankPopup::RESULT_KEY, E_PopupType::DoNotClose).Forget();
-  ASSERT_TRUE(RunUntil(
-      [] {
-        PopupRoot* p = OpenPopup(Event_RankPopup::RESULT_KEY);
-        return p && static_cast<Event_RankPopup*>(p)->IsListBuilt();
-      },
-      10));
+  OpenEndedCyclePopup();
+  if (HasFatalFailure()) return;
   auto* popup = static_cast<Event_RankPopup*>(OpenPopup(Event_RankPopup::RESULT_KEY));
   EXPECT_EQ(popup->GetTransform().Find("Panel/CloseButton"), nullptr);
   eng::Button* claim = popup->GetTransform().Find("Panel/ClaimButton")->GetGameObject().GetComponent<eng::Button>();
@@ -180,6 +187,21 @@ TEST_F(RankHudTest, TheEndedCyclePopupClaimsOnceForTwoTaps) {
   EXPECT_EQ(UDS().GetItemCount(E_ItemType::Dice), dice + LargeNumber(6)) << "three dice rows of 2, once";
   EXPECT_EQ(Utils::GetMedalCount(), 2);
   EXPECT_FALSE(Utils::CanClaimPreviousCycleReward());
+}
+
+TEST_F(RankHudTest, AFailedClaimSaysSoClosesTheEndedCyclePopupAndStaysClaimable) {
+  OpenEndedCyclePopup();
+  if (HasFatalFailure()) return;
+  // The reward rows of the player's rank are gone (a table that lacks them).
+  player_test::FillRewards({{"5000", "Dice", "2", ""}});
+  auto* popup = static_cast<Event_RankPopup*>(OpenPopup(Event_RankPopup::RESULT_KEY));
+  const LargeNumber dice = UDS().GetItemCount(E_ItemType::Dice);
+  popup->GetTransform().Find("Panel/ClaimButton")->GetGameObject().GetComponent<eng::Button>()->onClick.Invoke();
+  EXPECT_TRUE(logs.HasError("[Event_RankPopup] Claim failed: "));
+  ASSERT_TRUE(RunUntil([] { return OpenPopup(Event_RankPopup::RESULT_KEY) == nullptr; }, 5)) << "the popup closes";
+  ASSERT_TRUE(RunUntil([] { return OpenPopup(AlertPopup::ALERT_KEY) != nullptr; }, 5)) << "the failure is shown";
+  EXPECT_EQ(UDS().GetItemCount(E_ItemType::Dice), dice);
+  EXPECT_TRUE(Utils::CanClaimPreviousCycleReward()) << "the result is still claimable";
 }
 
 }  // namespace

@@ -137,22 +137,87 @@ TEST_F(InAppPurchaseTest, DeliveriesOutsideTheRunningBuyAreGrantedForTheirOwnPro
   EXPECT_TRUE(GameServices::UDS().IsPurchasedBefore(202));
 }
 
-TEST_F(InAppPurchaseTest, AFailedOrThrowingGrantAnswersFailedAndGrantsNothing) {
+TEST_F(InAppPurchaseTest, AFailedPurchaseGrantsNothingAndAGrantThatThrowsMidwayIsGrantedOnce) {
   Start();
   Buy("quillfen_s_dice_01", 201);
   store->Fail("quillfen_s_dice_01");
   EXPECT_EQ(results, std::vector<Result>{Result::Failed});
+  EXPECT_TRUE(record->GrantedTransactionIds.empty());
+  const LargeNumber before = Dice();
+  // The buyer's success action grants part of the row, then throws.
   manager->BuyProductID("quillfen_s_dice_01", 201, [this](Result r) {
     results.push_back(r);
-    if (r == Result::Success) throw std::runtime_error("grant failed");
+    if (r != Result::Success) return;
+    GameServices::UDS().AddItem(2001);
+    throw std::runtime_error("grant failed");
   });
   EXPECT_NO_THROW(store->Deliver("quillfen_s_dice_01", "t1"));
-  EXPECT_TRUE(record->GrantedTransactionIds.empty());
-  EXPECT_TRUE(store->confirmed.empty());
+  EXPECT_EQ(results, (std::vector<Result>{Result::Failed, Result::Success}));
+  EXPECT_TRUE(logs.HasError("ProcessPurchase: the grant of quillfen_s_dice_01 failed after it began"));
   EXPECT_EQ(manager->processPurchaseType, InAppPurchaseManager::ProcessPurchaseType::Initialzing);
-  // The open purchase comes again (as at the next start) and is granted then.
-  store->Deliver("quillfen_s_dice_01", "t1");
   EXPECT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
+  EXPECT_EQ(store->confirmed, std::vector<std::string>{"t1"});
+  // A later save (the autosave), then the next start: the store delivers the purchase again (as
+  // after a kill before the confirmation); it is only confirmed.
+  UDS().Save(true);
+  UDS().Load();
+  record = &UDS().GetUD();
+  ASSERT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
+  store->Deliver("quillfen_s_dice_01", "t1");
+  EXPECT_EQ(Dice(), before + LargeNumber(10)) << "granted once";
+  EXPECT_EQ(record->GrantedTransactionIds, std::vector<std::string>{"t1"});
+}
+
+TEST_F(InAppPurchaseTest, ReceiptsAndTheRefreshOfTheProductsThroughTheStore) {
+  const GameData::StoreRow& diceRow = *GameData::StoreData::StoreDataMap->at(201);
+  // Before the store is initialised: no product, no receipt, nothing asked of the platform.
+  EXPECT_FALSE(manager->checkItemBought("quillfen_s_dice_01"));
+  EXPECT_FALSE(manager->checkItemBougthAnything());
+  EXPECT_EQ(manager->GetProduct(diceRow), nullptr);
+  EXPECT_TRUE(logs.HasError("product attempted to get unknown product quillfen_s_dice_01"));
+  manager->CheckGPP();
+  EXPECT_TRUE(store->restores.empty());
+
+  Start();
+  ASSERT_NE(manager->GetProduct(diceRow), nullptr);
+  EXPECT_EQ(manager->GetProduct(diceRow)->id, "quillfen_s_dice_01");
+  EXPECT_FALSE(manager->checkItemBought("quillfen_s_dice_01"));
+  EXPECT_FALSE(manager->checkItemBougthAnything());
+  store->Deliver("quillfen_s_no_ads", "t1");
+  EXPECT_TRUE(manager->checkItemBought("quillfen_s_no_ads"));
+  EXPECT_FALSE(manager->checkItemBought("quillfen_s_dice_01"));
+  EXPECT_FALSE(manager->checkItemBought("unknown"));
+  EXPECT_TRUE(manager->checkItemBougthAnything());
+  EXPECT_FALSE(manager->TryRestoreNonConsumableItem("quillfen_s_no_ads"));
+  manager->CheckGPP();
+  ASSERT_EQ(store->restores.size(), 1u);
+  store->restores[0](false, "no restore");
+
+  // Refreshes: one value each, true or false, also for a subscriber after the answer.
+  std::vector<bool> published;
+  auto keep = [&](const bool& ok) { published.push_back(ok); };
+  auto first = manager->FetchProducts();
+  eng::Subscription early = first.Subscribe(keep);
+  auto second = manager->FetchProducts();
+  store->AnswerFetch(true);
+  store->AnswerFetch(false, "NoProductsAvailable", "the catalogue is empty");
+  eng::Subscription late = second.Subscribe(keep);
+  eng::Subscription again = first.Subscribe(keep);
+  EXPECT_EQ(published, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(logs.Count("fetchSuccess"), 1);
+  EXPECT_TRUE(logs.HasWarning("fetchFailed, NoProductsAvailable / the catalogue is empty"));
+
+  // The shop's free-item map starts empty.
+  EXPECT_TRUE(GameServices::SHS().FreeItemTimes.empty());
+}
+
+TEST_F(InAppPurchaseTest, WaitTimeCallsBackAfterItsGameTime) {
+  int ended = 0;
+  manager->WaitTime(2.f, [&] { ++ended; }).Forget();
+  Advance(1.9, 0.1);
+  EXPECT_EQ(ended, 0);
+  Advance(0.2, 0.1);
+  EXPECT_EQ(ended, 1);
 }
 
 }  // namespace

@@ -48,6 +48,21 @@ TEST_F(PlatformSignInTest, WithoutAStoredPlatformNothingIsTriedAndTheKeptUserSta
   EXPECT_TRUE(auth->requests.empty());
 }
 
+TEST_F(PlatformSignInTest, TheStoredPlatformIsReadByMemberNameOnly) {
+  // "1" is Google's value but no member name; "" and " Google" name nothing either.
+  const std::vector<std::pair<std::string, size_t>> cases{{"1", 0}, {"", 0}, {" Google", 0}, {"google", 0},
+                                                          {"Google", 1}};
+  for (const auto& [text, requests] : cases) {
+    SCOPED_TRACE("stored \"" + text + "\"");
+    google->requests.clear();
+    StorePlatform(text);
+    login.Init();
+    EXPECT_EQ(google->requests.size(), requests);
+    EXPECT_TRUE(auth->requests.empty());
+    EXPECT_FALSE(login.IsLogin);
+  }
+}
+
 TEST_F(PlatformSignInTest, TheStoredGooglePlatformSignsInQuietlyAndKeepsTheTokenSecret) {
   StorePlatform("Google");
   login.Init();

@@ -11,6 +11,8 @@
 #include "engine/ui/HighlightHole.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/tutorial/OnboardingAction.h"
+#include "game/tutorial/OnboardingActions.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/tutorial/TutorialConfig.h"
 #include "game/tutorial/TutorialHelper.h"
@@ -19,6 +21,7 @@
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPrefabs.h"
+#include "game/ui/PopupRoot.h"
 #include "tests/game/core/PlayerDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +334,40 @@ TEST_F(TutorialDisplayTest, APointerOnlyStepOnA3DObjectEndsOnThatObjectsOwnTap) 
   EXPECT_EQ(own.taps, 1);
   Frames(1);
   EXPECT_EQ(Overlay(), nullptr);
+}
+
+// The onboarding highlights a control of a popup that another popup is still handing over to
+// (the upgrade window opening the star track): once that popup is in front.
+TEST_F(TutorialDisplayTest, AnOnboardingHighlightInAPopupWaitsForThatPopupToComeToTheFront) {
+  eng::Assets& assets = Engine().Service<eng::Assets>();
+  for (const char* key : {"PopupHandingOver", "PopupNext"})
+    assets.RegisterPrefab(key, [key](eng::Transform* parent) -> eng::GameObject& {
+      eng::GameObject& root = PopupPrefabs::PopupRootObject(key, parent);
+      PopupPrefabs::AddCloseButton(PopupPrefabs::AddPanel(root, {600.f, 600.f}));
+      root.AddComponent<PopupRoot>();
+      return root;
+    });
+  Configure(E_TutorialStep::Close_Upgrade, "PopupNext/Panel/CloseButton");
+  PopupManager::Instance()->Add("PopupHandingOver", E_PopupType::Default).Forget();
+  ASSERT_TRUE(RunUntil([] { return PopupManager::Instance()->GetPopup("PopupHandingOver") != nullptr; }, 2));
+  OnboardingAction show;
+  show.actionType = E_OnboardingActionType::ShowTutorial;
+  show.tutorialStep = E_TutorialStep::Close_Upgrade;
+  OnboardingActions::Execute(show).Forget();
+  Advance(1.0);
+  EXPECT_EQ(Overlay(), nullptr) << "not on the popup being handed over";
+  EXPECT_TRUE(logs.Contains("[Onboarding] Waiting for PopupNext to come to the front..."));
+
+  PopupManager::Instance()->Add("PopupNext", E_PopupType::Default).Forget();
+  ASSERT_TRUE(RunUntil([&] { return Overlay() != nullptr; }, 3));
+  eng::GameObject* next = PopupManager::Instance()->GetPopup("PopupNext");
+  ASSERT_NE(next, nullptr);
+  eng::Transform* close = next->GetTransform().Find("Panel/CloseButton");
+  ASSERT_NE(close, nullptr);
+  EXPECT_NE(close->GetGameObject().GetComponent<eng::HighlightHole>(), nullptr);
+  Advance(0.5);
+  eng::EventSystem::Get().TapObject(close->GetGameObject().Path());
+  ASSERT_TRUE(RunUntil([] { return Tutorial::IsCompleted(E_TutorialStep::Close_Upgrade); }, 2));
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(TutorialDataTest, TheStreamingAssetsFileServesWhenThereIsNoResource) {
 }
 
 TEST_F(TutorialDataTest, ABrokenFileGivesEmptyData) {
-  for (const char* text : {"{not json", R"({"tutorialSteps": {"step": "Roll_Button"}})", "[1, 2]"}) {
+  for (const char* text : {"{not json", R"({"tutorialSteps": {"step": "Roll_Button"}})", "[1, 2]", "null"}) {
     TutorialDataLoader::ClearCache();
     std::ofstream(StreamingFile()) << text;
     logs.lines.clear();
@@ -62,7 +62,63 @@ TEST_F(TutorialDataTest, ABrokenFileGivesEmptyData) {
     ASSERT_TRUE(data) << text;
     EXPECT_TRUE(data->tutorialSteps.empty()) << text;
     EXPECT_TRUE(logs.HasError("[TutorialDataLoader] Failed to load JSON: ")) << text;
+    // The empty default is cached: the file is not read again.
+    EXPECT_EQ(TutorialDataLoader::LoadFromJson(), data) << text;
+    EXPECT_EQ(logs.Count("[TutorialDataLoader] Failed to load JSON: "), 1) << text;
   }
+}
+
+TEST_F(TutorialDataTest, ADamagedEntryLosesOnlyItself) {
+  struct Damaged {
+    bool isStep;  // a step entry, else a script entry
+    const char* entry;
+    eng::LogLevel level;
+    const char* logged;
+  };
+  const std::vector<Damaged> damaged{
+      {true, R"({"step": "Upgrade_Button", "delayFrames": "x"})", eng::LogLevel::Error,
+       "[TutorialDataLoader] Failed to apply step 'Upgrade_Button': delayFrames: "},
+      {true, R"({"step": "Avatar_Container", "prerequisites": "Roll_Button"})", eng::LogLevel::Error,
+       "[TutorialDataLoader] Failed to apply step 'Avatar_Container': prerequisites: "},
+      {true, R"({"targetPath": "UI/NoStep"})", eng::LogLevel::Warning, "[TutorialDataLoader] Invalid tutorial step: "},
+      {true, R"({"step": "Teleport", "targetPath": "UI/Teleport"})", eng::LogLevel::Warning,
+       "[TutorialDataLoader] Invalid tutorial step: Teleport"},
+      {false, R"({"actionType": "Delay", "delaySeconds": "long"})", eng::LogLevel::Error,
+       "[TutorialDataLoader] Failed to convert onboarding action: delaySeconds: "},
+      {false, R"({"actionType": "FixDiceValues", "dice1Value": 1.5, "dice2Value": 2})", eng::LogLevel::Error,
+       "[TutorialDataLoader] Failed to convert onboarding action: dice1Value: "},
+      {false, R"({"delaySeconds": 2})", eng::LogLevel::Warning, "[TutorialDataLoader] Invalid action type: "},
+      {false, R"({"actionType": "Dance"})", eng::LogLevel::Warning, "[TutorialDataLoader] Invalid action type: Dance"},
+  };
+  // Every damaged entry between good ones.
+  std::string steps = R"({"step": "Roll_Button", "targetPath": "UI/Roll"})";
+  std::string script = R"({"actionType": "FixDiceValues", "dice1Value": 3, "dice2Value": 4})";
+  for (const Damaged& d : damaged) (d.isStep ? steps : script) += std::string(",\n") + d.entry;
+  steps += R"(, {"step": "Close_Upgrade", "targetPath": "UI/Close"})";
+  script += R"(, {"actionType": "Delay", "delaySeconds": 1.5}, {"actionType": "EndTutorial"})";
+  UseResource("{\"tutorialSteps\": [" + steps + "], \"onboardingSequence\": [" + script + "]}");
+
+  TutorialConfig::Initialize();
+  const auto actions = TutorialDataLoader::ConvertToOnboardingActions(TutorialDataLoader::LoadFromJson().get());
+  EXPECT_FALSE(logs.Contains("Failed to load JSON"));
+  // Each damaged entry logs its own line once (a warning whole, an error from its start on).
+  for (const Damaged& d : damaged) {
+    int lines = 0;
+    for (const auto& line : logs.lines)
+      if (line.level == d.level && (d.level == eng::LogLevel::Error ? line.text.rfind(d.logged, 0) == 0
+                                                                    : line.text == d.logged))
+        ++lines;
+    EXPECT_EQ(lines, 1) << d.entry;
+  }
+  const auto all = TutorialConfig::GetAll();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all.at(E_TutorialStep::Roll_Button).TargetPath, "UI/Roll");
+  EXPECT_EQ(all.at(E_TutorialStep::Close_Upgrade).TargetPath, "UI/Close");
+  EXPECT_TRUE(logs.Contains("[TutorialDataLoader] Applied 6 tutorial steps to TutorialConfig"));
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].dice2Value, 4);
+  EXPECT_FLOAT_EQ(actions[1].delaySeconds, 1.5f);
+  EXPECT_EQ(actions[2].actionType, E_OnboardingActionType::EndTutorial);
 }
 
 TEST_F(TutorialDataTest, StepEntriesBuildTheStepMap) {
@@ -155,7 +211,7 @@ TEST_F(ShippedTutorialDataTest, LoadsWithoutAWarningAndConfiguresTheSevenUiSteps
       {E_TutorialStep::Roll_Button, "BaseCanvas/UI_Stage/RollDiceButton"},
       {E_TutorialStep::Upgrade_Button, "BaseCanvas/UI_Stage/UpgradeButton"},
       {E_TutorialStep::Upgrade_Execute, "PopupMenu_Upgrade/Panel/Cards/Card_Body"},
-      {E_TutorialStep::Close_Upgrade, "PopupMenu_Upgrade/Panel/CloseButton"},
+      {E_TutorialStep::Close_Upgrade, "PopupMenu_MyStar/Panel/CloseButton"},
       {E_TutorialStep::Roll_Mult_Button, "BaseCanvas/UI_Stage/RollDiceMultButton"},
       {E_TutorialStep::Shield_Container, "BaseCanvas/UI_Stage/ShieldContainer"},
       {E_TutorialStep::Avatar_Container, "BaseCanvas/UI_Stage/TopHud/AvatarButton"}};

@@ -145,4 +145,34 @@ TEST_F(StoreStandInTest, AnUnreadableLedgerFailsTheInitialisation) {
   EXPECT_EQ(listener->failures, std::vector<std::string>{"PurchasingUnavailable"});
 }
 
+TEST_F(StoreStandInTest, ProductsReceiptsRefreshAndRestore) {
+  auto listener = std::make_shared<RecordingListener>();
+  sdk::LocalStore store(sdk::LocalStore::Outcome::Success, sdk::LocalStore::Interrupt::None,
+                        dir / sdk::LocalStore::kLedgerFileName);
+  std::vector<std::string> answers;
+  auto fetch = [&] {
+    store.FetchProducts([&](bool ok, const std::string& reason, const std::string&) {
+      answers.push_back(ok ? "fetched" : "not fetched: " + reason);
+    });
+  };
+  // Before the initialisation: no products, and a refresh fails.
+  EXPECT_TRUE(store.Products().empty());
+  fetch();
+  Frames(1);
+  store.Initialize({"dice_01", "quillfen_s_no_ads"}, listener);
+  Frames(1);
+  ASSERT_EQ(store.Products().size(), 2u);
+  EXPECT_EQ(store.Products()[0]->id, "dice_01");
+  EXPECT_FALSE(store.Products()[0]->hasReceipt);
+  store.InitiatePurchase("dice_01");
+  Frames(1);
+  EXPECT_TRUE(store.GetProduct("dice_01")->hasReceipt);
+  EXPECT_FALSE(store.GetProduct("quillfen_s_no_ads")->hasReceipt);
+  fetch();
+  store.RestoreTransactions([&](bool ok, const std::string&) { answers.push_back(ok ? "restored" : "no restore"); });
+  EXPECT_EQ(answers.size(), 1u) << "answers come in a later frame";
+  Frames(1);
+  EXPECT_EQ(answers, (std::vector<std::string>{"not fetched: PurchasingUnavailable", "fetched", "no restore"}));
+}
+
 }  // namespace
