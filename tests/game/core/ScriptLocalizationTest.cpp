@@ -56,10 +56,10 @@ TEST_F(ScriptLocalizationTest, TheTermsFileHasEveryTermInEnglish) {
     ++perCategory[it.key().substr(0, it.key().find('/'))];
   }
   EXPECT_EQ(perCategory, (std::map<std::string, int>{{"AlertMsg", 10},
-                                                     {"Common", 52},
+                                                     {"Common", 54},
                                                      {"Event", 18},
-                                                     {"Name", 94},
-                                                     {"Popup", 79},
+                                                     {"Name", 104},
+                                                     {"Popup", 83},
                                                      {"Push", 10},
                                                      {"Tutorial", 34},
                                                      {"Tutorial_backup", 25}}));
