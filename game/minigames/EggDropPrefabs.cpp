@@ -115,9 +115,11 @@ eng::GameObject& Chicken(eng::Transform& container, const std::string& colour, i
     Part(P::Cylinder, side < 0 ? "Leg_L" : "Leg_R", t, kOrange, layer, {x, -0.62f, 0.f}, {0.08f, 0.16f, 0.08f});
     Part(P::Sphere, side < 0 ? "Foot_L" : "Foot_R", t, kOrange, layer, {x, -0.78f, -0.08f}, {0.22f, 0.06f, 0.3f});
   }
+  // The tap box stays inside the hen's own row: seen from the farm's camera, a deeper or taller box
+  // would catch the taps meant for the hen behind it.
   auto& collider = body.AddComponent<eng::BoxCollider>();
-  collider.SetSize({1.3f, 1.8f, 1.5f});
-  collider.SetCenter({0.f, 0.1f, 0.f});
+  collider.SetSize({1.3f, 1.6f, 1.0f});
+  collider.SetCenter({0.f, 0.f, 0.f});
   auto& animator = body.AddComponent<eng::Animator>();
   animator.AddState("Idle", eng::AnimationClip("Idle", 1.0, true));
   animator.AddState("Idle_2", eng::AnimationClip("Idle_2", 1.2, false));
