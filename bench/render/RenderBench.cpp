@@ -4,6 +4,7 @@
 //   bench_render --screenshot FILE.png   writes the showcase's 60th frame instead of measuring.
 #include "bench/render/ShowcaseScene.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/UIMeshCache.h"
