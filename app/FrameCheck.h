@@ -12,15 +12,22 @@
 //                its material names
 //   raw-key      a text of one word that is a key: a term key, an asset key, or the code name of
 //                an object ("Event_TurkeyMayhem" or "TurkeyMayhem" of "Harvest_Event_TurkeyMayhem")
+//                that is not, as it stands, the text of a term
 //   overlap      two texts whose glyphs meet on the screen
-//   outside      a text that runs out of the screen, its own rectangle, its popup's panel or its
-//                button
-//   cut          a text partly hidden (by its mask, or by something drawn over it), or shortened
-//                with an ellipsis its own text does not have
-//   alignment    a text that does not stand where its alignment puts it inside its rectangle, or a
-//                button's label that stands away from the middle of its button
-//   contrast     a text whose glyphs stand less than 3:1 from the picture behind them
-// A text that something opaque covers wholly is not on the screen and is not checked.
+//   outside      a text that runs out of the screen, its own rectangle, its popup's panel, the
+//                button its rectangle is laid in (a caption placed beside its button, on a tag or
+//                a badge, is held by its own rectangle) or its row of a scroll view
+//   cut          a text partly hidden (by its mask, or by something of its own screen drawn over
+//                it), or shortened with an ellipsis its own text does not have; a scroll view's
+//                viewport cutting the rows at its edges is how a list shows
+//   alignment    a text whose lines (inline sprites and all) do not stand where its alignment puts
+//                them inside its rectangle, or a button's only content, its label, that stands
+//                away from the middle of the button
+//   contrast     a text whose glyphs stand less than 3:1 from the picture behind them (the glyphs'
+//                cores as drawn against the same pixels without the texts)
+// Only what the player sees is checked: a text's glyphs that a later layer covers (a popup's dim
+// or panel over the HUD, the next popup over a popup) or that its mask clips away are not on the
+// screen; a text with none left, or that something opaque covers wholly, is not checked.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -86,4 +86,10 @@ bool Localization::HasTerm(std::string_view termId) const {
   });
 }
 
+bool Localization::IsTermText(std::string_view text) const {
+  auto lang = terms_.find(current_);
+  if (text.empty() || lang == terms_.end()) return false;
+  return std::any_of(lang->second.begin(), lang->second.end(), [&](const auto& term) { return term.second == text; });
+}
+
 }  // namespace eng

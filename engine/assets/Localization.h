@@ -44,6 +44,8 @@ class Localization {
   std::string TranslateOrEmpty(std::string_view termId) const;
   // Whether any language has a text for the term.
   bool HasTerm(std::string_view termId) const;
+  // Whether `text` is, as it stands, the text of some term in the current language.
+  bool IsTermText(std::string_view text) const;
 
  private:
   using Terms = std::unordered_map<std::string, std::string>;

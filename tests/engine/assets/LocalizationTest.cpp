@@ -21,10 +21,15 @@ TEST(LocalizationTest, TranslatesInTheCurrentLanguageAndGivesNothingForAMissingT
   EXPECT_EQ(loc.Translate("Popup/Popup_Empty"), std::nullopt) << "an empty text is no translation";
   EXPECT_EQ(loc.TranslateOrEmpty("Push/Title_Bot_Attack"), "");
   EXPECT_TRUE(loc.HasTerm("Tutorial/Hello_1"));
+  EXPECT_TRUE(loc.IsTermText("Save & Load"));
+  EXPECT_FALSE(loc.IsTermText("Common/Common_OK")) << "an id is no term's text";
+  EXPECT_FALSE(loc.IsTermText("")) << "nor is an empty text";
 
   loc.SetCurrentLanguage("Korean");
   EXPECT_EQ(loc.Translate("Common/Common_OK"), "확인") << "the next read after a switch is in the new language";
   EXPECT_EQ(loc.Translate("Common/Common_1ㄴago"), "{0}초 전");
+  EXPECT_TRUE(loc.IsTermText("확인"));
+  EXPECT_FALSE(loc.IsTermText("OK")) << "only the current language's texts count";
 
   try {
     loc.SetCurrentLanguage("Japanese");
