@@ -82,8 +82,10 @@ class ParsePosition {
     for (const Level& level : levels_) {
       if (level.list)
         name += fmt::format("[{0}]", level.count);
-      else if (!level.key.empty() || !name.empty())
-        name += (name.empty() ? "" : ".") + eng::MessageValue(level.key);
+      else if (!level.key.empty() || !name.empty()) {
+        if (!name.empty()) name += '.';
+        name += eng::MessageValue(level.key);
+      }
     }
     return name.empty() ? "the file" : name;
   }
