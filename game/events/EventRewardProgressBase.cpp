@@ -312,10 +312,11 @@ eng::Slider& EventRewardProgressBase::BuildSlider(eng::Transform& parent, const 
 
 void EventRewardProgressBase::BuildWidgets(EventRewardProgressBase& bar, eng::Transform& parent) {
   // One row: the currency, the bar with its count on it, the next reward's icon at its end.
-  eng::Slider& slider = BuildSlider(parent, SLIDER_NAME, {-4.f, 0.f}, {96.f, 24.f});
-  eng::Text& count = PopupPrefabs::AddText(parent, COUNT_TEXT_NAME, {-4.f, 0.f}, {92.f, 24.f});
+  // The bar is tall enough for its count to read inside the track's outline.
+  eng::Slider& slider = BuildSlider(parent, SLIDER_NAME, {-4.f, 0.f}, {100.f, 32.f});
+  eng::Text& count = PopupPrefabs::AddText(parent, COUNT_TEXT_NAME, {-4.f, 0.f}, {92.f, 28.f});
   count.SetAlignment(eng::TextAnchor::MiddleCenter);
-  count.SetFontSize(17.f);
+  count.SetFontSize(21.f);
   count.SetWordWrap(false);
   Item_Article& reward = EventWidgets::AddArticle(parent, REWARD_ICON_NAME, {64.f, 0.f}, 32.f, 0.f);
   eng::Image& coin = PopupPrefabs::AddImage(parent, COIN_ICON_NAME, {-68.f, 0.f}, {30.f, 30.f});

@@ -27,9 +27,10 @@ void Event_RankInfoPopup::Start() {
     if (eng::Text* last = shutDownRewardTextList.back().TryGet())
       last->SetText(line(Balancing::GetAttackEventItemCount(true)));
   }
+  // The i-th steal text is a steal with i + 1 right floors.
   for (std::size_t i = 0; i < stealRewardTextList.size(); ++i)
     if (eng::Text* text = stealRewardTextList[i].TryGet())
-      text->SetText(line(Balancing::GetStealEventItemCount(static_cast<int>(i))));
+      text->SetText(line(Balancing::GetStealEventItemCount(static_cast<int>(i) + 1)));
 }
 
 eng::GameObject& Event_RankInfoPopup::Build(eng::Transform* parent) {

@@ -108,44 +108,55 @@ void Event_RankItem::ShowRewards(const std::vector<eng::Ref<Item_Article>>& widg
 
 Event_RankItem& Event_RankItem::Build(eng::Transform& parent, const std::string& name) {
   eng::RectTransform& root = eng::RectTransform::Create(name, &parent);
-  root.SetSizeDelta({700.f, 120.f});
-  eng::Image& plain = PopupPrefabs::AddImage(root, "DefaultBg", {0.f, 0.f}, {700.f, 120.f});
+  root.SetSizeDelta({ROW_WIDTH, 120.f});
+  eng::Image& plain = PopupPrefabs::AddImage(root, "DefaultBg", {0.f, 0.f}, {ROW_WIDTH, 120.f});
   plain.SetColor(eng::Color(0.93f, 0.9f, 0.82f, 1.f));
-  const eng::Color medals[] = {eng::Color(1.f, 0.82f, 0.25f, 1.f), eng::Color(0.8f, 0.82f, 0.86f, 1.f),
-                               eng::Color(0.85f, 0.55f, 0.3f, 1.f)};
+  // Gold, silver and bronze, light enough for the row's dark texts.
+  const eng::Color medals[] = {eng::Color(1.f, 0.84f, 0.35f, 1.f), eng::Color(0.84f, 0.86f, 0.9f, 1.f),
+                               eng::Color(0.95f, 0.74f, 0.55f, 1.f)};
   auto& row = root.GetGameObject().AddComponent<Event_RankItem>();
   for (int i = 0; i < 3; ++i) {
-    eng::Image& bg = PopupPrefabs::AddImage(root, "RankBg_" + std::to_string(i + 1), {0.f, 0.f}, {700.f, 120.f});
+    eng::Image& bg = PopupPrefabs::AddImage(root, "RankBg_" + std::to_string(i + 1), {0.f, 0.f}, {ROW_WIDTH, 120.f});
     bg.SetColor(medals[i]);
     bg.GetGameObject().SetActive(false);
     row.rankBgList.emplace_back(&bg.GetGameObject());
   }
   row.defaultRankBg = &plain.GetGameObject();
-  // Rank, avatar, the name over the score, and the rewards of that rank in a row of their own.
-  eng::Text& rank = PopupPrefabs::AddText(root, "RankText", {-315.f, 0.f}, {64.f, 80.f});
+  // From the left: the rank, the avatar, the name over the score, then the rank's rewards, each
+  // in a cell of its own wide enough for an amount such as "13.16K".
+  const float left = -ROW_WIDTH * 0.5f;
+  eng::Text& rank = PopupPrefabs::AddText(root, "RankText", {left + 34.f, 0.f}, {60.f, 80.f});
   rank.SetAlignment(eng::TextAnchor::MiddleCenter);
-  rank.SetFontSize(38.f);
+  rank.SetFontSize(40.f);
   rank.SetWordWrap(false);
   row.rankText = &rank;
-  row.profileImage = &PopupPrefabs::AddImage(root, "Avatar", {-238.f, 0.f}, {88.f, 88.f});
-  eng::Text& nickname = PopupPrefabs::AddText(root, "NameText", {-62.f, 24.f}, {250.f, 44.f});
+  row.profileImage = &PopupPrefabs::AddImage(root, "Avatar", {left + 114.f, 0.f}, {88.f, 88.f});
+  const float textLeft = left + 168.f;
+  const float textWidth = 236.f;
+  eng::Text& nickname = PopupPrefabs::AddText(root, "NameText", {textLeft + textWidth * 0.5f, 24.f}, {textWidth, 44.f});
   nickname.SetAlignment(eng::TextAnchor::MiddleLeft);
-  nickname.SetFontSize(27.f);
+  nickname.SetFontSize(28.f);
   nickname.SetWordWrap(false);
   row.nameText = &nickname;
-  eng::Image& item = PopupPrefabs::AddImage(root, "ItemIcon", {-170.f, -26.f}, {34.f, 34.f});
+  eng::Image& item = PopupPrefabs::AddImage(root, "ItemIcon", {textLeft + 17.f, -26.f}, {34.f, 34.f});
   item.SetPreserveAspect(true);
   row.eventItemIcon = &item;
-  eng::Text& score = PopupPrefabs::AddText(root, "ScoreText", {-45.f, -26.f}, {200.f, 40.f});
+  const float scoreLeft = textLeft + 42.f;
+  const float scoreWidth = textWidth - 42.f;
+  eng::Text& score = PopupPrefabs::AddText(root, "ScoreText", {scoreLeft + scoreWidth * 0.5f, -26.f}, {scoreWidth, 40.f});
   score.SetAlignment(eng::TextAnchor::MiddleLeft);
-  score.SetFontSize(27.f);
+  score.SetFontSize(28.f);
   score.SetWordWrap(false);
   row.currentCoinText = &score;
+  const float rewardsLeft = textLeft + textWidth + 6.f;
+  const float rewardsWidth = ROW_WIDTH * 0.5f - 6.f - rewardsLeft;
+  const float cell = rewardsWidth / 4.f;
   eng::RectTransform& rewards = eng::RectTransform::Create("Rewards", &root);
-  rewards.SetSizeDelta({300.f, 100.f});
-  rewards.SetAnchoredPosition({200.f, 0.f});
+  rewards.SetSizeDelta({rewardsWidth, 110.f});
+  rewards.SetAnchoredPosition({rewardsLeft + rewardsWidth * 0.5f, 0.f});
   for (int i = 0; i < 4; ++i)
-    row.rewardList.emplace_back(&EventWidgets::AddArticle(rewards, "Reward_" + std::to_string(i),
-                                                          {-111.f + 74.f * static_cast<float>(i), 0.f}, 50.f, 20.f));
+    row.rewardList.emplace_back(&EventWidgets::AddArticle(
+        rewards, "Reward_" + std::to_string(i), {-rewardsWidth * 0.5f + cell * (static_cast<float>(i) + 0.5f), 0.f},
+        REWARD_ICON_SIZE, REWARD_FONT_SIZE));
   return row;
 }

@@ -50,4 +50,9 @@ class Event_RankItem : public eng::Component {
   // A row named `name` under `parent`: "Avatar", "ItemIcon", "NameText", "RankText",
   // "ScoreText", "Rewards" (four widgets), "RankBg_1".."RankBg_3" and "DefaultBg".
   static Event_RankItem& Build(eng::Transform& parent, const std::string& name);
+
+  // The row's width (the rank list's view is a little wider) and its rewards' icon and amount.
+  static constexpr float ROW_WIDTH = 750.f;
+  static constexpr float REWARD_ICON_SIZE = 56.f;
+  static constexpr float REWARD_FONT_SIZE = 24.f;
 };

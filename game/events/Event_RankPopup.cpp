@@ -51,8 +51,11 @@ void Event_RankPopup::Start() {
   }(self)
                                              .Forget();
   StartTimeUpdate();
+  // The room is a scene of its own: the popup closes as the player walks in, so nothing of it is
+  // left on the popup layer, under the room, to take the room's taps or the back key.
   if (eng::Button* room = roomEnterBtn.TryGet())
-    room->onClick.AddListener([] {
+    room->onClick.AddListener([self] {
+      if (self) self->OnClickClose();
       if (SceneStackManager* stack = SceneStackManager::Instance()) stack->PushScene(UI_PrestigeRoom::SCENE_NAME, true);
     });
 }

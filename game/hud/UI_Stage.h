@@ -46,8 +46,9 @@ class UI_Stage : public eng::Component, public IStageHud {
   static constexpr const char* GOLD_RUSH_SHOWN_KEY = BoosterCustomDataKeys::GOLD_RUSH_SHOWN;
   static constexpr const char* OPEN_POPUP_SHOWN_KEY = "HasShownOpenPopup";
   static constexpr const char* INNER_NAME = "inner";
-  // Between two event buttons: the lower one's time tag and the upper one's name and counters.
-  static constexpr float EVENT_BUTTON_SPACING = 112.f;
+  // Between two event buttons: the upper one's time tag and counters, a clear gap, then the lower
+  // one's name, so that each name reads as its own button's.
+  static constexpr float EVENT_BUTTON_SPACING = 136.f;
 
   // One event family: its slot, the name prefix of its HUD objects and whether a started event
   // of it opens its popup.

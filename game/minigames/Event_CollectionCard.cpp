@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/LogFailure.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -89,8 +90,12 @@ Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const 
   frame.SetColor(paper);
   const bool drawnFrame = ArtKeys::Dress(frame, FRAME_KEY);
   eng::Transform& root = frame.GetTransform();
-  eng::Image& blur = PopupPrefabs::AddImage(root, "RareFrameBlur", {0.f, 0.f}, size + eng::Vector2(16.f, 16.f));
+  // A rare card glows around its frame: the glow's picture is the card's shape with a soft margin
+  // around it, scaled with the card.
+  eng::Image& blur =
+      PopupPrefabs::AddImage(root, "RareFrameBlur", {0.f, 0.f}, {size.x * 176.f / 128.f, size.y * 224.f / 176.f});
   blur.SetColor(eng::Color(1.f, 0.78f, 0.25f, 0.45f));
+  ArtKeys::Dress(blur, RARE_GLOW_KEY);
   blur.SetRaycastTarget(false);
   blur.GetTransform().SetAsFirstSibling();
   const eng::Vector2 pictureAt{0.f, size.y * 0.13f};
@@ -106,7 +111,8 @@ Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const 
   symbol.SetRaycastTarget(false);
   eng::Text& label =
       PopupPrefabs::AddText(root, "CardNameText", {0.f, -size.y * 0.275f}, {size.x * 0.92f, size.y * 0.22f});
-  label.SetAlignment(eng::TextAnchor::MiddleCenter);
+  // Right under the picture, on one line or two.
+  label.SetAlignment(eng::TextAnchor::UpperCenter);
   label.SetFontSize(size.y * 0.09f);
   label.SetLineSpacing(0.95f);
   // Five star slots with their filled stars inside.
@@ -116,6 +122,14 @@ Event_CollectionCard& Event_CollectionCard::Build(eng::Transform& parent, const 
   auto& stars = row.GetGameObject().AddComponent<StarGrade>();
   const float step = size.x * 0.16f;
   const float starSize = std::min(size.x * 0.15f, size.y * 0.08f);
+  // The slots a card shows (as many as its rarity) stand centred under its name.
+  auto& centred = row.GetGameObject().AddComponent<eng::HorizontalLayoutGroup>();
+  centred.SetSpacing(step - starSize);
+  centred.SetChildAlignment(eng::TextAnchor::MiddleCenter);
+  centred.SetChildControlWidth(false);
+  centred.SetChildControlHeight(false);
+  centred.SetChildForceExpandWidth(false);
+  centred.SetChildForceExpandHeight(false);
   for (int i = 0; i < Event_CollectionUtils::RARITY_COUNT; ++i) {
     const eng::Vector2 at{(static_cast<float>(i) - 2.f) * step, 0.f};
     eng::Image& bg = PopupPrefabs::AddImage(row, fmt::format("StarBg_{0}", i), at, {starSize, starSize});

@@ -31,6 +31,7 @@ class Event_CollectionCard : public eng::Component {
   // star slots.
   static constexpr const char* FRAME_KEY = "Card_Frame";
   static constexpr const char* BACK_KEY = "Card_Back";
+  static constexpr const char* RARE_GLOW_KEY = "Card_RareGlow";
   static constexpr const char* STAR_ON_KEY = "Star_On";
   static constexpr const char* STAR_OFF_KEY = "Star_Off";
 

@@ -91,13 +91,16 @@ Event_CollectionChangeItem& Event_CollectionChangeItem::Build(eng::Transform& pa
   auto& item = back.GetGameObject().AddComponent<Event_CollectionChangeItem>();
   for (int i = 0; i < 3; ++i) {
     Item_Article& reward =
-        Item_Article::Build(root, fmt::format("Reward_{0}", i), {-260.f + static_cast<float>(i) * 120.f, 0.f});
-    reward.GetTransform().SetLocalScale(eng::Vector3(0.6f));
+        Item_Article::Build(root, fmt::format("Reward_{0}", i), {-265.f + static_cast<float>(i) * 150.f, 0.f});
+    reward.GetTransform().SetLocalScale(eng::Vector3(0.66f));
+    // The amount reads at the popup's text size, not at the shrunk article's.
+    if (eng::Text* amount = reward.amountText.TryGet()) amount->SetFontSize(54.f);
     item.rewardList.emplace_back(&reward);
   }
   eng::Button& button = PopupPrefabs::AddButton(root, "ExchangeButton", {220.f, 0.f}, {220.f, 110.f});
   eng::Text& cost = PopupPrefabs::AddText(button.GetTransform(), "CostText", {0.f, 0.f}, {200.f, 90.f});
   cost.SetAlignment(eng::TextAnchor::MiddleCenter);
+  cost.SetFontSize(44.f);
   eng::Ref<Event_CollectionChangeItem> self(&item);
   button.onClick.AddListener([self] {
     if (auto* offer = self.TryGet()) offer->OnClickExchange();

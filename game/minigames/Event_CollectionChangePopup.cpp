@@ -31,10 +31,13 @@ void Event_CollectionChangePopup::UpdateUI() {
 eng::GameObject& Event_CollectionChangePopup::Build(eng::Transform* parent) {
   eng::GameObject& root = PopupPrefabs::PopupRootObject(KEY, parent, true);
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {820.f, 1000.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 420.f}, {700.f, 90.f})
-      .SetText(ScriptLocalization::Popup::Popup_CardChange_Title());
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 420.f}, {640.f, 90.f});
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
+  title.SetFontSize(48.f);
+  title.SetText(ScriptLocalization::Popup::Popup_CardChange_Title());
   eng::Text& points = PopupPrefabs::AddText(panel, "PointsText", {0.f, 320.f}, {700.f, 70.f});
   points.SetAlignment(eng::TextAnchor::MiddleCenter);
+  points.SetFontSize(38.f);
   auto& popup = root.AddComponent<Event_CollectionChangePopup>();
   popup.myDuplicateCardCountText = &points;
   for (int n = 1; n <= 3; ++n)

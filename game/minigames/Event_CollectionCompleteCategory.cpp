@@ -39,12 +39,16 @@ eng::GameObject& Event_CollectionCompleteCategory::BuildPopup(eng::Transform* pa
   root.SetName(POPUP_KEY);
   eng::Transform* panel = root.GetTransform().Find("Panel");
   eng::Transform& at = panel ? *panel : root.GetTransform();
+  // Under the title the completed group, its picture beside its name; the rewards a row lower than
+  // in the plain reward popup, so that their fanfares stay clear of the group's name.
   eng::RectTransform& box = eng::RectTransform::Create("CompleteCategory", &at);
-  box.SetSizeDelta({700.f, 160.f});
-  box.SetAnchoredPosition({0.f, 300.f});
-  eng::Image& picture = PopupPrefabs::AddImage(box, "CardSetImage", {-240.f, 0.f}, {150.f, 150.f});
+  box.SetSizeDelta({700.f, 170.f});
+  box.SetAnchoredPosition({0.f, 290.f});
+  eng::Image& picture = PopupPrefabs::AddImage(box, "CardSetImage", {-220.f, 0.f}, {124.f, 170.f});
   picture.SetRaycastTarget(false);
-  eng::Text& title = PopupPrefabs::AddText(box, "CardSetText", {80.f, 0.f}, {460.f, 120.f});
+  picture.SetPreserveAspect(true);
+  if (auto* rewards = eng::RectTransform::Of(at.Find("Rewards"))) rewards->SetAnchoredPosition({0.f, -40.f});
+  eng::Text& title = PopupPrefabs::AddText(box, "CardSetText", {70.f, 0.f}, {440.f, 120.f});
   title.SetAlignment(eng::TextAnchor::MiddleCenter);
   title.SetFontSize(48.f);
   auto& category = box.GetGameObject().AddComponent<Event_CollectionCompleteCategory>();

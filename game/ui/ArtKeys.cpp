@@ -98,6 +98,7 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("MiniGames", "Album_InsideCover", 440, 840);
   add("MiniGames", "Card_Frame", 128, 176, 28);
   add("MiniGames", "Card_Back", 256, 352);
+  add("MiniGames", "Card_RareGlow", 176, 224);
   add("MiniGames", "Star_On", 64, 64);
   add("MiniGames", "Star_Off", 64, 64);
   add("MiniGames", "Check_Mark", 64, 64);

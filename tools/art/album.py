@@ -86,6 +86,16 @@ def card_back():
     return s
 
 
+def rare_glow():
+    # The soft gold glow behind a rare card: a card-shaped light, blurred out to transparent.
+    s = Svg(176, 224)
+    s.defs.append('<filter id="glow" x="-20%" y="-20%" width="140%" height="140%">'
+                  '<feGaussianBlur stdDeviation="9"/></filter>')
+    s.add(f'<rect x="24" y="24" width="128" height="176" rx="18" fill="{P["gold"]}" opacity="0.9" filter="url(#glow)"/>')
+    s.add(f'<rect x="30" y="30" width="116" height="164" rx="14" fill="#fff2b0" opacity="0.7" filter="url(#glow)"/>')
+    return s
+
+
 def star(on):
     s = Svg(64, 64)
     fill = P["gold"] if on else shade(P["grey"], 0.8)
@@ -121,6 +131,7 @@ def write_all():
     inside_cover().write("MiniGames", "Album_InsideCover")
     card_frame().write("MiniGames", "Card_Frame")
     card_back().write("MiniGames", "Card_Back")
+    rare_glow().write("MiniGames", "Card_RareGlow")
     star(True).write("MiniGames", "Star_On")
     star(False).write("MiniGames", "Star_Off")
     check_mark().write("MiniGames", "Check_Mark")

@@ -1,16 +1,15 @@
 """The collection's cards, Atlas_Card/Card_<index> (256 x 352), one per row of
 content/GameData/CollectionEventData.tsv: the frame's colour and its stars by the row's rarity
-(1..5), the picture by its group (one symbol per group, its ground tinted per card), and the
-card's English name from content/Localization/terms.json ("Name/Card_<index>").
+(1..5), the picture by its group (one symbol per group, its ground tinted per card). The card
+views write the name and the stars beside the picture.
 
 python3 tools/art/cards.py rewrites every card and removes nothing else."""
 
 import csv
-import json
 import math
 import os
 
-from artkit import (INK, PALETTE as P, ROOT, Svg, circle, ellipse, esc, f, line, path, poly, rect, shade, shine,
+from artkit import (PALETTE as P, ROOT, Svg, circle, ellipse, f, line, path, poly, rect, shade, shine,
                     star_points)
 
 W, H = 256, 352
@@ -83,40 +82,32 @@ def symbol(group, cx, cy):
             + shine(cx - 18, cy - 62, 14, 6, 0.4))
 
 
-def card(index, group, rarity, name):
+def card(index, group, rarity):
+    """The card's picture in its rarity's frame; its name and stars are the card view's own texts
+    and star slots, so the picture carries neither."""
     frame = RARITY[rarity]
     ground = shade(GROUND[group], [1.0, 1.12, 0.92, 1.2, 0.86, 1.28, 0.95, 1.06, 1.16][(index % 100 - 1) % 9])
     svg = Svg(W, H)
     svg.add(rect(3, 3, W - 6, H - 6, frame, sw=6, r=22))
     svg.add(rect(14, 14, W - 28, H - 28, shade(frame, 0.8), sw=0, r=14))
     # the picture window with rays behind the symbol
-    svg.defs.append(f'<clipPath id="win"><rect x="22" y="22" width="{W - 44}" height="220" rx="12"/></clipPath>')
-    svg.add(rect(22, 22, W - 44, 220, ground, sw=0, r=12))
+    top, height = 22, H - 44
+    cy = top + height / 2
+    svg.defs.append(f'<clipPath id="win"><rect x="22" y="{top}" width="{W - 44}" height="{height}" rx="12"/></clipPath>')
+    svg.add(rect(22, top, W - 44, height, ground, sw=0, r=12))
     rays = ""
     for i in range(12):
         a0, a1 = math.radians(i * 30), math.radians(i * 30 + 14)
-        rays += (f"M128,132 L{f(128 + 260 * math.cos(a0))},{f(132 + 260 * math.sin(a0))} "
-                 f"L{f(128 + 260 * math.cos(a1))},{f(132 + 260 * math.sin(a1))} Z ")
+        rays += (f"M128,{f(cy)} L{f(128 + 300 * math.cos(a0))},{f(cy + 300 * math.sin(a0))} "
+                 f"L{f(128 + 300 * math.cos(a1))},{f(cy + 300 * math.sin(a1))} Z ")
     svg.add(f'<path d="{rays}" fill="#ffffff" opacity="0.18" clip-path="url(#win)"/>')
-    svg.add(symbol(group, 128, 132))
-    svg.add(rect(22, 22, W - 44, 220, "none", sw=SW, r=12))
-    # the name ribbon
-    svg.add(rect(16, 252, W - 32, 50, "#fbf6ea", sw=SW, r=10))
-    size = min(21.0, 206 / (0.64 * max(len(name), 1)))
-    svg.add(f'<text x="128" y="{f(277 + size * 0.36)}" font-family="DejaVu Sans, NanumGothic, sans-serif" '
-            f'font-weight="bold" font-size="{f(size)}" text-anchor="middle" fill="{INK}">{esc(name)}</text>')
-    # the rarity stars on a dark band: filled up to the rarity
-    svg.add(rect(36, 309, W - 72, 30, "#3b3345", sw=0, r=15))
-    for i in range(5):
-        x = 128 + (i - 2) * 36
-        colour = P["yellow"] if i < rarity else "#6b6577"
-        svg.add(poly(star_points(x, 324, 14, 6), colour, sw=3))
+    svg.add(f'<g transform="translate(128 {f(cy)}) scale(1.25) translate(-128 -132)">{symbol(group, 128, 132)}</g>')
+    svg.add(rect(22, top, W - 44, height, "none", sw=SW, r=12))
     svg.add(shine(60, 40, 28, 8, 0.3, rotate=-20))
     return svg
 
 
 def main():
-    terms = json.load(open(os.path.join(ROOT, "content", "Localization", "terms.json"), encoding="utf-8"))["English"]
     sheet = os.path.join(ROOT, "content", "GameData", "CollectionEventData.tsv")
     with open(sheet, encoding="utf-8") as rows:
         reader = csv.reader(rows, delimiter="\t")
@@ -128,8 +119,7 @@ def main():
             index, group, rarity = int(row["index"]), int(row["group"]), int(row["rarity"])
             if group not in GROUND or rarity not in RARITY:
                 raise SystemExit(f"{sheet}: card {index} has group {group} or rarity {rarity} without a look")
-            name = terms.get(f"Name/Card_{index}", f"Card {index}")
-            card(index, group, rarity, name).write("Atlas_Card", f"Card_{index}")
+            card(index, group, rarity).write("Atlas_Card", f"Card_{index}")
 
 
 if __name__ == "__main__":
