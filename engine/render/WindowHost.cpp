@@ -12,6 +12,7 @@
 #include "engine/render/FontFileGlyphs.h"
 #include "engine/render/FontMeasurer.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/KeepGlDriverLoaded.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/SdlAudioBackend.h"
 #include "engine/render/SdlInput.h"
@@ -104,6 +105,7 @@ WindowHost::WindowHost(Engine& engine, const WindowOptions& options) : engine_(e
   if (!window_) throw OpenFailed{std::string("the window cannot be made: ") + SDL_GetError()};
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) throw OpenFailed{std::string("no OpenGL 3.3 core context: ") + SDL_GetError()};
+  KeepGlDriverLoaded();  // see KeepGlDriverLoaded.h
   if (epoxy_gl_version() < 33)
     throw OpenFailed{"OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                      std::to_string(epoxy_gl_version() % 10) + " is older than 3.3"};
