@@ -3,7 +3,9 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Image.h"
@@ -72,9 +74,20 @@ eng::GameObject& UIParticlePrefabs::BuildDiceIcon(eng::Transform* parent) {
 }
 
 eng::GameObject& UIParticlePrefabs::BuildCoinIcon(eng::Transform* parent) {
-  // A flat disc facing the camera.
-  return MeshIcon(COIN_ICON, parent, eng::PrimitiveType::Cylinder, eng::Primitives::Cylinder(0.5f, 0.12f),
-                  eng::Color(1.f, 0.8f, 0.15f), {90.f, 0.f, 0.f});
+  // A thick disc facing the camera with the drawn coin on both faces. The root is shrunk by
+  // COIN_ROOT_SCALE and the disc grown by its inverse: flights, which keep the root's own scale, show
+  // it one unit across, and users that set the scale themselves (the steal raid's coin burst sets
+  // 0.25) get a coin large enough to read.
+  eng::GameObject& root =
+      MeshIcon(COIN_ICON, parent, eng::PrimitiveType::Cylinder,
+               eng::Primitives::Cylinder(0.5f / COIN_ROOT_SCALE, 0.12f / COIN_ROOT_SCALE, 32),
+               eng::Color(1.f, 0.8f, 0.15f), {90.f, 0.f, 0.f});
+  root.GetTransform().SetLocalScale(eng::Vector3(COIN_ROOT_SCALE));
+  eng::Transform* model = root.GetTransform().Find("Model");
+  eng::Material& face = model->GetGameObject().GetComponent<eng::MeshRenderer>()->GetMaterial();
+  face.SetTexture(COIN_FACE_ART);
+  face.SetColor(eng::Color::White());
+  return root;
 }
 
 eng::GameObject& UIParticlePrefabs::BuildShieldIcon(eng::Transform* parent) {

@@ -19,6 +19,9 @@ class UIParticlePrefabs {
   static constexpr const char* SHIELD_ICON = "ShieldForParticle";
   static constexpr const char* ITEM_MERGE_FX_3D = "Fx_ItemMerge_ingame";
   static constexpr double EFFECT_SECONDS = 0.6;
+  // The coin's root scale (its disc is drawn that much larger) and the picture on its faces.
+  static constexpr float COIN_ROOT_SCALE = 0.6f;
+  static constexpr const char* COIN_FACE_ART = "Raid_Coin";
 
   // Registers every key above (each once per asset loader; later calls do nothing).
   static void RegisterAll(eng::Assets& assets);

@@ -153,8 +153,8 @@ eng::GameObject& Transition_Overlay::Build(const std::string& key, E_GameMode ov
   ArtKeys::Dress(emblem, attack ? "Raid_Intro_Attack" : "Raid_Intro_Steal");
   emblem.SetRaycastTarget(false);
   eng::Image& titlePlate = PopupPrefabs::AddImage(t, "TitlePlate", {0.f, 700.f}, {620.f, 150.f});
-  titlePlate.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 0.82f));
-  ArtKeys::Dress(titlePlate, "Raid_Toast");
+  titlePlate.SetColor(eng::Color(0.18f, 0.29f, 0.54f, 1.f));
+  ArtKeys::Dress(titlePlate, "Raid_Header");
   titlePlate.SetRaycastTarget(false);
   eng::Text& title = PopupPrefabs::AddText(titlePlate.GetTransform(), "Title", {0.f, 0.f}, {560.f, 120.f});
   title.SetFontSize(96);

@@ -250,9 +250,9 @@ UI_StealPlayer& UI_StealPlayer::Build(eng::Transform& parent) {
   constexpr float kBarWidth = 760.f, kBarY = 580.f;
   eng::RectTransform& barRect = eng::RectTransform::Create("CurrentStoleProgress", &root);
   barRect.SetAnchoredPosition({0.f, kBarY});
-  barRect.SetSizeDelta({kBarWidth, 44.f});
+  barRect.SetSizeDelta({kBarWidth, 52.f});
   eng::Image& track = barRect.GetGameObject().AddComponent<eng::Image>();
-  track.SetColor(eng::Color(0.15f, 0.2f, 0.35f, 0.95f));
+  track.SetColor(eng::Color(0.15f, 0.2f, 0.35f, 1.f));
   ArtKeys::Dress(track, "Raid_Bar_Track");
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &barRect);
   fill.Stretch();

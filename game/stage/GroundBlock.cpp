@@ -90,6 +90,7 @@ void GroundBlock::Init(const GameData::UnitData& data) {
     }
   }
   GetTransform().SetEulerAngles({0.f, 45.f, 0.f});
+  PlaceRaidTag();
 
   if (!stateListener) {
     eng::Ref<GroundBlock> self(this);
@@ -469,6 +470,32 @@ eng::Task<void> GroundBlock::ShowBrokenShred() {
 }
 
 // ---- Raid label
+
+void GroundBlock::PlaceRaidTag() {
+  auto* tag = GetGameObject().GetComponentInChildren<ConcreteUserProfile>(true);
+  eng::GameObject* slab = groundModel.TryGet();
+  const eng::Mesh* mesh = MeshOf(slab);
+  if (!tag || !mesh) return;
+  // The block stands turned by 45 degrees: its -z face is the one seen on the left, from the
+  // corner in the middle of the screen out past the screen's left edge (which crosses the face at
+  // about 0.41 of its half length left of the face's middle). The tag is put over that face, left
+  // of the roll button's reach, and turned to face the camera so that its name is not squeezed
+  // by the face's slant; it stands in front of the block's near corner so that no part of the
+  // block hides it (the camera looks along the world's z axis, so its place on the screen does not
+  // change with its depth).
+  const eng::Transform& st = slab->GetTransform();
+  const eng::Bounds& b = mesh->GetBounds();
+  const float halfX = b.extents.x * st.LocalScale().x, halfZ = b.extents.z * st.LocalScale().z;
+  const float centreX = st.LocalPosition().x + b.center.x * st.LocalScale().x;
+  const float centreZ = st.LocalPosition().z + b.center.z * st.LocalScale().z;
+  eng::Transform& own = GetTransform();
+  eng::Transform& tt = tag->GetTransform();
+  tt.SetLocalPosition({centreX - RAID_TAG_SPAN * halfX, tt.LocalPosition().y, centreZ - halfZ});
+  const eng::Vector3 onFace = tt.Position();
+  const float nearest = own.Position().z - (halfX + halfZ) * 0.7072f;
+  tt.SetPosition({onFace.x, onFace.y, nearest - RAID_TAG_LIFT});
+  tt.SetEulerAngles({0.f, 0.f, 0.f});
+}
 
 void GroundBlock::SetAttackingBotInfo(int blockIndex) {
   if (groundType != E_GroundType::Concrete) return;

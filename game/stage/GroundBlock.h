@@ -62,6 +62,11 @@ class GroundBlock : public UnitRoot {
   void UpdateLeftHp(const LargeNumber& hp);
   void SetPosition(const eng::Vector3& position);
   void SetAttackingBotInfo(int blockIndex);
+  // Where a concrete block's raider tag (its avatar) stands on the face seen on the left, as a
+  // share of the face's half length left of its middle.
+  static constexpr float RAID_TAG_SPAN = 0.25f;
+  // How far in front of the block's near corner the tag stands.
+  static constexpr float RAID_TAG_LIFT = 0.3f;
 
   // ---- The hit exchange
   void Hit(UnitRoot* from) override;
@@ -89,6 +94,8 @@ class GroundBlock : public UnitRoot {
   // The block's own listener: the break sequence on Die.
   void OnStateChanged(E_UnitState state);
   void FillWidth();
+  // Puts a concrete block's raider tag on the face seen on the left (after FillWidth).
+  void PlaceRaidTag();
   void UpdateCracks();
   eng::Task<void> Shake();
   eng::Task<void> ShowBrokenShred();

@@ -32,6 +32,14 @@ using MaterialPtr = std::shared_ptr<eng::Material>;
 
 // How far the slab's centre lies below the block's own height.
 constexpr float SLAB_DROP = 1.1f;
+// A concrete block's raider tag: its height on the block, the width its name may take beside the
+// avatar, and its plate (320 x 80 px at 100 px a unit, scaled to run from the avatar's left edge to
+// the name's end).
+constexpr float RAID_TAG_Y = -0.5f;
+constexpr float RAID_TAG_NAME_WIDTH = 2.4f;
+constexpr const char* RAID_TAG_PLATE = "Raid_NameTag";
+constexpr float RAID_TAG_PLATE_CENTRE = 1.3f;
+constexpr eng::Vector2 RAID_TAG_PLATE_SCALE{1.08f, 1.1f};
 
 // The materials one block asset shares between its instances.
 struct BlockMaterials {
@@ -118,16 +126,32 @@ void RegisterBlock(eng::Assets& assets, const std::string& key, E_GroundType typ
   Register(assets, key, [key, type, look, materials, concrete](eng::Transform* parent) -> eng::GameObject& {
     eng::GameObject& root = BuildBlock(key, parent, type, look, materials);
     if (concrete) {
+      // The raider's name tag on the block's face: on a navy plate the avatar, then the name in
+      // white, fitted to the plate. It stands high on the face, clear of the labels under the
+      // stage's lower buttons (the block moves it onto the face, GroundBlock::PlaceRaidTag).
       eng::GameObject& profile = eng::GameObject::Create("RaidProfile", &root.GetTransform());
-      profile.GetTransform().SetLocalPosition({0.f, 0.f, -0.6f});
+      profile.GetTransform().SetLocalPosition({0.f, RAID_TAG_Y, -0.6f});
       auto& label = profile.AddComponent<ConcreteUserProfile>();
+      eng::GameObject& plate = eng::GameObject::Create("Plate", &profile.GetTransform());
+      plate.GetTransform().SetLocalPosition({RAID_TAG_PLATE_CENTRE, 0.f, 0.02f});
+      plate.GetTransform().SetLocalScale({RAID_TAG_PLATE_SCALE.x, RAID_TAG_PLATE_SCALE.y, 1.f});
+      auto& plateSprite = plate.AddComponent<eng::SpriteRenderer>();
+      plateSprite.SetSpriteKey(RAID_TAG_PLATE);
       eng::GameObject& name = eng::GameObject::Create("Nickname", &profile.GetTransform());
+      name.GetTransform().SetLocalPosition({0.5f, 0.f, -0.01f});
       auto& text = name.AddComponent<eng::WorldText>();
-      text.SetFontSize(6.f);
+      text.SetFontSize(6.5f);
+      text.SetAlignment(eng::TextAnchor::MiddleLeft);
+      text.SetColor(Color::White());
+      text.SetSortingOrder(2);
       label.userName = text;
+      label.nameWidth = RAID_TAG_NAME_WIDTH;
       eng::GameObject& avatar = eng::GameObject::Create("Avatar", &profile.GetTransform());
-      avatar.GetTransform().SetLocalPosition({-1.2f, 0.f, 0.f});
-      label.avatarImage = avatar.AddComponent<eng::SpriteRenderer>();
+      avatar.GetTransform().SetLocalPosition({0.f, 0.f, -0.01f});
+      avatar.GetTransform().SetLocalScale(eng::Vector3(0.45f));
+      auto& avatarSprite = avatar.AddComponent<eng::SpriteRenderer>();
+      avatarSprite.SetSortingOrder(1);
+      label.avatarImage = avatarSprite;
     }
     return root;
   });

@@ -120,6 +120,7 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Raids", "Raid_Header", 192, 128, 48);
   add("Raids", "Raid_AvatarFrame", 180, 180);
   add("Raids", "Raid_Toast", 192, 80, 36);
+  add("Raids", "Raid_NameTag", 320, 80);
   add("Raids", "Raid_HistoryRow", 128, 96, 40);
   add("Raids", "Raid_Bar_Track", 96, 40, 18);
   add("Raids", "Raid_Bar_Fill", 96, 40, 18);

@@ -6,7 +6,8 @@ UI: "Raid_Header" (sliced, the target panel), "Raid_AvatarFrame", "Raid_Toast" (
 instruction's pill), "Raid_Intro_Attack" / "Raid_Intro_Steal" (the overlays' emblems),
 "Raid_Result_<Attack|Steal>_<Success|Fail>", "Raid_Badge_New", "Raid_Icon_<Attack|Steal|Shield>",
 "Raid_HistoryRow" (sliced), "Raid_Steal_BoxIcon", "Raid_Steal_BigBoxIcon", "Raid_Steal_Check",
-"Raid_Bar_Track" / "Raid_Bar_Fill" (sliced), "Raid_Confetti", "Raid_Steal_Arrow" (a world sprite).
+"Raid_Bar_Track" / "Raid_Bar_Fill" (sliced), "Raid_Confetti", "Raid_Steal_Arrow" and "Raid_NameTag"
+(world sprites: the steal floors' arrow, the plate of a raider's tag on the stage's concrete blocks).
 
 Meshes: the attack ground "Raid_Attack_Ground", the rival's blocks in the stage's earth look
 ("Raid_Block_Side" is the stage's own slab drawing at the attack block's 2:1 face, "Raid_Block_Top"
@@ -72,6 +73,14 @@ def toast():
     s = Svg(192, 80)
     s.add(rect(3, 3, 186, 74, "#2b2233", 0, r=36, extra='opacity="0.82"'))
     s.add(rect(6, 6, 180, 68, "none", 3, r=33, stroke=P["gold"]))
+    return s
+
+
+def name_tag():
+    # 320 x 80: the plate of a raider's name tag on a stage's concrete block, navy with a gold rim.
+    s = Svg(320, 80)
+    s.add(rect(4, 4, 312, 72, P["navy"], 4, r=22))
+    s.add(rect(11, 11, 298, 58, "none", 3, r=16, stroke=P["gold"]))
     return s
 
 
@@ -223,7 +232,9 @@ def bar(fill):
         s.add(rect(3, 3, 90, 34, P["gold"], 3, r=16))
         s.add(rect(12, 8, 72, 9, shade(P["gold"], 1.4), 0, r=4))
     else:
-        s.add(rect(3, 3, 90, 34, shade(P["navy"], 0.55), 3, r=16))
+        # A light rim round a dark groove, so the empty track stands out on the dark vault wall.
+        s.add(rect(3, 3, 90, 34, P["white"], 3, r=16))
+        s.add(rect(9, 9, 78, 22, shade(P["navy"], 0.5), 2, r=10))
     return s
 
 
@@ -437,6 +448,7 @@ def main():
     header().write(G, "Raid_Header")
     avatar_frame().write(G, "Raid_AvatarFrame")
     toast().write(G, "Raid_Toast")
+    name_tag().write(G, "Raid_NameTag")
     for kind in ("attack", "steal"):
         name = kind.capitalize()
         intro(kind).write(G, f"Raid_Intro_{name}")

@@ -6,6 +6,8 @@
 #include "game/stage/GroundCrack.h"
 #include "tests/game/stage/GroundTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 using ground_test::GroundTest;
@@ -127,6 +129,18 @@ TEST_F(GroundBlockTest, ConcreteBlocksHaveHalfTheFirstBlocksHealthShakeOnHitsAnd
   EXPECT_EQ(profile->userName->GetText(), "Rival Seven") << "the latest attack on the block";
   block.SetAttackingBotInfo(4);
   EXPECT_EQ(profile->userName->GetText(), "Me") << "no attack on that block: the player's own";
+  // The raider's tag faces the camera over the face seen on the left, on the screen (the stage is
+  // 11.25 wide), in front of the turned block's near corner; a long name is fitted to it.
+  const eng::Transform& tag = profile->GetTransform();
+  EXPECT_NEAR(tag.Right().x, 1.f, 1e-4f);
+  EXPECT_NEAR(tag.Forward().z, 1.f, 1e-4f);
+  EXPECT_LT(tag.Position().x, -2.f);
+  EXPECT_GT(tag.Position().x, -0.5f * 11.25f + 0.5f);
+  EXPECT_LT(tag.Position().z, block.GetTransform().Position().z - 0.5f * 11.25f * std::sqrt(2.f));
+  ASSERT_GT(profile->nameWidth, 0.f);
+  profile->SetTextWithFallback("AVeryLongNicknameIndeedForOneTag");
+  EXPECT_LE(profile->userName->PreferredSize().x, profile->nameWidth);
+  EXPECT_EQ(profile->userName->GetText().substr(profile->userName->GetText().size() - 3), "\xE2\x80\xA6");
 
   const float y = block.GetTransform().Position().y;
   HitBlock(block, 20, 0.f);
