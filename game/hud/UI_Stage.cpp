@@ -835,7 +835,7 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   // At the side: the booster buttons (after "inner") and the event buttons.
   eng::RectTransform& boosts = AddColumn(root, "BoostButtonContainer", {-440.f, 200.f}, {170.f, 900.f});
   AddRect(boosts, INNER_NAME, {0.f, 0.f}, {150.f, 10.f});
-  eng::RectTransform& events = AddColumn(root, "EventButtons", {440.f, 270.f}, {170.f, 760.f});
+  eng::RectTransform& events = AddColumn(root, "EventButtons", {440.f, 300.f}, {170.f, 760.f});
   // An event button's name tag sits over it, its time tag and counters hang under it: room for
   // them between two buttons, and under the last one above the collection's button.
   events.GetGameObject().GetComponent<eng::VerticalLayoutGroup>()->SetSpacing(EVENT_BUTTON_SPACING);
