@@ -48,8 +48,9 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   });
   Engine().LoadScene(StageScene::NAME);
   // The start flow builds the ground column through the scene's pool before the stage is Idle.
-  ASSERT_TRUE(RunUntil(
-      [] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5));
+  ASSERT_TRUE(
+      RunUntil([] { return StageManager::Instance() && StageManager::Instance()->GetState() == E_GameState::Idle; }, 5))
+      << "the stage did not become Idle within 5 s of the scene's load";
   for (const char* path : {"BaseCanvas/UI_Stage/RollDiceButton", "BaseCanvas/UI_Stage/TopHud/CoinText",
                            "BaseCanvas/UI_Stage/RollDiceMultButton", "BaseCanvas/UI_Stage/CurrentDiceMultiplier",
                            "BaseCanvas/UI_Stage/ShieldCounter", "BaseCanvas/UI_Stage/StageLabel", "StageManager",
@@ -70,7 +71,8 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
   // The popup layer: its camera is stacked on the stage camera.
   PopupPrefabs::RegisterAll(Engine().Service<eng::Assets>());
   eng::Task<void> layer = PopupManager::Instance()->Init();
-  ASSERT_TRUE(RunUntil([&] { return layer.IsCompleted(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return layer.IsCompleted(); }, 5)) << "the popup layer did not start within 5 s";
+  ASSERT_TRUE(layer.IsCompletedSuccessfully()) << "the popup layer failed to start";
   StageManager* sm = StageManager::Instance();
   ASSERT_NE(sm, nullptr);
   EXPECT_EQ(sm->GetState(), E_GameState::Idle);
@@ -112,18 +114,32 @@ TEST_F(UI_StageTest, TheStageSceneShowsTheHudAndItsButtonRolls) {
     EXPECT_EQ(std::count(stacked.begin(), stacked.end(), PopupManager::POPUP_CAMERA_KEY + std::string("(Clone)")), 1);
   }
 
-  // The HUD's roll action is the button's click action, and each roll is counted and paid.
+  // The HUD's roll action is the button's click action, and each roll is counted and paid. Each
+  // tap waits for what it needs rather than for a span of time: the button taking taps again (its
+  // click gate opens a moment after it is back in Normal), then the tap taken (the button leaves
+  // Normal: an ignored tap would leave it there and pass a wait for Normal at once), then the
+  // roll's end (the stage Idle and the button back in Normal).
   auto* button = eng::GameObject::Find("BaseCanvas/UI_Stage/RollDiceButton")->GetComponent<RollDiceButton>();
   ASSERT_TRUE(button->onClickAction);
   EXPECT_TRUE(button->isAutoStop);
   eng::PointerEventData pointer;
-  for (int i = 0; i < 2; ++i) {
-    Advance(0.3);
+  const auto where = [&] {
+    return "button " + EnumToString(button->State()) + (button->CanClick() ? " (taking taps)" : " (gate closed)") +
+           ", stage " + EnumToString(sm->GetState());
+  };
+  for (int roll = 1; roll <= 2; ++roll) {
+    SCOPED_TRACE("roll " + std::to_string(roll));
+    ASSERT_TRUE(RunUntil([&] { return button->State() == RollDiceButtonState::Normal && button->CanClick(); }, 5))
+        << "the roll button did not take taps again within 5 s: " << where();
     button->OnPointerDown(pointer);
     button->OnPointerUp(pointer);
-    ASSERT_TRUE(RunUntil([&] { return button->State() == RollDiceButtonState::Normal; }));
+    ASSERT_EQ(button->State(), RollDiceButtonState::Wait) << "the tap was not taken: " << where();
+    ASSERT_TRUE(RunUntil([&] {
+      return button->State() == RollDiceButtonState::Normal && sm->GetState() == E_GameState::Idle;
+    })) << "the roll did not end within 10 s: "
+        << where();
+    EXPECT_EQ(UDS().GetRecordCount(E_RecordCountKeys::DiceRollCount), roll);
   }
-  EXPECT_EQ(UDS().GetRecordCount(E_RecordCountKeys::DiceRollCount), 2);
   EXPECT_EQ(UDS().GetItemCount(E_ItemType::Dice), LargeNumber(28));
 }
 
