@@ -370,10 +370,12 @@ std::vector<Label> CollectLabels(const std::vector<Placed>& placed, const Object
 }
 
 // Marks the glyphs on the screen: a glyph is hidden when items of later layers cover its box (its
-// middle and four points inside its corners), or when it lies outside its mask's clip.
-void FindVisible(Label& label, const std::vector<Cover>& covers) {
-  const bool clipped = label.clip.has_value();
-  const Box clip = clipped ? FromRect(*label.clip) : Box{};
+// middle and four points inside its corners), or when it lies outside its mask's clip. The camera
+// frames the 3D scene as a viewport frames its rows: a world text's glyphs beyond the screen's
+// edge are off the screen with the part of the scene they stand on.
+void FindVisible(Label& label, const std::vector<Cover>& covers, const Box& screen) {
+  const bool clipped = label.clip.has_value() || !label.text;
+  const Box clip = label.clip ? FromRect(*label.clip) : label.text ? Box{} : screen;
   auto covered = [&](float x, float y) {
     for (const Cover& c : covers) {
       if (c.seq <= label.seq || c.layer == label.layer) continue;
@@ -635,7 +637,7 @@ void CheckLabels(std::vector<Label>& labels, int width, int height, const Object
       faults.push_back(Fault("raw-key", label.path, box, "\"" + label.source + "\""));
 
     const float slack = std::max(2.f, 0.12f * label.size);
-    if (!label.visibleBox.Within(screen, 1.f))
+    if (label.text && !label.visibleBox.Within(screen, 1.f))
       faults.push_back(Fault("outside", label.path, box, "runs off the screen"));
     if (label.text) {
       const auto* rt = eng::RectTransform::Of(&label.object->GetTransform());
@@ -744,7 +746,8 @@ std::vector<FrameFault> FrameCheck::Run(eng::Engine& engine, eng::WindowHost& wi
   const std::vector<Placed> placed = InDrawOrder(plan, objects);
   std::vector<Label> labels = CollectLabels(placed, objects);
   const std::vector<Cover> covers = CoversOf(placed);
-  for (Label& label : labels) FindVisible(label, covers);
+  const Box screen{0.f, 0.f, static_cast<float>(frame.width), static_cast<float>(frame.height)};
+  for (Label& label : labels) FindVisible(label, covers, screen);
   if (back.width == frame.width && back.height == frame.height)
     for (Label& label : labels) {
       std::vector<Box> others;

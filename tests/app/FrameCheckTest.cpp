@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SpriteRegistry.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "tests/engine/render/WindowTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -183,6 +184,26 @@ TEST_F(FrameCheckTest, AScrollViewCutsItsRowsButNotTheTextsInThem) {
   const auto out = Of(faults, "outside", "Row_1/Desc");
   ASSERT_EQ(out.size(), 1u) << testing::PrintToString(faults);
   EXPECT_THAT(out[0], HasSubstr("runs out of its row Row_1"));
+}
+
+// The camera frames the 3D scene as a viewport frames its rows: a name over a block that the
+// screen's edge cuts is cut with its block. A canvas text that runs off the screen is still a fault.
+TEST_F(FrameCheckTest, TheScreenCutsTheSceneButNotTheCanvas) {
+  MakeCamera(Color(0.3f, 0.3f, 0.35f, 1.f));
+  // The camera sees about 6.5 units across at the text's depth: the name is half beyond the edge.
+  auto& name = eng::GameObject::Create("Block").AddComponent<eng::WorldText>();
+  name.SetText("Amber_Wolf");
+  name.SetFontSize(10.f);
+  name.GetTransform().SetPosition({3.2f, 0.f, 0.f});
+  eng::Canvas& hud = MakeCanvas("Hud", 0);
+  MakeText(hud.GetTransform(), "Coins", {120, 150}, {120, 40}, "12,500", 26.f);
+  const auto faults = Faults();
+
+  for (const char* check : {"outside", "cut", "contrast"})
+    EXPECT_THAT(Of(faults, check, "Block"), IsEmpty()) << testing::PrintToString(faults);
+  const auto out = Of(faults, "outside", "Hud/Coins");
+  ASSERT_FALSE(out.empty()) << testing::PrintToString(faults);
+  EXPECT_THAT(out[0], HasSubstr("runs off the screen"));
 }
 
 // A name shown as its term's text is what the player should read, even where an object's code
