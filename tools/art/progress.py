@@ -79,12 +79,14 @@ def card_frame(fill, band):
 
 
 def ribbon():
-    # 240 x 60: a green banner with folded tails (the label stays a text on it).
+    # 240 x 60: a deep green banner with folded tails (the label stays a white text on it, its
+    # highlight a thin line above the letters).
+    band = shade(P["green"], 0.7)
     s = Svg(240, 60)
-    s.add(poly([(4, 14), (30, 14), (30, 54), (16, 46), (4, 54)], shade(P["green"], 0.7), 3))
-    s.add(poly([(236, 14), (210, 14), (210, 54), (224, 46), (236, 54)], shade(P["green"], 0.7), 3))
-    s.add(rect(20, 6, 200, 44, P["green"], 4, r=10))
-    s.add(rect(30, 10, 180, 10, shade(P["green"], 1.3), 0, r=5))
+    s.add(poly([(4, 14), (30, 14), (30, 54), (16, 46), (4, 54)], shade(P["green"], 0.5), 3))
+    s.add(poly([(236, 14), (210, 14), (210, 54), (224, 46), (236, 54)], shade(P["green"], 0.5), 3))
+    s.add(rect(20, 6, 200, 44, band, 4, r=10))
+    s.add(rect(30, 9, 180, 4, shade(band, 1.3), 0, r=2))
     return s
 
 
@@ -178,6 +180,9 @@ def hole_round():
                   '<feGaussianBlur stdDeviation="3"/></filter>')
     s.add('<path fill="#ffffff" fill-rule="evenodd" filter="url(#soft)" '
           'd="M-16,-16 H272 V272 H-16 Z M128,6 a122,122 0 1 0 0.01,0 Z"/>')
+    # The blur fades at the picture's own border; a sharp rim outside the soft edge keeps the
+    # border opaque, so no lighter line frames the hole.
+    s.add('<path fill="#ffffff" fill-rule="evenodd" d="M0,0 H256 V256 H0 Z M128,1 a127,127 0 1 0 0.01,0 Z"/>')
     return s
 
 
@@ -189,6 +194,8 @@ def hole_corners():
     s.add('<path fill="#ffffff" fill-rule="evenodd" filter="url(#soft)" '
           'd="M-16,-16 H144 V144 H-16 Z M44,4 H84 A40,40 0 0 1 124,44 V84 A40,40 0 0 1 84,124 H44 '
           'A40,40 0 0 1 4,84 V44 A40,40 0 0 1 44,4 Z"/>')
+    s.add('<path fill="#ffffff" fill-rule="evenodd" d="M0,0 H128 V128 H0 Z M44,1 H84 A43,43 0 0 1 127,44 V84 '
+          'A43,43 0 0 1 84,127 H44 A43,43 0 0 1 1,84 V44 A43,43 0 0 1 44,1 Z"/>')
     return s
 
 
