@@ -110,6 +110,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   // then spans the 2 units from the block's y down to the next block, so the column's top (the
   // block positions) is where the drill stands and blocks tile without gaps.
   StageArt::Dress(*m.slab);
+  StageArt::Dress(*m.decoration);
   eng::GameObject& slab = PrefabPart(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(),
                                      {0.f, -SLAB_DROP, 0.f}, {1.f, 1.f, 1.f}, m.slab);
   slab.GetComponent<eng::MeshFilter>()->SetMesh(eng::Primitives::Box({1.f, 2.f, 1.f}));

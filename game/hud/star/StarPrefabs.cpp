@@ -95,6 +95,7 @@ eng::GameObject& UpgradePopup::BuildCard(eng::Transform* parent) {
   card.button = &go.AddComponent<eng::Button>();
   eng::Text& name = PopupPrefabs::AddText(rt, "PartName", {0.f, 150.f}, {260.f, 50.f});
   name.SetFontSize(34.f);
+  name.SetFontStyle(eng::Text::FontStyle::Bold);
   name.SetAlignment(eng::TextAnchor::MiddleCenter);
   name.SetWordWrap(false);
   eng::RectTransform& iconRect = eng::RectTransform::Create("Icon", &rt);
@@ -132,7 +133,7 @@ eng::GameObject& UpgradePopup::BuildCard(eng::Transform* parent) {
   card.clear = &clear.GetGameObject();
   eng::Image& lock = PopupPrefabs::AddImage(rt, "LockIcon", {0.f, 0.f}, {300.f, 380.f});
   ArtKeys::Dress(lock, CARD_ART);
-  lock.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 0.55f));
+  lock.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 0.42f));
   lock.SetRaycastTarget(false);
   eng::Image& padlock = PopupPrefabs::AddImage(lock.GetTransform(), "Lock", {0.f, 20.f}, {110.f, 128.f});
   padlock.SetColor(eng::Color(0.3f, 0.3f, 0.3f, 1.f));
