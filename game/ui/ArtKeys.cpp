@@ -76,6 +76,7 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Popups", "switch_knob", 80, 80);
   add("Popups", "avatar_frame", 160, 160);
   add("Popups", "btn_edit", 90, 90);
+  add("Popups", "transition_cloud", 540, 960);  // the curtain between screens, stretched over them
   // The tutorial's pointer and its highlight's hole edges (round; rounded corners, sliced), and the
   // HUD buttons' red dot.
   add("Hud", "tutorial_pointer", 120, 120);

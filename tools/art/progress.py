@@ -4,7 +4,7 @@ Popups/: the star level-up's big star and the burst behind it, the star icons of
 the upgrade bar and the cards' grade row (filled and empty), the lock, the upgrade card and star
 track card frames (sliced), the card's "complete" ribbon, the power-up token, the reward rows'
 fanfare, the options' sliding switch (its track, drawn white for the switch to tint, and knob), the chosen avatar's frame and the
-edit-name button.
+edit-name button, and the cloud curtain between screens.
 Hud/: the tutorial's pointing hand, the highlight's hole edges (a round hole stretched over a
 round target; a rounded-corner hole drawn sliced over any other) and the red dot of the HUD's
 buttons.
@@ -206,6 +206,29 @@ def red_dot():
     return s
 
 
+def cloud_curtain():
+    # 540 x 960, stretched over the screen: the curtain that comes down between screens (and
+    # behind the star level-up while the star track is built): banks of soft clouds on a pale
+    # sky, no outline (a curtain, not an icon).
+    import random
+    r = random.Random(960)
+    s = Svg(540, 960)
+    s.add(rect(0, 0, 540, 960, "#dcecfb", 0))
+    for row, (y, colour, size) in enumerate(((40, "#c8e0f6", 80), (230, "#eef6fe", 95), (430, "#ffffff", 105),
+                                              (640, "#eef6fe", 95), (850, "#ffffff", 110))):
+        x = -60 + r.uniform(0, 40)
+        while x < 600:
+            rr = size * r.uniform(0.7, 1.1)
+            s.add(circle(x, y + r.uniform(-30, 30), rr, shade(colour, 0.94), 0))
+            s.add(circle(x - rr * 0.1, y - rr * 0.12 + r.uniform(-30, 30), rr * 0.92, colour, 0))
+            x += rr * r.uniform(1.0, 1.4)
+        s.add(rect(0, y + 20, 540, 260 if row < 4 else 140, colour, 0))
+    for _ in range(14):
+        x, y, k = r.uniform(30, 510), r.uniform(60, 900), r.uniform(0.6, 1.2)
+        s.add(shine(x, y, 40 * k, 12 * k, 0.35))
+    return s
+
+
 def scaled(svg, w, h):
     """The picture written at w x h, drawn on its own grid."""
     out = Svg(w, h)
@@ -235,6 +258,7 @@ def write_all():
     hole_round().write("Hud", "highlight_hole_round")
     hole_corners().write("Hud", "highlight_hole_corners")
     red_dot().write("Hud", "red_dot")
+    cloud_curtain().write("Popups", "transition_cloud")
 
 
 if __name__ == "__main__":
