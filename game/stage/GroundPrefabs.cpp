@@ -46,7 +46,7 @@ constexpr eng::Vector2 RAID_TAG_PLATE_SCALE{1.08f, 1.1f};
 // The block counter's place: its middle this far in from the screen's left edge (world units),
 // and this far toward the camera from the marker (which stands behind the blocks), so that it
 // shows in front of the ground. Without a camera, the edge of a 9:16 screen.
-constexpr float LEFT_BLOCK_COUNT_MARGIN = 0.7f;
+constexpr float LEFT_BLOCK_COUNT_MARGIN = 0.62f;
 constexpr float LEFT_BLOCK_COUNT_FRONT_Z = -15.f;
 constexpr float LEFT_BLOCK_COUNT_HALF_WIDTH = 5.625f;
 
@@ -230,9 +230,9 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
     const float halfWidth = camera ? camera->OrthographicSize() * camera->Aspect() : LEFT_BLOCK_COUNT_HALF_WIDTH;
     count.GetTransform().SetLocalPosition({LEFT_BLOCK_COUNT_MARGIN - halfWidth, 0.f, LEFT_BLOCK_COUNT_FRONT_Z});
     auto& text = count.AddComponent<eng::WorldText>();
-    text.SetFontSize(7.f);
+    text.SetFontSize(6.f);
     text.SetColor(Color(1.f, 0.95f, 0.6f));
-    AddTextPlate(count, {1.25f, 0.75f});
+    AddTextPlate(count, {1.05f, 0.64f});
     marker.leftBlockCountText = text;
     return root;
   });
