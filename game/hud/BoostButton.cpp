@@ -9,10 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/EnumTable.h"
+#include "game/events/EventWidgets.h"
 #include "game/hud/BoostPopup.h"
 #include "game/hud/BoostTimeText.h"
 #include "game/hud/BoosterEvents.h"
 #include "game/hud/BoosterHelper.h"
+#include "game/hud/EventHudBase.h"
 #include "game/ui/ArtKeys.h"
 #include "game/ui/E_PopupType.h"
 #include "game/ui/PopupManager.h"
@@ -162,12 +164,9 @@ eng::GameObject& BoostButton::Build(E_BoostType type, eng::Transform* parent) {
   auto& icon = go.AddComponent<eng::Image>();
   icon.SetSpriteKey("item_" + kind);
   auto& button = go.AddComponent<eng::Button>();
-  eng::RectTransform& timeRect = eng::RectTransform::Create("LeftTimeText", &root);
-  timeRect.SetSizeDelta({170.f, 44.f});
-  timeRect.SetAnchoredPosition({0.f, -98.f});
-  auto& time = timeRect.GetGameObject().AddComponent<eng::Text>();
-  time.SetAlignment(eng::TextAnchor::MiddleCenter);
-  time.SetFontSize(30.f);
+  // The time left on a tag under the icon, as the event buttons show theirs.
+  eng::Text& time = EventWidgets::AddTag(root, "LeftTimeText", {0.f, EventHudBase::TIME_TAG_Y},
+                                         EventHudBase::TIME_TAG_SIZE, EventHudBase::TAG_FONT_SIZE);
   eng::RectTransform& dotRect = eng::RectTransform::Create("RedDot", &root);
   dotRect.SetSizeDelta({36.f, 36.f});
   dotRect.SetAnchoredPosition({56.f, 56.f});

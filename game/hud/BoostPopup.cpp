@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EnumTable.h"
+#include "game/events/EventWidgets.h"
 #include "game/hud/BoostTimeText.h"
 #include "game/ui/PopupPrefabs.h"
 
@@ -31,7 +32,11 @@ void BoostPopup::SetLeftTimeText(const std::string& text) {
 eng::Transform& BoostPopup::BuildPanel(eng::GameObject& root, E_BoostType type, eng::Text*& leftTime) {
   const std::string kind(EnumToString(type));
   eng::Transform& panel = PopupPrefabs::AddPanel(root, {760.f, 820.f});
-  PopupPrefabs::AddText(panel, "Title", {0.f, 330.f}, {660.f, 90.f}).SetText(kind);
+  // Its title the booster's name in words ("Gold Rush" for Boost_GoldRush), not its key.
+  eng::Text& title = PopupPrefabs::AddText(panel, "Title", {0.f, 330.f}, {660.f, 90.f});
+  title.SetText(EventWidgets::EventName(kind.rfind("Boost_", 0) == 0 ? kind.substr(6) : kind));
+  title.SetFontSize(52.f);
+  title.SetAlignment(eng::TextAnchor::MiddleCenter);
   PopupPrefabs::AddImage(panel, "Icon", {0.f, 170.f}, {180.f, 180.f}).SetSpriteKey("item_" + kind);
   leftTime = &PopupPrefabs::AddText(panel, "LeftTimeText", {0.f, 20.f}, {500.f, 70.f});
   leftTime->SetAlignment(eng::TextAnchor::MiddleCenter);

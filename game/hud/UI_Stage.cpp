@@ -138,6 +138,9 @@ void AddButtonAnimator(eng::GameObject& go) {
 
 const eng::Color kButtonColor(0.25f, 0.45f, 0.85f, 1.f);
 const eng::Color kRedDotColor(0.9f, 0.1f, 0.15f, 1.f);
+// The dark tag that HUD texts stand on (its art is the events' tag) and the ink of texts on light art.
+const eng::Color kTagColor(0.12f, 0.12f, 0.22f, 0.9f);
+const eng::Color kInkColor(0.17f, 0.13f, 0.2f, 1.f);
 
 }  // namespace
 
@@ -751,10 +754,15 @@ eng::GameObject& UI_Stage::BuildAvatarButton(eng::Transform& topHud) {
 eng::GameObject& UI_Stage::BuildTopHud(eng::Transform& root, eng::Text*& coinText) {
   eng::RectTransform& top = AddRect(root, "TopHud", {0.f, 860.f}, {1000.f, 140.f});
   eng::GameObject& avatar = BuildAvatarButton(top);
+  // The coin amount on a dark bar that starts under the coin's icon: readable over any stage.
+  eng::Image& coinBar = AddImage(top, "CoinBar", {-140.f, 0.f}, {320.f, 64.f}, kTagColor);
+  ArtKeys::Dress(coinBar, ArtKeys::EVENT_TAG);
+  coinBar.SetRaycastTarget(false);
   eng::Image& coinIcon = AddImage(top, "CoinIcon", {-290.f, 0.f}, {80.f, 80.f}, eng::Color(1.f, 1.f, 1.f, 1.f));
   coinIcon.SetSpriteKey("item_Coin_A");
-  eng::Text& coins = AddLabel(top, "CoinText", {-60.f, 0.f}, {360.f, 100.f});
+  eng::Text& coins = AddLabel(top, "CoinText", {-110.f, 0.f}, {260.f, 64.f});
   coins.SetAlignment(eng::TextAnchor::MiddleLeft);
+  coins.SetWordWrap(false);
   eng::Image& option = AddImage(top, "OptionButton", {420.f, 0.f}, {100.f, 100.f}, eng::Color(0.55f, 0.55f, 0.6f, 1.f));
   ArtKeys::Dress(option, ArtKeys::HUD_OPTION);
   auto& optionButton = option.GetGameObject().AddComponent<eng::Button>();
@@ -777,11 +785,9 @@ eng::GameObject& UI_Stage::BuildUpgradeButton(eng::Transform& root) {
       AddImage(root, "UpgradeButton", {-330.f, -620.f}, {180.f, 180.f}, eng::Color(0.3f, 0.7f, 0.35f, 1.f));
   ArtKeys::Dress(image, ArtKeys::HUD_UPGRADE);
   image.GetGameObject().AddComponent<eng::Button>();
-  // Its name under it, clear of the arrow drawn on it.
-  eng::Text& label = AddLabel(image.GetTransform(), "Label", {0.f, -112.f}, {220.f, 50.f});
+  // Its name on a tag under it, clear of the arrow drawn on it.
+  eng::Text& label = EventWidgets::AddTag(image.GetTransform(), "Label", {0.f, -108.f}, {190.f, 46.f}, 30.f);
   label.SetText(ScriptLocalization::Common::Common_Menu_Upgrade());
-  label.SetFontSize(34.f);
-  label.SetWordWrap(false);
   eng::Image& dot = AddImage(image.GetTransform(), "RedDot", {64.f, 64.f}, {44.f, 44.f}, kRedDotColor);
   dot.SetRaycastTarget(false);
   ArtKeys::Dress(dot, ArtKeys::RED_DOT);
@@ -829,11 +835,13 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   // Under the top bar: the shield row (and the point shield pickups fly to) and the stage name.
   ShieldContainer& shields = ShieldContainer::Build(root);
   eng::RectTransform& shieldTarget = AddRect(root, "ShieldCounter", {0.f, 740.f}, {120.f, 90.f});
-  eng::Text& stage = AddLabel(root, "StageLabel", {0.f, 650.f}, {600.f, 90.f});
+  eng::Text& stage = EventWidgets::AddTag(root, "StageLabel", {0.f, 650.f}, {420.f, 64.f}, 36.f);
   stage.GetGameObject().AddComponent<StageClearView>().stageInfoText = &stage;
 
   // At the side: the booster buttons (after "inner") and the event buttons.
   eng::RectTransform& boosts = AddColumn(root, "BoostButtonContainer", {-440.f, 200.f}, {170.f, 900.f});
+  // Room under each booster for its time tag.
+  boosts.GetGameObject().GetComponent<eng::VerticalLayoutGroup>()->SetSpacing(BOOST_BUTTON_SPACING);
   AddRect(boosts, INNER_NAME, {0.f, 0.f}, {150.f, 10.f});
   eng::RectTransform& events = AddColumn(root, "EventButtons", {440.f, 300.f}, {170.f, 760.f});
   // An event button's name tag sits over it, its time tag and counters hang under it: room for
@@ -858,11 +866,18 @@ UI_Stage& UI_Stage::Build(eng::Transform* parent) {
   eng::RectTransform& fill = eng::RectTransform::Create("Fill", &barRect);
   fill.Stretch();  // the slider moves its right anchor; the bar's height and left edge stay
   fill.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.3f, 0.75f, 0.3f, 1.f));
+  barRect.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.2f, 0.16f, 0.12f, 1.f));
   auto& bar = barRect.GetGameObject().AddComponent<eng::Slider>();
   bar.SetFillRect(&fill);
   bar.SetInteractable(false);
-  eng::Text& count = AddLabel(rollRect, "LeftDiceCountText", {0.f, -150.f}, {360.f, 60.f});
-  eng::Text& timer = AddLabel(rollRect, "NextRegenDiceText", {0.f, -230.f}, {420.f, 60.f});
+  // The count in dark letters on the bar's light track and gold fill; the recharge time (or the
+  // invitation to roll) on a tag under the button.
+  EventWidgets::DressBar(bar);
+  eng::Text& count = AddLabel(rollRect, "LeftDiceCountText", {0.f, -150.f}, {340.f, 40.f});
+  count.SetFontSize(32.f);
+  count.SetWordWrap(false);
+  count.SetColor(kInkColor);
+  eng::Text& timer = EventWidgets::AddTag(rollRect, "NextRegenDiceText", {0.f, -226.f}, {400.f, 58.f}, 34.f);
   eng::Text& hint = AddLabel(rollRect, "HoldForAutoDesc", {0.f, 150.f}, {420.f, 60.f});
   hint.SetText("Hold for auto roll");
   auto& roll = rollGo.AddComponent<RollDiceButton>();

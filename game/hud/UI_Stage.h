@@ -49,6 +49,8 @@ class UI_Stage : public eng::Component, public IStageHud {
   // Between two event buttons: the upper one's time tag and counters, a clear gap, then the lower
   // one's name, so that each name reads as its own button's.
   static constexpr float EVENT_BUTTON_SPACING = 136.f;
+  // Between two booster buttons: the first one's time tag hangs into the gap.
+  static constexpr float BOOST_BUTTON_SPACING = 48.f;
 
   // One event family: its slot, the name prefix of its HUD objects and whether a started event
   // of it opens its popup.

@@ -1,6 +1,7 @@
 #include "game/stage/GroundPrefabs.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,6 +20,7 @@
 #include "game/stage/LeftBlockCount.h"
 #include "game/stage/PrefabPart.h"
 #include "game/stage/StageArt.h"
+#include "game/ui/ArtKeys.h"
 
 #include <fmt/format.h>
 
@@ -40,6 +42,26 @@ constexpr float RAID_TAG_NAME_WIDTH = 2.4f;
 constexpr const char* RAID_TAG_PLATE = "Raid_NameTag";
 constexpr float RAID_TAG_PLATE_CENTRE = 1.3f;
 constexpr eng::Vector2 RAID_TAG_PLATE_SCALE{1.08f, 1.1f};
+
+// The block counter's place: its middle this far in from the screen's left edge (world units),
+// and this far toward the camera from the marker (which stands behind the blocks), so that it
+// shows in front of the ground. Without a camera, the edge of a 9:16 screen.
+constexpr float LEFT_BLOCK_COUNT_MARGIN = 0.62f;
+constexpr float LEFT_BLOCK_COUNT_FRONT_Z = -15.f;
+constexpr float LEFT_BLOCK_COUNT_HALF_WIDTH = 5.625f;
+
+// A dark tag (the HUD's tag picture) just behind a world text, `size` world units across: the
+// white text reads on any block. Drawn before the texts of its sorting layer.
+void AddTextPlate(eng::GameObject& textObject, eng::Vector2 size) {
+  eng::GameObject& plate = eng::GameObject::Create("Plate", &textObject.GetTransform());
+  plate.GetTransform().SetLocalPosition({0.f, 0.f, 0.02f});
+  auto& sprite = plate.AddComponent<eng::SpriteRenderer>();
+  sprite.SetSpriteKey(ArtKeys::EVENT_TAG);
+  sprite.SetColor(Color(1.f, 1.f, 1.f, 0.92f));
+  sprite.SetSortingOrder(-1);
+  const eng::Vector2 art = sprite.GetSprite() ? sprite.GetSprite()->WorldSize() : eng::Vector2(1.f);
+  plate.GetTransform().SetLocalScale({size.x / art.x, size.y / art.y, 1.f});
+}
 
 // The materials one block asset shares between its instances.
 struct BlockMaterials {
@@ -88,6 +110,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   // then spans the 2 units from the block's y down to the next block, so the column's top (the
   // block positions) is where the drill stands and blocks tile without gaps.
   StageArt::Dress(*m.slab);
+  StageArt::Dress(*m.decoration);
   eng::GameObject& slab = PrefabPart(eng::PrimitiveType::Box, "GroundModel", root.GetTransform(),
                                      {0.f, -SLAB_DROP, 0.f}, {1.f, 1.f, 1.f}, m.slab);
   slab.GetComponent<eng::MeshFilter>()->SetMesh(eng::Primitives::Box({1.f, 2.f, 1.f}));
@@ -100,6 +123,10 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   eng::GameObject& flag = PrefabPart(eng::PrimitiveType::Box, "Flag", deco.GetTransform(), {0.3f, 0.3f, 0.3f},
                                      {0.08f, 0.5f, 0.08f}, m.flag);
   flag.SetTag(GroundBlock::DO_NOT_MOVE_TAG);
+  // The part that keeps its place while the decoration stretches to the stage's width. The
+  // stretch widens it too (a slab-wide white box at the drill's tip), so the stage's look leaves
+  // it out: it stays in the asset, hidden.
+  flag.SetActive(false);
   block.decorationModel = deco;
 
   eng::GameObject& label = eng::GameObject::Create("HpText", &root.GetTransform());
@@ -107,6 +134,7 @@ eng::GameObject& BuildBlock(const std::string& key, eng::Transform* parent, E_Gr
   text.SetFontSize(8.f);
   text.SetColor(Color::White());
   label.GetTransform().SetLocalPosition({0.6f, 0.f, 0.f});
+  AddTextPlate(label, {2.6f, 0.95f});
   label.SetActive(false);
   block.hpText = text;
 
@@ -193,11 +221,18 @@ void GroundPrefabs::RegisterAll(eng::Assets& assets) {
   RegisterBlock(assets, "BG_ConcreteBlock", E_GroundType::Normal, concrete, true);
 
   Register(assets, "LeftBlockCount", [](eng::Transform* parent) -> eng::GameObject& {
+    // The marker stands behind its block; its count shows beside the block at the screen's left
+    // edge, in front of the ground, clear of the HUD's buttons in the middle and at the sides.
     eng::GameObject& root = eng::GameObject::Create("LeftBlockCount", parent);
     auto& marker = root.AddComponent<LeftBlockCount>();
-    auto& text = root.AddComponent<eng::WorldText>();
-    text.SetFontSize(9.f);
+    eng::GameObject& count = eng::GameObject::Create("Count", &root.GetTransform());
+    const eng::Camera* camera = eng::Camera::Main();
+    const float halfWidth = camera ? camera->OrthographicSize() * camera->Aspect() : LEFT_BLOCK_COUNT_HALF_WIDTH;
+    count.GetTransform().SetLocalPosition({LEFT_BLOCK_COUNT_MARGIN - halfWidth, 0.f, LEFT_BLOCK_COUNT_FRONT_Z});
+    auto& text = count.AddComponent<eng::WorldText>();
+    text.SetFontSize(6.f);
     text.SetColor(Color(1.f, 0.95f, 0.6f));
+    AddTextPlate(count, {1.05f, 0.64f});
     marker.leftBlockCountText = text;
     return root;
   });

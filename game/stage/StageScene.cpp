@@ -68,6 +68,10 @@ void StageScene::Build(eng::Scene&) {
   main.SetOrthographicSize(CAMERA_SIZE);
   main.SetLensShift({0.f, CAMERA_LENS_SHIFT_Y});
   mainCamera.GetTransform().SetPosition({0.f, 5.f, -10.f});
+  // Behind the backdrop a dark earth, not the sky: the onboarding's camera glides show past the
+  // backdrop's segments for a moment.
+  main.SetClearFlags(eng::CameraClearFlags::SolidColor);
+  main.SetBackgroundColor(eng::Color(0.16f, 0.11f, 0.08f, 1.f));
 
   eng::GameObject& hudCamera = eng::GameObject::Create("Camera_UI");
   auto& hud = hudCamera.AddComponent<eng::Camera>();

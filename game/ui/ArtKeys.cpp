@@ -30,6 +30,12 @@ std::vector<ArtKeys::Entry> BuildTable() {
       add("Stage", fmt::format("S{0}_GroundBlock_{1}_Slab", look, variant), 128, 256);
   for (const char* block : {"BG_GoldBlock", "BG_DiceBlock", "BG_ConcreteBlock"})
     add("Stage", std::string(block) + "_Slab", 128, 256);
+  // The blocks' tops: the grass (sand, snow, ...) seen from above in the onboarding's close view.
+  for (int look = 1; look <= 5; ++look)
+    for (int variant = 1; variant <= 2; ++variant)
+      add("Stage", fmt::format("S{0}_GroundBlock_{1}_Decoration", look, variant), 256, 256);
+  for (const char* block : {"BG_GoldBlock", "BG_DiceBlock", "BG_ConcreteBlock"})
+    add("Stage", std::string(block) + "_Decoration", 256, 256);
   for (int look = 1; look <= 5; ++look) add("Stage", fmt::format("S{0}_Background", look), 1024, 300);
   add("Stage", "Stage_TreasureBox_Body", 240, 160);
   add("Stage", "Stage_TreasureBox_Lid", 250, 50);
@@ -70,6 +76,7 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Popups", "switch_knob", 80, 80);
   add("Popups", "avatar_frame", 160, 160);
   add("Popups", "btn_edit", 90, 90);
+  add("Popups", "transition_cloud", 540, 960);  // the curtain between screens, stretched over them
   // The tutorial's pointer and its highlight's hole edges (round; rounded corners, sliced), and the
   // HUD buttons' red dot.
   add("Hud", "tutorial_pointer", 120, 120);

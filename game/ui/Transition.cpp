@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayer.h"
+#include "game/ui/ArtKeys.h"
 
 #include <memory>
 
@@ -69,7 +70,9 @@ eng::GameObject& Transition::BuildCurtain(eng::Transform* parent) {
   canvas.SetSortingLayerName("UI");
   eng::RectTransform& cloud = eng::RectTransform::Create("Cloud", &rt);
   cloud.Stretch();
-  cloud.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.93f, 0.96f, 1.f, 1.f));
+  eng::Image& clouds = cloud.GetGameObject().AddComponent<eng::Image>();
+  clouds.SetColor(eng::Color(0.93f, 0.96f, 1.f, 1.f));
+  ArtKeys::Dress(clouds, CLOUD_ART);
   eng::AnimationClip show("Show", SHOW_SECONDS);
   show.AddEvent(SHOW_SECONDS, "FadeInDone");
   eng::AnimationClip hide("Hide", HIDE_SECONDS);

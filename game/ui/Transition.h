@@ -18,6 +18,8 @@ class Transform;
 class Transition : public eng::Component, public eng::AnimationEventReceiver {
  public:
   static constexpr double SHOW_SECONDS = 0.5;
+  // The curtain's picture.
+  static constexpr const char* CLOUD_ART = "transition_cloud";
   static constexpr double HIDE_SECONDS = 0.5;
 
   void Show(std::function<void()> onComplete = {});

@@ -4,7 +4,7 @@ Popups/: the star level-up's big star and the burst behind it, the star icons of
 the upgrade bar and the cards' grade row (filled and empty), the lock, the upgrade card and star
 track card frames (sliced), the card's "complete" ribbon, the power-up token, the reward rows'
 fanfare, the options' sliding switch (its track, drawn white for the switch to tint, and knob), the chosen avatar's frame and the
-edit-name button.
+edit-name button, and the cloud curtain between screens.
 Hud/: the tutorial's pointing hand, the highlight's hole edges (a round hole stretched over a
 round target; a rounded-corner hole drawn sliced over any other) and the red dot of the HUD's
 buttons.
@@ -79,12 +79,14 @@ def card_frame(fill, band):
 
 
 def ribbon():
-    # 240 x 60: a green banner with folded tails (the label stays a text on it).
+    # 240 x 60: a deep green banner with folded tails (the label stays a white text on it, its
+    # highlight a thin line above the letters).
+    band = shade(P["green"], 0.7)
     s = Svg(240, 60)
-    s.add(poly([(4, 14), (30, 14), (30, 54), (16, 46), (4, 54)], shade(P["green"], 0.7), 3))
-    s.add(poly([(236, 14), (210, 14), (210, 54), (224, 46), (236, 54)], shade(P["green"], 0.7), 3))
-    s.add(rect(20, 6, 200, 44, P["green"], 4, r=10))
-    s.add(rect(30, 10, 180, 10, shade(P["green"], 1.3), 0, r=5))
+    s.add(poly([(4, 14), (30, 14), (30, 54), (16, 46), (4, 54)], shade(P["green"], 0.5), 3))
+    s.add(poly([(236, 14), (210, 14), (210, 54), (224, 46), (236, 54)], shade(P["green"], 0.5), 3))
+    s.add(rect(20, 6, 200, 44, band, 4, r=10))
+    s.add(rect(30, 9, 180, 4, shade(band, 1.3), 0, r=2))
     return s
 
 
@@ -178,6 +180,9 @@ def hole_round():
                   '<feGaussianBlur stdDeviation="3"/></filter>')
     s.add('<path fill="#ffffff" fill-rule="evenodd" filter="url(#soft)" '
           'd="M-16,-16 H272 V272 H-16 Z M128,6 a122,122 0 1 0 0.01,0 Z"/>')
+    # The blur fades at the picture's own border; a sharp rim outside the soft edge keeps the
+    # border opaque, so no lighter line frames the hole.
+    s.add('<path fill="#ffffff" fill-rule="evenodd" d="M0,0 H256 V256 H0 Z M128,1 a127,127 0 1 0 0.01,0 Z"/>')
     return s
 
 
@@ -189,6 +194,8 @@ def hole_corners():
     s.add('<path fill="#ffffff" fill-rule="evenodd" filter="url(#soft)" '
           'd="M-16,-16 H144 V144 H-16 Z M44,4 H84 A40,40 0 0 1 124,44 V84 A40,40 0 0 1 84,124 H44 '
           'A40,40 0 0 1 4,84 V44 A40,40 0 0 1 44,4 Z"/>')
+    s.add('<path fill="#ffffff" fill-rule="evenodd" d="M0,0 H128 V128 H0 Z M44,1 H84 A43,43 0 0 1 127,44 V84 '
+          'A43,43 0 0 1 84,127 H44 A43,43 0 0 1 1,84 V44 A43,43 0 0 1 44,1 Z"/>')
     return s
 
 
@@ -196,6 +203,29 @@ def red_dot():
     s = Svg(40, 40)
     s.add(circle(20, 20, 16, P["red"], 3.5, stroke=P["white"]))
     s.add(shine(15, 13, 5, 3, 0.5, -30))
+    return s
+
+
+def cloud_curtain():
+    # 540 x 960, stretched over the screen: the curtain that comes down between screens (and
+    # behind the star level-up while the star track is built): banks of soft clouds on a pale
+    # sky, no outline (a curtain, not an icon).
+    import random
+    r = random.Random(960)
+    s = Svg(540, 960)
+    s.add(rect(0, 0, 540, 960, "#dcecfb", 0))
+    for row, (y, colour, size) in enumerate(((40, "#c8e0f6", 80), (230, "#eef6fe", 95), (430, "#ffffff", 105),
+                                              (640, "#eef6fe", 95), (850, "#ffffff", 110))):
+        x = -60 + r.uniform(0, 40)
+        while x < 600:
+            rr = size * r.uniform(0.7, 1.1)
+            s.add(circle(x, y + r.uniform(-30, 30), rr, shade(colour, 0.94), 0))
+            s.add(circle(x - rr * 0.1, y - rr * 0.12 + r.uniform(-30, 30), rr * 0.92, colour, 0))
+            x += rr * r.uniform(1.0, 1.4)
+        s.add(rect(0, y + 20, 540, 260 if row < 4 else 140, colour, 0))
+    for _ in range(14):
+        x, y, k = r.uniform(30, 510), r.uniform(60, 900), r.uniform(0.6, 1.2)
+        s.add(shine(x, y, 40 * k, 12 * k, 0.35))
     return s
 
 
@@ -228,6 +258,7 @@ def write_all():
     hole_round().write("Hud", "highlight_hole_round")
     hole_corners().write("Hud", "highlight_hole_corners")
     red_dot().write("Hud", "red_dot")
+    cloud_curtain().write("Popups", "transition_cloud")
 
 
 if __name__ == "__main__":

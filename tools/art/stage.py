@@ -6,6 +6,7 @@ name (GroundPrefabs, TreasureBox), so the keys follow the material names:
   the stretched face the column shows, see below), one stage
   look each (earth, sand, ice, lava rock, crystal), the second variant darker with other stones;
   "BG_GoldBlock_Slab", "BG_DiceBlock_Slab", "BG_ConcreteBlock_Slab";
+- "<block>_Decoration" (256 x 256): the blocks' tops (see Block tops below);
 - "S{1..5}_Background" (1024 x 300, drawn on a 1536 x 450 grid: a segment is 30 wide and 8.793 high): a cave lit behind the
   column (a gradient dark at the sides), strata bands and the look's stones; segments repeat
   upwards and downwards, so nothing crosses the top or bottom edge;
@@ -163,6 +164,73 @@ def concrete_block():
     return squeezed(svg)
 
 
+# ---- Block tops
+#
+# The thin top of every block (its "Decoration" mesh) wears "<block>_Decoration": the grass, sand,
+# snow, embers or crystal dust of the look, gold, dice red or concrete. Seen from the side it is a
+# line along the block's top edge; the onboarding's close view looks down on it, where it fills
+# the lower half of the screen. Its average stays the look's top colour, so the edge line keeps
+# its tone.
+
+TW = TH = 256
+
+# Per look: the top colour (as GroundPrefabs gives the mesh) and the look's small marks on it.
+TOPS = {1: "#5bb347", 2: "#f2db99", 3: "#f2f7ff", 4: "#f2731a", 5: "#ccb3f2"}
+
+
+def top_marks(look, r, svg, colour):
+    dark, light = shade(colour, 0.72), shade(colour, 1.35)
+    for _ in range(46):
+        x, y = r.uniform(6, TW - 6), r.uniform(6, TH - 6)
+        k = r.uniform(0.7, 1.3)
+        if look == 1:  # tufts of grass
+            svg.add(path(f"M{f(x - 6 * k)},{f(y + 4 * k)} l{f(3 * k)},{f(-10 * k)} l{f(3 * k)},{f(8 * k)} "
+                         f"l{f(3 * k)},{f(-12 * k)} l{f(3 * k)},{f(14 * k)} Z", dark, sw=0))
+        elif look == 2:  # sand ripples
+            svg.add(path(f"M{f(x - 12 * k)},{f(y)} q{f(12 * k)},{f(-6 * k)} {f(24 * k)},0", "none", sw=2.5,
+                         stroke=dark))
+        elif look == 3:  # snow sparkles and blue shadows
+            svg.add(circle(x, y, 3.5 * k, "#d6e8f7", sw=0))
+        elif look == 4:  # embers in the ash
+            svg.add(circle(x, y, 3 * k, "#ffd25a" if r.random() < 0.4 else dark, sw=0))
+        else:  # crystal dust
+            svg.add(poly([(x, y - 5 * k), (x + 3 * k, y), (x, y + 5 * k), (x - 3 * k, y)], light, sw=0))
+    for _ in range(24):
+        svg.add(circle(r.uniform(4, TW - 4), r.uniform(4, TH - 4), r.uniform(1.5, 3), light, sw=0,
+                       extra='opacity="0.7"'))
+
+
+def block_top(look, variant):
+    colour = TOPS[look]
+    r = rng(500 + look * 10 + variant)
+    svg = Svg(TW, TH)
+    svg.add(rect(0, 0, TW, TH, colour, sw=0))
+    top_marks(look, r, svg, colour)
+    return svg
+
+
+def special_top(colour, seed, marks):
+    r = rng(seed)
+    svg = Svg(TW, TH)
+    svg.add(rect(0, 0, TW, TH, colour, sw=0))
+    for _ in range(40):
+        x, y, k = r.uniform(8, TW - 8), r.uniform(8, TH - 8), r.uniform(0.7, 1.3)
+        svg.add(marks(x, y, k))
+    return svg
+
+
+def gold_top():
+    return special_top("#ffe666", 701, lambda x, y, k: pebble(rng(int(x * y) % 997), x, y, 7 * k, P["gold"], sw=2))
+
+
+def dice_top():
+    return special_top("#d93340", 702, lambda x, y, k: circle(x, y, 4 * k, shade("#d93340", 1.3), sw=0))
+
+
+def concrete_top():
+    return special_top("#80808a", 703, lambda x, y, k: circle(x, y, 2.5 * k, shade("#80808a", 0.8), sw=0))
+
+
 # ---- Backdrops
 
 GW, GH = 1536, 450
@@ -240,10 +308,14 @@ def main():
     for look in LOOKS:
         for variant in (1, 2):
             stage_block(look, variant).write("Stage", f"S{look}_GroundBlock_{variant}_Slab")
+            block_top(look, variant).write("Stage", f"S{look}_GroundBlock_{variant}_Decoration")
         scaled(backdrop(look), 1024, 300).write("Stage", f"S{look}_Background")
     gold_block().write("Stage", "BG_GoldBlock_Slab")
     dice_block().write("Stage", "BG_DiceBlock_Slab")
     concrete_block().write("Stage", "BG_ConcreteBlock_Slab")
+    gold_top().write("Stage", "BG_GoldBlock_Decoration")
+    dice_top().write("Stage", "BG_DiceBlock_Decoration")
+    concrete_top().write("Stage", "BG_ConcreteBlock_Decoration")
     scaled(box_body(), 240, 160).write("Stage", "Stage_TreasureBox_Body")
     scaled(box_lid(), 250, 50).write("Stage", "Stage_TreasureBox_Lid")
 

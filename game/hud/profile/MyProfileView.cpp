@@ -64,7 +64,8 @@ namespace {
 
 // The star count on a star badge at the picture's lower right corner: readable on any ground.
 eng::Text& AddStarBadge(eng::Transform& picture, float size) {
-  const float corner = size * 0.4f;
+  // Over the picture's corner, its number inside the picture's edge.
+  const float corner = size * 0.32f;
   eng::Image& badge = PopupPrefabs::AddImage(picture, "StarBadge", {corner, -corner}, {size * 0.45f, size * 0.45f});
   badge.SetColor(eng::Color(1.f, 0.82f, 0.2f, 1.f));
   badge.SetRaycastTarget(false);

@@ -95,6 +95,7 @@ eng::GameObject& UpgradePopup::BuildCard(eng::Transform* parent) {
   card.button = &go.AddComponent<eng::Button>();
   eng::Text& name = PopupPrefabs::AddText(rt, "PartName", {0.f, 150.f}, {260.f, 50.f});
   name.SetFontSize(34.f);
+  name.SetFontStyle(eng::Text::FontStyle::Bold);
   name.SetAlignment(eng::TextAnchor::MiddleCenter);
   name.SetWordWrap(false);
   eng::RectTransform& iconRect = eng::RectTransform::Create("Icon", &rt);
@@ -119,25 +120,28 @@ eng::GameObject& UpgradePopup::BuildCard(eng::Transform* parent) {
     grade.stars.emplace_back(&star.GetGameObject());
   }
   card.grade = &grade;
-  eng::Image& clear = PopupPrefabs::AddImage(rt, "Clear", {0.f, -145.f}, {250.f, 64.f});
+  eng::Image& clear = PopupPrefabs::AddImage(rt, "Clear", {0.f, -145.f}, {280.f, 70.f});
   clear.SetColor(eng::Color(0.3f, 0.7f, 0.3f, 1.f));
   ArtKeys::Dress(clear, COMPLETE_ART);
-  eng::Text& clearText = PopupPrefabs::AddText(clear.GetTransform(), "ClearText", {0.f, 3.f}, {190.f, 44.f});
+  // On the ribbon's band, between its folded tails.
+  eng::Text& clearText = PopupPrefabs::AddText(clear.GetTransform(), "ClearText", {0.f, 4.f}, {224.f, 46.f});
   clearText.SetText(ScriptLocalization::Popup::Popup_Upgrade_Complete());
-  clearText.SetFontSize(26.f);
+  clearText.SetFontSize(24.f);
   clearText.SetAlignment(eng::TextAnchor::MiddleCenter);
   clearText.SetWordWrap(false);
   clearText.SetColor(eng::Color::White());
   card.clear = &clear.GetGameObject();
   eng::Image& lock = PopupPrefabs::AddImage(rt, "LockIcon", {0.f, 0.f}, {300.f, 380.f});
   ArtKeys::Dress(lock, CARD_ART);
-  lock.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 0.55f));
+  lock.SetColor(eng::Color(0.17f, 0.13f, 0.2f, 0.42f));
   lock.SetRaycastTarget(false);
   eng::Image& padlock = PopupPrefabs::AddImage(lock.GetTransform(), "Lock", {0.f, 20.f}, {110.f, 128.f});
   padlock.SetColor(eng::Color(0.3f, 0.3f, 0.3f, 1.f));
   padlock.SetRaycastTarget(false);
   ArtKeys::Dress(padlock, LOCK_ART);
   card.lockIcon = &lock.GetGameObject();
+  // The part's name stays readable over the lock's dim.
+  name.GetTransform().SetAsLastSibling();
   eng::Image& coin = PopupPrefabs::AddImage(rt, "PriceIcon", {-80.f, -145.f}, {48.f, 48.f});
   coin.SetSpriteKey("item_Coin_A");
   card.priceIcon = &coin.GetGameObject();
@@ -246,6 +250,7 @@ eng::GameObject& UpgradePopup::Build(eng::Transform* parent) {
   infinityLabel.SetAlignment(eng::TextAnchor::MiddleCenter);
   eng::Text& infinityCost = PopupPrefabs::AddText(infinity.GetTransform(), "CostText", {100.f, 0.f}, {190.f, 70.f});
   infinityCost.SetAlignment(eng::TextAnchor::MiddleCenter);
+  infinityCost.SetFontStyle(eng::Text::FontStyle::Bold);
   infinity.GetGameObject().SetActive(false);
   auto& view = panel.GetGameObject().AddComponent<eng::Animator>();
   view.AddState("Idle", eng::AnimationClip("Idle", 0.0));

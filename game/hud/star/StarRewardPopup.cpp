@@ -424,7 +424,7 @@ eng::GameObject& StarRewardPopup::BuildCard(eng::Transform* parent) {
   amount.SetFontSize(36.f);
   amount.SetAlignment(eng::TextAnchor::MiddleLeft);
   amount.SetWordWrap(false);
-  amount.SetColor(eng::Color(0.18f, 0.45f, 0.2f, 1.f));
+  amount.SetColor(eng::Color(0.1f, 0.32f, 0.13f, 1.f));  // deep green: readable on a pending row's dim too
   card.accountBonusAmountTexts.emplace_back(&amount);
   card.newBonusIcon = &PopupPrefabs::AddImage(rt, "NewBonusIcon", {-190.f, 50.f}, {40.f, 40.f}).GetGameObject();
   card.newBonusIcon->SetActive(false);

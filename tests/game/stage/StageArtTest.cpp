@@ -64,6 +64,10 @@ TEST_F(StageArtTest, EveryStageMeshOfTheShippedContentWearsItsPicture) {
     meshes.emplace_back("S" + std::to_string(look) + "_GroundBlock_2", "GroundModel");
     meshes.emplace_back("S" + std::to_string(look) + "_Background", "Segment");
   }
+  // The blocks' tops too: the onboarding's close view looks down on them.
+  const size_t blocks = meshes.size();
+  for (size_t i = 0; i < blocks; ++i)
+    if (meshes[i].second == "GroundModel") meshes.emplace_back(meshes[i].first, "Decoration/Grass");
   for (const auto& [key, part] : meshes) {
     eng::GameObject& root = Assets().LoadAsset<eng::PrefabAsset>(key)->Instantiate();
     const eng::Material& material = MaterialOf(root, part);
