@@ -305,6 +305,8 @@ eng::Slider& EventRewardProgressBase::BuildSlider(eng::Transform& parent, const 
   fill.GetGameObject().AddComponent<eng::Image>().SetColor(eng::Color(0.95f, 0.75f, 0.2f, 1.f));
   auto& slider = sliderRect.GetGameObject().AddComponent<eng::Slider>();
   slider.SetFillRect(&fill);
+  // A bar the player only reads: not drawn in a disabled control's faded tint.
+  slider.SetTransition(eng::SelectableTransition::None);
   slider.SetInteractable(false);
   EventWidgets::DressBar(slider);
   return slider;
