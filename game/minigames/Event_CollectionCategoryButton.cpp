@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/CollectionEventData.h"
 #include "game/events/EventRewardProgressBase.h"
+#include "game/events/EventWidgets.h"
 #include "game/minigames/Event_CollectionUtils.h"
 #include "game/ui/ArtKeys.h"
 #include "game/ui/AtlasManager.h"
@@ -120,11 +121,13 @@ Event_CollectionCategoryButton& Event_CollectionCategoryButton::Build(eng::Trans
   box.SetAnchoredPosition({0.f, -size.y * 0.24f});
   eng::Slider& slider = EventRewardProgressBase::BuildSlider(box, "CollectProgress", {0.f, -size.y * 0.1f},
                                                              {size.x * 0.8f, size.y * 0.1f});
-  eng::Text& count = PopupPrefabs::AddText(box, "CountText", {0.f, size.y * 0.06f}, {size.x * 0.9f, size.y * 0.2f});
-  count.SetAlignment(eng::TextAnchor::MiddleCenter);
-  count.SetColor(eng::Color(1.f, 1.f, 1.f, 1.f));
-  count.SetFontSize(size.y * 0.17f);
-  count.SetWordWrap(false);
+  // The count on its own dark tag, kept at full strength while an unselected tab fades: the
+  // player compares the groups' counts across every tab.
+  auto& countGroup = box.GetGameObject().AddComponent<eng::CanvasGroup>();
+  countGroup.SetIgnoreParentGroups(true);
+  countGroup.SetBlocksRaycasts(false);
+  eng::Text& count = EventWidgets::AddTag(box, "CountText", {0.f, size.y * 0.06f}, {size.x * 0.7f, size.y * 0.2f},
+                                          size.y * 0.17f);
   if (asTab) {
     back.GetGameObject().AddComponent<eng::Button>();
   } else {
