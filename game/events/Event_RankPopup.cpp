@@ -52,7 +52,8 @@ void Event_RankPopup::Start() {
                                              .Forget();
   StartTimeUpdate();
   // The room is a scene of its own: the popup closes as the player walks in, so nothing of it is
-  // left on the popup layer, under the room, to take the room's taps or the back key.
+  // left on the popup layer, under the room, to take the room's taps or the back key. (An ended
+  // cycle's popup opens again with the stage the room returns to, while its reward waits.)
   if (eng::Button* room = roomEnterBtn.TryGet())
     room->onClick.AddListener([self] {
       if (self) self->OnClickClose();

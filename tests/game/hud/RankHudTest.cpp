@@ -233,3 +233,35 @@ TEST_F(RankHudTest, MedalsRaiseTheGradeAndTheRoomFollowsOnceThePopupsHaveClosed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RankHudTest, TheRoomButtonClosesTheRankPopupAndOpensTheRoomAlone) {
+  Engine().RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
+  record->StarCount = 10;
+  PopupManager::Instance()->Add(Event_RankPopup::KEY, E_PopupType::Default).Forget();
+  ASSERT_TRUE(RunUntil([] { return OpenPopup(Event_RankPopup::KEY) != nullptr; }, 5));
+  Advance(0.5);
+  eng::Transform* room = OpenPopup(Event_RankPopup::KEY)->GetTransform().Find("Panel/RoomButton");
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(room->GetGameObject().ActiveInHierarchy()) << "ten stars open the room";
+  room->GetGameObject().GetComponent<eng::Button>()->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([] { return eng::GameObject::FindObjectOfType<UI_PrestigeRoom>() != nullptr; }, 10));
+  EXPECT_EQ(OpenPopup(Event_RankPopup::KEY), nullptr) << "nothing of the rank popup is left under the room";
+  EXPECT_TRUE(PopupManager::Instance()->IsEmpty());
+}
+
+TEST_F(RankHudTest, TheEndedCyclePopupClosesForTheRoomAndStaysClaimable) {
+  record->StarCount = 10;
+  OpenEndedCyclePopup();
+  if (HasFatalFailure()) return;
+  Engine().RegisterScene(UI_PrestigeRoom::SCENE_NAME, &UI_PrestigeRoom::BuildScene);
+  PopupRoot* popup = OpenPopup(Event_RankPopup::RESULT_KEY);
+  eng::Transform* room = popup->GetTransform().Find("Panel/RoomButton");
+  ASSERT_NE(room, nullptr);
+  room->GetGameObject().GetComponent<eng::Button>()->onClick.Invoke();
+  EXPECT_TRUE(popup->IsClosing());
+  EXPECT_TRUE(Utils::CanClaimPreviousCycleReward()) << "the stage opens it again when the player is back";
+}
+
+}  // namespace
