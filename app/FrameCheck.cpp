@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/PictureKeys.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/WindowHost.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldText.h"
-#include "game/boot/ArtSurvey.h"
 
 #include <fmt/format.h>
 
@@ -571,17 +571,16 @@ void CheckArt(const eng::RenderPlan& plan, const Objects& objects, std::vector<F
     if (item.kind != eng::DrawItem::Kind::Triangles) return;
     const eng::GameObject* go = objects.Find(item.objectId);
     eng::SpritePtr sprite;
-    // The key it asks for without a picture, by the art survey's rule (what `gamedata missing-art`
-    // lists): a placeholder's key, or the art key an image was dressed from and kept its colour.
+    // The key it asks for without a picture, by the rule `gamedata missing-art` lists by: a placeholder's key, or the art key an image was dressed from and kept its colour.
     std::string unpictured;
     if (go) {
       if (const auto* image = go->GetComponent<eng::Image>()) {
         sprite = image->ActiveSprite();
-        unpictured = ArtSurvey::MissingKeyOf(*image);
+        unpictured = eng::PictureKeys::MissingKeyOf(*image);
       }
       if (const auto* renderer = go->GetComponent<eng::SpriteRenderer>()) {
         sprite = renderer->GetSprite();
-        unpictured = ArtSurvey::MissingKeyOf(*renderer);
+        unpictured = eng::PictureKeys::MissingKeyOf(*renderer);
       }
     }
     const bool labelled = item.texture.kind == eng::TextureKind::RoundedRect;
@@ -621,7 +620,7 @@ void CheckArt(const eng::RenderPlan& plan, const Objects& objects, std::vector<F
           report(path, Box{}, "(no material)");
         else if (!mesh.material.Texture().empty() && mesh.texture.kind == eng::TextureKind::White)
           report(path, Box{}, mesh.material.Texture());
-        else if (const std::string key = ArtSurvey::MissingKeyOf(mesh.material); !key.empty())
+        else if (const std::string key = eng::PictureKeys::MissingKeyOf(mesh.material); !key.empty())
           report(path, Box{}, key);
       }
     };

@@ -4,40 +4,30 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/ui/Image.h"
+#include "engine/render/PictureKeys.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
-#include "engine/ui/SpriteRenderer.h"
 
 #include <exception>
 #include <functional>
 
 namespace {
 
-bool Drawn(const eng::Sprite& sprite) { return !sprite.placeholder && !sprite.texture.empty(); }
-
-// A sprite's key when it stands for a picture: none for a plain rectangle.
-std::string SpriteKey(const eng::SpritePtr& sprite) { return sprite && !sprite->plain ? sprite->name : std::string(); }
-
-std::string MissingSprite(const eng::SpritePtr& sprite) {
-  if (!sprite || sprite->plain || Drawn(*sprite)) return {};
-  // A placeholder of an atlas may still find its picture by key.
-  return ArtSurvey::HasPicture(sprite->name) ? std::string() : sprite->name;
-}
-
 using KeySet = std::set<std::string, std::less<>>;
 
-// The keys the registry was asked for since `before`.
-void AddRequested(const KeySet& before, ArtSurvey::Screen& screen) {
-  for (const std::string& key : eng::SpriteRegistry::Get().RequestedKeys())
-    if (!before.count(key)) screen.keys.insert(key);
+// The keys of the tree, and those without a picture.
+void AddTree(const eng::GameObject& root, ArtSurvey::Screen& screen) {
+  screen.keys.merge(eng::PictureKeys::KeysIn(root));
+  screen.missing.merge(eng::PictureKeys::MissingIn(root));
 }
 
-void AddMissing(ArtSurvey::Screen& screen) {
-  for (const std::string& key : screen.keys)
-    if (!ArtSurvey::HasPicture(key)) screen.missing.insert(key);
+// The keys the registry was asked for since `before` (by code that keeps a picture for later).
+void AddRequested(const KeySet& before, ArtSurvey::Screen& screen) {
+  for (const std::string& key : eng::SpriteRegistry::Get().RequestedKeys()) {
+    if (before.count(key)) continue;
+    screen.keys.insert(key);
+    if (!eng::PictureKeys::HasPicture(key)) screen.missing.insert(key);
+  }
 }
 
 void Frames(eng::Engine& engine, int frames) {
@@ -45,52 +35,6 @@ void Frames(eng::Engine& engine, int frames) {
 }
 
 }  // namespace
-
-std::string ArtSurvey::KeyOf(const eng::Image& image) {
-  std::string key = SpriteKey(image.GetSprite());
-  return key.empty() ? image.ArtKey() : key;
-}
-
-std::string ArtSurvey::KeyOf(const eng::SpriteRenderer& renderer) { return SpriteKey(renderer.GetSprite()); }
-
-std::string ArtSurvey::KeyOf(const eng::Material& material) {
-  if (!material.Texture().empty()) return material.Texture();
-  // A material the art table names wears the picture of its name once that is drawn.
-  if (!eng::SpriteRegistry::Get().ArtFile(material.Name()).empty()) return material.Name();
-  return {};
-}
-
-bool ArtSurvey::HasPicture(std::string_view key) {
-  return !key.empty() && eng::SpriteRegistry::Get().FindDrawn(key) != nullptr;
-}
-
-std::string ArtSurvey::MissingKeyOf(const eng::Image& image) {
-  if (const eng::SpritePtr& sprite = image.GetSprite(); sprite && !sprite->plain) return MissingSprite(sprite);
-  const std::string& key = image.ArtKey();
-  return key.empty() || HasPicture(key) ? std::string() : key;
-}
-
-std::string ArtSurvey::MissingKeyOf(const eng::SpriteRenderer& renderer) { return MissingSprite(renderer.GetSprite()); }
-
-std::string ArtSurvey::MissingKeyOf(const eng::Material& material) {
-  std::string key = KeyOf(material);
-  return key.empty() || HasPicture(key) ? std::string() : key;
-}
-
-std::set<std::string> ArtSurvey::KeysIn(const eng::GameObject& root) {
-  std::set<std::string> keys;
-  auto add = [&keys](std::string key) {
-    if (!key.empty()) keys.insert(std::move(key));
-  };
-  root.VisitDepthFirst([&](eng::GameObject& go) {
-    for (const eng::Image* image : go.GetComponents<eng::Image>()) add(KeyOf(*image));
-    for (const eng::SpriteRenderer* renderer : go.GetComponents<eng::SpriteRenderer>()) add(KeyOf(*renderer));
-    for (const eng::MeshRenderer* renderer : go.GetComponents<eng::MeshRenderer>())
-      if (const eng::MaterialPtr& material = renderer->SharedMaterial()) add(KeyOf(*material));
-    return false;
-  });
-  return keys;
-}
 
 std::vector<ArtSurvey::Screen> ArtSurvey::Run(eng::Engine& engine, int frames) {
   std::vector<Screen> screens;
@@ -107,9 +51,8 @@ std::vector<ArtSurvey::Screen> ArtSurvey::Run(eng::Engine& engine, int frames) {
       screen.failure = e.what();
     }
     if (const eng::Scene* scene = engine.GetSceneByName(name))
-      for (const eng::GameObject* root : scene->RootObjects()) screen.keys.merge(KeysIn(*root));
+      for (const eng::GameObject* root : scene->RootObjects()) AddTree(*root, screen);
     AddRequested(before, screen);
-    AddMissing(screen);
     screens.push_back(std::move(screen));
   }
 
@@ -131,14 +74,13 @@ std::vector<ArtSurvey::Screen> ArtSurvey::Run(eng::Engine& engine, int frames) {
       assets.Release(key);
       Frames(engine, frames);
       if (eng::GameObject* built = instance.TryGet()) {
-        screen.keys = KeysIn(*built);
+        AddTree(*built, screen);
         eng::DestroyImmediate(*built);
       }
     } catch (const std::exception& e) {
       screen.failure = e.what();
     }
     AddRequested(before, screen);
-    AddMissing(screen);
     screens.push_back(std::move(screen));
   }
   if (eng::GameObject* made = holder.TryGet()) eng::DestroyImmediate(*made);
@@ -150,7 +92,7 @@ std::vector<ArtSurvey::Screen> ArtSurvey::Run(eng::Engine& engine, int frames) {
     for (const eng::SpritePtr& sprite : atlas->Sprites()) {
       if (!sprite || sprite->plain) continue;
       screen.keys.insert(sprite->name);
-      if (!MissingSprite(sprite).empty()) screen.missing.insert(sprite->name);
+      if (sprite->placeholder && !eng::PictureKeys::HasPicture(sprite->name)) screen.missing.insert(sprite->name);
     }
     screens.push_back(std::move(screen));
   }

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PictureKeys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRegistry.h"
@@ -119,14 +120,14 @@ TEST_F(ArtSurveyTest, TheMissingKeyOfAnObjectIsWhatTheSurveyLists) {
   placeholder.SetSpriteKey("no_such_key");
   eng::Image& plain = image("Plain");
   plain.SetSprite(eng::Sprite::Plain("dim"));
-  EXPECT_EQ(ArtSurvey::MissingKeyOf(drawn), "");
-  EXPECT_EQ(ArtSurvey::MissingKeyOf(undrawn), "undrawn_icon");
-  EXPECT_EQ(ArtSurvey::MissingKeyOf(placeholder), "no_such_key");
-  EXPECT_EQ(ArtSurvey::MissingKeyOf(plain), "");
-  EXPECT_EQ(ArtSurvey::KeyOf(plain), "");
+  EXPECT_EQ(eng::PictureKeys::MissingKeyOf(drawn), "");
+  EXPECT_EQ(eng::PictureKeys::MissingKeyOf(undrawn), "undrawn_icon");
+  EXPECT_EQ(eng::PictureKeys::MissingKeyOf(placeholder), "no_such_key");
+  EXPECT_EQ(eng::PictureKeys::MissingKeyOf(plain), "");
+  EXPECT_EQ(eng::PictureKeys::KeyOf(plain), "");
   // A picture given later wins over the key that had none.
   undrawn.SetSprite(drawn.GetSprite());
-  EXPECT_EQ(ArtSurvey::MissingKeyOf(undrawn), "");
+  EXPECT_EQ(eng::PictureKeys::MissingKeyOf(undrawn), "");
 }
 
 }  // namespace
