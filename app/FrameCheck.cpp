@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/PictureKeys.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SceneCollector.h"
 #include "engine/render/WindowHost.h"
@@ -570,14 +571,22 @@ void CheckArt(const eng::RenderPlan& plan, const Objects& objects, std::vector<F
     if (item.kind != eng::DrawItem::Kind::Triangles) return;
     const eng::GameObject* go = objects.Find(item.objectId);
     eng::SpritePtr sprite;
+    // The key it asks for without a picture, by the rule `gamedata missing-art` lists by: a placeholder's key, or the art key an image was dressed from and kept its colour.
+    std::string unpictured;
     if (go) {
-      if (const auto* image = go->GetComponent<eng::Image>()) sprite = image->ActiveSprite();
-      if (const auto* renderer = go->GetComponent<eng::SpriteRenderer>()) sprite = renderer->GetSprite();
+      if (const auto* image = go->GetComponent<eng::Image>()) {
+        sprite = image->ActiveSprite();
+        unpictured = eng::PictureKeys::MissingKeyOf(*image);
+      }
+      if (const auto* renderer = go->GetComponent<eng::SpriteRenderer>()) {
+        sprite = renderer->GetSprite();
+        unpictured = eng::PictureKeys::MissingKeyOf(*renderer);
+      }
     }
     const bool labelled = item.texture.kind == eng::TextureKind::RoundedRect;
     const bool bare = item.texture.kind == eng::TextureKind::White && sprite && !sprite->plain;
     const bool square = item.texture.kind == eng::TextureKind::White && go && IsFlatSquare(*go);
-    if (!labelled && !bare && !square) return;
+    if (!labelled && !bare && !square && unpictured.empty()) return;
     Box box;
     for (const eng::Vertex2D& v : item.vertices) {
       if (!camera) {
@@ -589,9 +598,10 @@ void CheckArt(const eng::RenderPlan& plan, const Objects& objects, std::vector<F
     }
     // An inline sprite of a text is named by its text's object.
     report(go ? go->Path() : "?", box,
-           square   ? "(a flat square where an icon belongs)"
-           : sprite ? sprite->name
-                    : "(an inline sprite)");
+           !unpictured.empty() ? unpictured
+           : square            ? "(a flat square where an icon belongs)"
+           : sprite            ? sprite->name
+                               : "(an inline sprite)");
   };
   for (size_t i : plan.overlays)
     for (const eng::DrawItem& item : plan.canvases[i].items) check(item, nullptr);
@@ -610,6 +620,8 @@ void CheckArt(const eng::RenderPlan& plan, const Objects& objects, std::vector<F
           report(path, Box{}, "(no material)");
         else if (!mesh.material.Texture().empty() && mesh.texture.kind == eng::TextureKind::White)
           report(path, Box{}, mesh.material.Texture());
+        else if (const std::string key = eng::PictureKeys::MissingKeyOf(mesh.material); !key.empty())
+          report(path, Box{}, key);
       }
     };
     meshes(pass.opaque);

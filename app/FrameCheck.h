@@ -9,7 +9,8 @@
 //                has a picture to show, a flat square with no sprite where an icon belongs (a
 //                small leaf image; a flat colour on purpose is a panel, a dim, a bar's part or
 //                has a plain sprite), a mesh drawn without its material or without the picture
-//                its material names
+//                its material names, and any image, sprite or material that asks for a key with
+//                no picture (engine/render/PictureKeys, the rule `gamedata missing-art` lists by)
 //   raw-key      a text of one word that is a key: a term key, an asset key, or the code name of
 //                an object ("Event_TurkeyMayhem" or "TurkeyMayhem" of "Harvest_Event_TurkeyMayhem")
 //                that is not, as it stands, the text of a term

@@ -4,7 +4,7 @@
 //   gamedata pack SHEETS_DIR OUT        validate the sheets, then write the enciphered data file
 //   gamedata unpack FILE OUT_DIR        write one sheet file per sheet of a data file
 //   gamedata validate FILE_OR_DIR       check a data file or a folder of sheet files
-//   gamedata missing-art [CONTENT_DIR]  list the sprite keys the game can load that have no art
+//   gamedata missing-art [CONTENT_DIR]  list the pictures the scenes and prefabs ask for that have none
 //
 // The cipher key is the setting "data.key" of the content folder's Settings/defaults.toml, or of
 // the file given with --settings (a user settings file over the defaults). Problems are reported
@@ -12,26 +12,35 @@
 // and 2 for a wrong command line.
 #include "app/CommandLine.h"
 #include "engine/config/DataFolders.h"
+#include "engine/config/Environment.h"
 #include "engine/config/Settings.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/datafile/DataFileCipher.h"
 #include "engine/datafile/DataFileError.h"
 #include "engine/datafile/SheetFiles.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/StorageError.h"
+#include "engine/time/DateTime.h"
+#include "game/boot/ArtSurvey.h"
+#include "game/boot/GameStartup.h"
+#include "game/boot/SplashScene.h"
 #include "game/data/DataTableError.h"
 #include "game/data/DataValidator.h"
 #include "game/data/TableCommon.h"
 #include "game/data/TableLoader.h"
-#include "game/ui/ArtKeys.h"
 
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -53,12 +62,11 @@ constexpr const char* kUsage =
     "headers, then one row per line, cells separated by tabs. The cipher key is the setting\n"
     "data.key of the content folder's Settings/defaults.toml, overridden by --settings FILE.\n"
     "\n"
-    "missing-art prints, one a line as \"GROUP KEY\", every sprite key the game can load that has no\n"
-    "picture under CONTENT_DIR/Art (the game's content folder by default): the atlas sprites of\n"
-    "Catalog.json, then the keys loaded outside atlases. GROUP is where the key is shown: stage,\n"
-    "hud, slot, popups, raids, events, minigames or other; the atlases' sprites count as\n"
-    "Atlas_Item and Atlas_Avatar: hud, Atlas_AccountBonus and Atlas_Npc: popups, Atlas_Card:\n"
-    "minigames. Nothing printed: every key has its art.\n";
+    "missing-art starts the game headless as a new player (CONTENT_DIR: the game's content folder\n"
+    "by default), builds every scene and prefab it registers and prints, one a line as\n"
+    "\"KIND NAME KEY\", each picture one of them asks for that has no art: KIND is scene, prefab or\n"
+    "atlas (the registered atlases' sprites, shown by what the data names), NAME the scene, prefab\n"
+    "or atlas, KEY the sprite key or material picture. Nothing printed: every key has its art.\n";
 
 using app::UsageError;
 
@@ -181,12 +189,63 @@ int Validate(const fs::path& input, const std::optional<fs::path>& settings) {
   return 0;
 }
 
+// A folder of its own under the system's temporary folder, removed with its content at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0;; ++attempt) {
+      path_ = base / fmt::format("gamedata-art-{}-{}", static_cast<long>(::getpid()), attempt);
+      std::error_code ec;
+      if (fs::create_directory(path_, ec)) break;
+      if (ec || attempt == 100)
+        throw std::runtime_error(fmt::format("cannot make a scratch folder under {}", base.string()));
+    }
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Starts the game headless as a new player in a scratch data folder (simulated time, so no clock
+// request goes out), then surveys every scene and prefab it registers (game/boot/ArtSurvey).
 int MissingArt(const fs::path& content) {
   std::error_code ec;
   if (!fs::is_directory(content, ec))
     throw std::runtime_error(fmt::format("the content folder {} does not exist", content.string()));
-  for (const ArtKeys::Missing& m : ArtKeys::MissingArt(content))
-    std::printf("%s %s\n", m.group.c_str(), m.key.c_str());
+  ScratchFolder data;
+  eng::DataFolderOptions options;
+  options.dataDir = data.Path() / "data";
+  options.contentDir = content;
+  eng::DataFolders folders = eng::DataFolders::Resolve(options);
+  eng::Settings settings = eng::Settings::Load(content / "Settings" / "defaults.toml", std::nullopt);
+
+  eng::Engine engine(std::make_unique<eng::SimulatedClock>(eng::DateTime::UtcNowFromSystem().Ticks()));
+  eng::Environment& environment = eng::Environment::Get();
+  environment.SetSettings(std::move(settings));
+  environment.SetFolders(std::move(folders));
+  GameStartup::Start(engine);
+  constexpr double kStartSeconds = 120;
+  while (!SplashScene::IsStartupComplete() && !SplashScene::HasStartupFailed() &&
+         engine.GetClock().Now() < kStartSeconds)
+    engine.Frame();
+  if (!SplashScene::IsStartupComplete())
+    throw std::runtime_error(SplashScene::HasStartupFailed()
+                                 ? "the game could not start: " + SplashScene::StartupFailure()
+                                 : fmt::format("the game did not start within {} s", kStartSeconds));
+  const std::vector<ArtSurvey::Screen> screens = ArtSurvey::Run(engine);
+  for (const ArtSurvey::Screen& screen : screens)
+    if (!screen.failure.empty()) std::fprintf(stderr, "gamedata: %s: %s\n", screen.name.c_str(), screen.failure.c_str());
+  for (const std::string& line : ArtSurvey::MissingLines(screens)) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  engine.Quit();
   return 0;
 }
 

@@ -187,6 +187,13 @@ bool Assets::Contains(const std::string& key) const {
   return false;
 }
 
+std::vector<std::string> Assets::PrefabKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, entry] : entries_)
+    if (entry.prefab) keys.push_back(key);
+  return keys;
+}
+
 std::vector<std::string> Assets::KeysWithLabel(const std::string& label) const {
   auto it = labels_.find(label);
   return it == labels_.end() ? std::vector<std::string>{} : it->second;

@@ -88,6 +88,8 @@ class Assets {
   // Registers the sprites, atlases, sounds and labels of a catalogue file (see AssetCatalog).
   void LoadCatalog(const std::filesystem::path& file);
   bool Contains(const std::string& key) const;
+  // The keys that hold a prefab, in key order.
+  std::vector<std::string> PrefabKeys() const;
   // The keys that carry a label, in the order they were labelled.
   std::vector<std::string> KeysWithLabel(const std::string& label) const;
 

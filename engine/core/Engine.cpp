@@ -431,6 +431,13 @@ void Engine::EndOfFrame() {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 
+std::vector<std::string> Engine::SceneNames() const {
+  std::vector<std::string> names;
+  names.reserve(builders_.size());
+  for (const auto& entry : builders_) names.push_back(entry.first);
+  return names;
+}
+
 void Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
   auto op = LoadSceneAsync(name, mode);
   op->progress_ = 0.9f;  // activates at the end of this frame

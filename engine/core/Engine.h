@@ -103,6 +103,8 @@ class Engine {
   using SceneBuilder = std::function<void(Scene&)>;
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+  // The names of the registered scenes, in name order.
+  std::vector<std::string> SceneNames() const;
   // Loads at the end of this frame. Throws std::invalid_argument for an unknown scene.
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);

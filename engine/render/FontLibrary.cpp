@@ -43,6 +43,27 @@ std::string Match(const std::string& pattern, const std::string& family) {
 
 bool Covers(FT_Face face, char32_t cp) { return face && FT_Get_Char_Index(face, cp) != 0; }
 
+// The file of the best fontconfig match among the fonts that have the code point, or "".
+std::string MatchCovering(char32_t codePoint) {
+  if (!FcInit()) return {};
+  FcPattern* p = FcPatternCreate();
+  FcCharSet* set = FcCharSetCreate();
+  std::string file;
+  if (p && set && FcCharSetAddChar(set, codePoint) && FcPatternAddCharSet(p, FC_CHARSET, set)) {
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* m = FcFontMatch(nullptr, p, &result)) {
+      FcChar8* value = nullptr;
+      if (FcPatternGetString(m, FC_FILE, 0, &value) == FcResultMatch) file = reinterpret_cast<const char*>(value);
+      FcPatternDestroy(m);
+    }
+  }
+  if (set) FcCharSetDestroy(set);
+  if (p) FcPatternDestroy(p);
+  return file;
+}
+
 }  // namespace
 
 FontLibrary::FontLibrary() {
@@ -120,7 +141,17 @@ FontLibrary::GlyphRef FontLibrary::Find(char32_t codePoint, const std::string& f
   if (unsigned i = FT_Get_Char_Index(face, codePoint)) return {face, i};
   if (face != default_)
     if (unsigned i = FT_Get_Char_Index(default_, codePoint)) return {default_, i};
+  if (FT_Face other = FallbackFor(codePoint)) return {other, FT_Get_Char_Index(other, codePoint)};
   return {face, 0};
+}
+
+FT_Face FontLibrary::FallbackFor(char32_t codePoint) {
+  if (auto it = fallbacks_.find(codePoint); it != fallbacks_.end()) return it->second;
+  FT_Face face = nullptr;
+  if (const std::string file = MatchCovering(codePoint); !file.empty())
+    if (FT_Face f = OpenFace(file); Covers(f, codePoint)) face = f;
+  fallbacks_.emplace(codePoint, face);
+  return face;
 }
 
 float FontLibrary::Advance(char32_t codePoint, float size, const std::string& font) {

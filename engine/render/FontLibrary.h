@@ -2,7 +2,8 @@
 // Fonts through FreeType: the default face (from the font setting, else the system font that
 // fontconfig finds for Latin and Hangul text), faces named by texts (a font file or a family that
 // fontconfig knows; other names use the default), glyph metrics in design units and glyph bitmaps.
-// Glyphs missing from a named face come from the default face. Main thread only.
+// Glyphs missing from a named face come from the default face, and those the default lacks too from
+// another installed font that has them. Main thread only.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -57,6 +58,9 @@ class FontLibrary {
   FontLibrary();
   FT_Face OpenFace(const std::string& file);
   FT_Face FaceNamed(const std::string& font);
+  // An installed font's face that has the code point, for one that neither the text's font nor
+  // the default has (a sign such as "✕"); null when no font has it. Looked up once per code point.
+  FT_Face FallbackFor(char32_t codePoint);
 
   FT_Library library_ = nullptr;
   FT_Face default_ = nullptr;
@@ -65,6 +69,7 @@ class FontLibrary {
   std::map<std::string, FT_Face> byName_;            // null: the name has no face of its own
   std::unordered_map<std::uint64_t, int> advances_;  // design units by face slot and code point
   std::vector<FT_Face> slots_;
+  std::unordered_map<char32_t, FT_Face> fallbacks_;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -29,6 +30,10 @@ class Image : public Graphic, public ILayoutElement {
   void SetSpriteKey(std::string_view key);
   // The key of the sprite shown, "" without one.
   std::string SpriteKey() const;
+  // The art key the image was dressed from, kept whether or not the key had a picture (an image
+  // left in its plain colour still names what it asked for); "" when it asked for none.
+  const std::string& ArtKey() const { return artKey_; }
+  void SetArtKey(std::string key) { artKey_ = std::move(key); }
   // Shown instead of the sprite while set (a selectable's sprite swap).
   const SpritePtr& OverrideSprite() const { return overrideSprite_; }
   void SetOverrideSprite(SpritePtr sprite);
@@ -81,6 +86,7 @@ class Image : public Graphic, public ILayoutElement {
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
   std::shared_ptr<Material> material_;
+  std::string artKey_;
 };
 
 }  // namespace eng

@@ -32,19 +32,21 @@ CheatPopupLauncher& CheatPopupLauncher::BuildButton(eng::Transform& canvas) {
   // In the top bar, between the coin count and the option button.
   rt.SetAnchors({1.f, 1.f}, {1.f, 1.f});
   rt.SetPivot({1.f, 1.f});
-  rt.SetSizeDelta({90.f, 60.f});
+  rt.SetSizeDelta({110.f, 60.f});
   rt.SetAnchoredPosition({-220.f, -50.f});
   auto& image = rt.GetGameObject().AddComponent<eng::Image>();
-  image.SetColor({0.1f, 0.1f, 0.15f, 0.6f});
+  // Black and opaque under a bold white label: readable over any stage, and under a popup's dim.
+  image.SetColor({0.f, 0.f, 0.f, 1.f});
   auto& button = rt.GetGameObject().AddComponent<eng::Button>();
   button.SetTargetGraphic(&image);
   eng::RectTransform& label = eng::RectTransform::Create("Text", &rt);
   label.Stretch();
   auto& text = label.GetGameObject().AddComponent<eng::Text>();
   text.SetText("CHEAT");
-  text.SetFontSize(22.f);
+  text.SetFontSize(26.f);
+  text.SetFontStyle(eng::Text::FontStyle::Bold);
   text.SetAlignment(eng::TextAnchor::MiddleCenter);
-  text.SetColor({0.3f, 0.8f, 1.f, 1.f});
+  text.SetColor({1.f, 1.f, 1.f, 1.f});
   text.SetRaycastTarget(false);
   auto& launcher = rt.GetGameObject().AddComponent<CheatPopupLauncher>();
   eng::Ref<CheatPopupLauncher> self(&launcher);

@@ -1,6 +1,5 @@
 #include "game/cheats/XXX_CheatPopup.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/DescribeException.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ui/ArtKeys.h"
 #include "game/ui/PopupManager.h"
 
 #include <algorithm>
@@ -367,13 +367,10 @@ eng::Dropdown& XXX_CheatPopup::CreateDropdownInRow(eng::Transform& parent, float
   auto& arrow = arrowRt.GetGameObject().AddComponent<eng::Image>();
   arrow.SetRaycastTarget(false);
   static constexpr const char* ARROW_KEY = "cheat_popup_arrow";
-  if (eng::Engine::Get().Service<eng::Assets>().Contains(ARROW_KEY)) {
-    arrow.SetSpriteKey(ARROW_KEY);
-    arrow.SetColor({1.f, 1.f, 1.f, 1.f});
-  } else {
+  // The picture comes from the drawn art (content/Art/Other), in white.
+  arrow.SetColor({0.8f, 0.8f, 0.8f, 1.f});
+  if (!ArtKeys::Dress(arrow, ARROW_KEY))
     eng::Log::Warning("[CheatPopup] cheat_popup_arrow.png not found in Resources folder");
-    arrow.SetColor({0.8f, 0.8f, 0.8f, 1.f});
-  }
 
   eng::RectTransform& list = eng::RectTransform::Create("Template", &rt);
   list.SetAnchors({0.f, 0.f}, {1.f, 0.f});

@@ -155,7 +155,7 @@ std::vector<ArtKeys::Entry> BuildTable() {
   add("Raids", "Raid_Coin", 128, 128);
   add("Raids", "Raid_Npc_Shirt", 128, 128);
   // The testers' cheat menu.
-  add("Other", "cheat_popup_arrow", 64, 64);
+  add("Other", "cheat_popup_arrow", 64, 44);
   return t;
 }
 
@@ -191,6 +191,7 @@ bool ArtKeys::IsRound(const std::string& key) {
 }
 
 bool ArtKeys::Dress(eng::Image& image, const char* key) {
+  image.SetArtKey(key);
   eng::SpritePtr sprite = eng::SpriteRegistry::Get().FindDrawn(key);
   if (!sprite) return false;
   image.SetSprite(sprite);

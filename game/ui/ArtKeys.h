@@ -2,9 +2,9 @@
 // The drawn art's keys: one table of every sprite key the game loads outside the catalogue's
 // atlases, with the group folder its picture lives in (content/Art/<Group>/<key>.svg) and its size
 // in pixels, and the group each atlas's sprites are shown in. The sprite registry learns the table
-// at start-up (Register), and `gamedata missing-art` lists from it and the catalogue the keys that
-// have no picture, so the two cannot drift apart. A key the code asks the registry for must be in
-// the table or in an atlas (a test boots the game and checks).
+// at start-up (Register). A key the code asks the registry for must be in the table or in an atlas
+// (a test boots the game and checks). Which keys the screens ask for without a picture is found by
+// building them (game/boot/ArtSurvey, `gamedata missing-art`).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,7 +54,8 @@ class ArtKeys {
 
   // Gives the image the key's picture (sliced when the key has a border) and a white colour of the
   // same alpha, when the key has one; otherwise leaves the image as its builder made it (a plain
-  // colour). True when dressed.
+  // colour). Either way the image keeps the key as its art key (what it asked for). True when
+  // dressed.
   static bool Dress(eng::Image& image, const char* key);
 
   // Tells the registry the art folder (contentFolder/Art) and every entry of the table.

@@ -59,8 +59,10 @@ def prestige_room(grade):
 
 
 def arrow():
-    s = Svg(64, 64)
-    s.add(poly([(8, 24), (36, 24), (36, 10), (58, 32), (36, 54), (36, 40), (8, 40)], P["gold"], 4))
+    """The cheat menu's dropdown arrow: a light triangle pointing down, where the list opens (64 x 44,
+    the shape of the dropdown's arrow box)."""
+    s = Svg(64, 44)
+    s.add(poly([(6, 6), (58, 6), (32, 38)], P["white"], 4))
     return s
 
 

@@ -106,6 +106,11 @@ TEST(FontLibraryTest, SystemFontCoversHangulAndNamedFontsFallBack) {
     EXPECT_TRUE(log.HasWarning("No Such Font 123"));
   }
 
+  // A sign the default font lacks comes from another installed font that has it.
+  const eng::FontLibrary::GlyphRef cross = fonts->Find(U'\u2715', "");
+  EXPECT_NE(cross.index, 0u) << "no installed font draws U+2715";
+  EXPECT_GT(fonts->Advance(U'\u2715', 20, ""), 0.f);
+
   try {
     eng::FontLibrary::Open("No Such Font 123");
     ADD_FAILURE();
