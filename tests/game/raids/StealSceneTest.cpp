@@ -1,4 +1,4 @@
-// The steal raid's scene pieces on the manual clock: the floors' taps and decisions, the reward
+// The steal raid's scene on the manual clock: the floors' taps and decisions, the reward
 // floors, the character's jump and fall, the follower and the coin burst.
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
@@ -53,7 +53,7 @@ class CountingPool : public eng::Component, public IInstancePool {
   }
 };
 
-class StealPieces : public RaidsTest {
+class StealScene : public RaidsTest {
  protected:
   void SetUp() override {
     RaidsTest::SetUp();
@@ -86,7 +86,7 @@ class StealPieces : public RaidsTest {
   eng::Camera* camera = nullptr;
 };
 
-TEST_F(StealPieces, TheDecisionIsStrictlyBelowTheChanceAndIsKept) {
+TEST_F(StealScene, TheDecisionIsStrictlyBelowTheChanceAndIsKept) {
   struct Case {
     float chance;
     float roll;
@@ -111,7 +111,7 @@ TEST_F(StealPieces, TheDecisionIsStrictlyBelowTheChanceAndIsKept) {
   }
 }
 
-TEST_F(StealPieces, RewardFloorsAreWalkedInOrderAndAShorterBoxListMeansNoBox) {
+TEST_F(StealScene, RewardFloorsAreWalkedInOrderAndAShorterBoxListMeansNoBox) {
   StealPlayerFloor& floor = MakeFloor("Floor", {0, 0, 0});
   auto& r0 = eng::GameObject::Create("R0").AddComponent<eng::BoxCollider>();
   r0.GetTransform().SetPosition({1, 2, 3});
@@ -137,7 +137,7 @@ TEST_F(StealPieces, RewardFloorsAreWalkedInOrderAndAShorterBoxListMeansNoBox) {
   EXPECT_EQ(floor.GetCurrentBox(), &box);
 }
 
-TEST_F(StealPieces, AFloorTakesATapOnlyOnItsOwnColliderWhileItsArrowShows) {
+TEST_F(StealScene, AFloorTakesATapOnlyOnItsOwnColliderWhileItsArrowShows) {
   StealPlayerFloor& floor = MakeFloor("Floor", {2, 0, 1});
   std::vector<Vector3> taps;
   floor.SetOnClickFloor([&](Vector3 p) { taps.push_back(p); });
@@ -172,7 +172,7 @@ TEST_F(StealPieces, AFloorTakesATapOnlyOnItsOwnColliderWhileItsArrowShows) {
   EXPECT_EQ(taps.size(), 1u);
 }
 
-TEST_F(StealPieces, AWrongFloorShakesFallsFiftyUnitsAndHides) {
+TEST_F(StealScene, AWrongFloorShakesFallsFiftyUnitsAndHides) {
   StealPlayerFloor& floor = MakeFloor("Floor", {0, 0, 4});
   floor.SetOnClickFloor([](Vector3) {});
   eng::Task<void> fall = floor.FallDown(2.f);
@@ -186,10 +186,10 @@ TEST_F(StealPieces, AWrongFloorShakesFallsFiftyUnitsAndHides) {
   EXPECT_LE(std::abs(floor.GetTransform().Position().x), 3.f);
 }
 
-class StealNpcTest : public StealPieces {
+class StealNpcTest : public StealScene {
  protected:
   void SetUp() override {
-    StealPieces::SetUp();
+    StealScene::SetUp();
     Engine().Service<eng::Assets>().SetContentPath(std::filesystem::path(QUILLFEN_SOURCE_DIR) / "content");
     npc = &StealPlayerNpc::Build(nullptr);
     Frames(1);
@@ -266,7 +266,7 @@ TEST_F(StealNpcTest, EveryStateHasItsOwnPoseAndTheCharactersTransformStaysTheJum
   EXPECT_GT(npc->GetTransform().Find("Model")->LocalPosition().y, 0.f);
 }
 
-TEST_F(StealPieces, TheFollowerKeepsItsHeightAndEasesOrJumps) {
+TEST_F(StealScene, TheFollowerKeepsItsHeightAndEasesOrJumps) {
   eng::GameObject& target = eng::GameObject::Create("Target");
   auto& follower = eng::GameObject::Create("Shadow").AddComponent<StealPlayerNpcFollower>();
   follower.GetTransform().SetPosition({0, 0.1f, 0});
@@ -280,10 +280,10 @@ TEST_F(StealPieces, TheFollowerKeepsItsHeightAndEasesOrJumps) {
   ExpectNear(follower.GetTransform().Position(), {4, 0.1f, 8});
 }
 
-class CoinBurst : public StealPieces {
+class CoinBurst : public StealScene {
  protected:
   void SetUp() override {
-    StealPieces::SetUp();
+    StealScene::SetUp();
     pool = &eng::GameObject::Create("PoolManager").AddComponent<CountingPool>();
     npc = &eng::GameObject::Create("Npc").GetTransform();
     npc->SetPosition({0, 0, -3});
