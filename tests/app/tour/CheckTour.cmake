@@ -1,7 +1,8 @@
 # One run of the window tour: plays SCRIPT in a real window of WINDOW pixels (540x960 by default)
 # under its own virtual display, from SEED (a save; none: a new player) in a fresh DATA_DIR with
 # SETTINGS. Each "check NAME" line of the script writes SHOTS_DIR/NAME.png and prints the faults
-# the frame has ("[Check] NAME CHECK PATH [BOX] DETAIL", see app/FrameCheck.h). The check fails on
+# the frame has ("[Check] NAME CHECK PATH [BOX] DETAIL", see app/FrameCheck.h). The run's draws are
+# seeded, so that every run meets the same rivals, bots and free boosters. The check fails on
 # every fault that is not a known gap (GAPS, see known-gaps.txt), and when a moment of the script
 # left no picture.
 #
@@ -29,12 +30,9 @@ foreach(moment IN LISTS moments)
   file(REMOVE "${SHOTS_DIR}/${moment}.png")
 endforeach()
 
-fresh_data_dir("${DATA_DIR}")
-execute_process(
-  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x2048x24" "${PROGRAM}" --window ${WINDOW} --verbose
-          --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}"
-  WORKING_DIRECTORY "${SHOTS_DIR}"
-  RESULT_VARIABLE code OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
+set(WORKING_DIR "${SHOTS_DIR}")
+run_in_window("${XVFB_RUN}" -a -s "-screen 0 1280x2048x24" "${PROGRAM}" --window ${WINDOW} --verbose --seed 1
+              --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}")
 file(WRITE "${DATA_DIR}/run.log" "${stdout}\n${stderr}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "quillfen exited with ${code} (the whole log is in ${DATA_DIR}/run.log)\n${stderr}")
