@@ -1,4 +1,16 @@
 # Shared build settings for every target of the project.
+
+# A link of a sanitized test program takes up to about 3.5 GB, and Ninja would start as many as
+# the machine has cores: at most one link per 4 GB of memory runs at once, so that a build on a
+# machine with many cores and little memory does not see its linker killed.
+cmake_host_system_information(RESULT QUILLFEN_MEMORY_MIB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR QUILLFEN_LINK_JOBS "${QUILLFEN_MEMORY_MIB} / 4096")
+if(QUILLFEN_LINK_JOBS LESS 1)
+  set(QUILLFEN_LINK_JOBS 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS quillfen_link=${QUILLFEN_LINK_JOBS})
+set(CMAKE_JOB_POOL_LINK quillfen_link)
+
 add_library(quillfen_options INTERFACE)
 target_compile_options(quillfen_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers
   -Wshadow -Wconversion -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor)
