@@ -5,16 +5,8 @@
 #   cmake -DEXIT_CODE=2 "-DLINE=quillfen: unknown option .*" -P ExpectFailure.cmake -- PROGRAM ARGS...
 #
 # (quillfen_failure_test in Quillfen.cmake writes this for a test.)
-set(command "")
-set(after_separator FALSE)
-math(EXPR last "${CMAKE_ARGC} - 1")
-foreach(i RANGE ${last})
-  if(after_separator)
-    list(APPEND command "${CMAKE_ARGV${i}}")
-  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
-    set(after_separator TRUE)
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/CommandAfterSeparator.cmake)
+command_after_separator(command)
 if(NOT command OR NOT DEFINED EXIT_CODE OR NOT DEFINED LINE)
   message(FATAL_ERROR "usage: cmake -DEXIT_CODE=N -DLINE=REGEX -P ExpectFailure.cmake -- PROGRAM ARGS...")
 endif()

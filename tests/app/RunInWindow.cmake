@@ -34,7 +34,7 @@ if(DEFINED SCREEN)
   set(server -s "-screen 0 ${SCREEN}")
 endif()
 
-run_in_window("${XVFB_RUN}" -a ${server} "${PROGRAM}" ${args})
+run_until_the_leak_checker_looks("${XVFB_RUN}" -a ${server} "${PROGRAM}" ${args})
 file(WRITE "${DATA_DIR}/run.log" "${stdout}\n${stderr}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "quillfen exited with ${code} (the whole log is in ${DATA_DIR}/run.log)\n${stderr}")

@@ -30,26 +30,6 @@ function(run_script)
   set(log "${output}" PARENT_SCOPE)
 endfunction()
 
-# run_in_window(COMMAND...): plays the game's command line (xvfb-run and the game) in a fresh
-# DATA_DIR (fresh_data_dir), in the folder WORKING_DIR when the caller has it set, and sets `code`,
-# `stdout` and `stderr` in the caller's scope. In the sanitizer build the leak checker looks at the
-# end of every run; when it cannot look at all ("LeakSanitizer has encountered a fatal error": it
-# failed to stop the run's threads, which says nothing of the game), the run is played once more
-# from the start. A leak it finds fails the run as always.
-function(run_in_window)
-  if(NOT DEFINED WORKING_DIR)
-    set(WORKING_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-  endif()
-  foreach(attempt 1 2)
-    fresh_data_dir("${DATA_DIR}")
-    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${WORKING_DIR}"
-                    RESULT_VARIABLE run_code OUTPUT_VARIABLE run_stdout ERROR_VARIABLE run_stderr)
-    if(run_code EQUAL 0 OR NOT run_stderr MATCHES "LeakSanitizer has encountered a fatal error")
-      break()
-    endif()
-    message(STATUS "the leak checker could not stop the run's threads: playing the run once more")
-  endforeach()
-  set(code "${run_code}" PARENT_SCOPE)
-  set(stdout "${run_stdout}" PARENT_SCOPE)
-  set(stderr "${run_stderr}" PARENT_SCOPE)
-endfunction()
+# The runs of the sanitizer build are played again when the leak checker could not look at their
+# end: run_until_the_leak_checker_looks(COMMAND...), with a fresh DATA_DIR for each play.
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/LeakCheckRetry.cmake)

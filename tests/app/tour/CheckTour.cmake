@@ -31,8 +31,8 @@ foreach(moment IN LISTS moments)
 endforeach()
 
 set(WORKING_DIR "${SHOTS_DIR}")
-run_in_window("${XVFB_RUN}" -a -s "-screen 0 1280x2048x24" "${PROGRAM}" --window ${WINDOW} --verbose --seed 1
-              --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}")
+run_until_the_leak_checker_looks("${XVFB_RUN}" -a -s "-screen 0 1280x2048x24" "${PROGRAM}" --window ${WINDOW} --verbose --seed 1
+                                 --data-dir "${DATA_DIR}" --settings "${SETTINGS}" --script "${SCRIPT}")
 file(WRITE "${DATA_DIR}/run.log" "${stdout}\n${stderr}")
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "quillfen exited with ${code} (the whole log is in ${DATA_DIR}/run.log)\n${stderr}")

@@ -9,6 +9,7 @@ runs=$(cat "$FAKE_COUNT" 2>/dev/null || echo 0)
 runs=$((runs + 1))
 echo "$runs" > "$FAKE_COUNT"
 cannot_look() {
+  echo "Tracer caught signal 11: addr=0x1fd0 pc=0x7fa879ae80f0 sp=0x7fa863dffd10" >&2
   echo "==1==LeakSanitizer has encountered a fatal error." >&2
   echo "==1==HINT: LeakSanitizer does not work under ptrace (strace, gdb, etc)" >&2
   exit 1

@@ -1,0 +1,15 @@
+# command_after_separator(OUT): in a script run as "cmake [-D...] -P SCRIPT -- PROGRAM ARGS...",
+# sets OUT to the command after the "--" (empty when there is none).
+function(command_after_separator out)
+  set(command "")
+  set(after_separator FALSE)
+  math(EXPR last "${CMAKE_ARGC} - 1")
+  foreach(i RANGE ${last})
+    if(after_separator)
+      list(APPEND command "${CMAKE_ARGV${i}}")
+    elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+      set(after_separator TRUE)
+    endif()
+  endforeach()
+  set(${out} "${command}" PARENT_SCOPE)
+endfunction()
