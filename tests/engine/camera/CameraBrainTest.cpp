@@ -4,20 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using testing_support::ExpectNear;
+
 using eng::GameObject;
 using eng::Vector3;
 using eng::VirtualCamera;
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 class CameraBrainTest : public testing_support::EngineTest {
  protected:

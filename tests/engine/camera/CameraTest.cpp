@@ -1,6 +1,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gmock/gmock.h>
 
@@ -9,15 +10,11 @@
 
 namespace {
 
+using testing_support::ExpectNear;
+
 using eng::Camera;
 using eng::GameObject;
 using eng::Vector3;
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 class FakeTarget : public eng::RenderTarget {
  public:

@@ -1,15 +1,13 @@
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorExpect.h"
 
 using namespace eng;
 using testing_support::EngineTest;
+using testing_support::ExpectNear;
 
 namespace {
-void ExpectNear(const Vector3& a, const Vector3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
+
 class TransformTest : public EngineTest {};
 }  // namespace
 
@@ -20,9 +18,9 @@ TEST_F(TransformTest, WorldPoseComposesThroughParents) {
   parent.GetTransform().SetLocalScale({2, 2, 2});
   auto& child = GameObject::Create("C", &parent.GetTransform());
   child.GetTransform().SetLocalPosition({0, 0, 1});
-  ExpectNear(child.GetTransform().Position(), {12, 0, 0});  // +Z turned 90 degrees about Y is +X
+  ExpectNear(child.GetTransform().Position(), {12, 0, 0}, 1e-4f);  // +Z turned 90 degrees about Y is +X
   child.GetTransform().SetPosition({10, 4, 0});
-  ExpectNear(child.GetTransform().LocalPosition(), {0, 2, 0});
+  ExpectNear(child.GetTransform().LocalPosition(), {0, 2, 0}, 1e-4f);
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseByDefault) {
@@ -31,18 +29,18 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseByDefault) {
   auto& b = GameObject::Create("B");
   b.GetTransform().SetPosition({1, 2, 3});
   b.GetTransform().SetParent(&a.GetTransform());
-  ExpectNear(b.GetTransform().Position(), {1, 2, 3});
-  ExpectNear(b.GetTransform().LocalPosition(), {-4, -3, -2});
+  ExpectNear(b.GetTransform().Position(), {1, 2, 3}, 1e-4f);
+  ExpectNear(b.GetTransform().LocalPosition(), {-4, -3, -2}, 1e-4f);
   b.GetTransform().SetParent(nullptr, false);
-  ExpectNear(b.GetTransform().Position(), {-4, -3, -2});
+  ExpectNear(b.GetTransform().Position(), {-4, -3, -2}, 1e-4f);
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
   for (Vector3 e : {Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(45, 0, 350), Vector3(300, 100, 5)}) {
     Vector3 back = math::EulerAngles(math::Euler(e));
-    ExpectNear(math::Euler(back) * Vector3(1, 2, 3), math::Euler(e) * Vector3(1, 2, 3));
+    ExpectNear(math::Euler(back) * Vector3(1, 2, 3), math::Euler(e) * Vector3(1, 2, 3), 1e-4f);
   }
-  ExpectNear(math::EulerAngles(math::Euler(10, 20, 30)), {10, 20, 30});
+  ExpectNear(math::EulerAngles(math::Euler(10, 20, 30)), {10, 20, 30}, 1e-4f);
 }
 
 TEST_F(TransformTest, SiblingOrderAndCycleGuard) {
@@ -67,32 +65,32 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
   auto& leaf = GameObject::Create("Leaf", &mid.GetTransform());
   mid.GetTransform().SetLocalPosition({1, 0, 0});
   leaf.GetTransform().SetLocalPosition({0, 1, 0});
-  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0});
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0}, 1e-4f);
 
   root.GetTransform().SetLocalPosition({10, 0, 0});  // a grandparent moves
-  ExpectNear(leaf.GetTransform().Position(), {11, 1, 0});
-  ExpectNear(mid.GetTransform().Position(), {11, 0, 0});
+  ExpectNear(leaf.GetTransform().Position(), {11, 1, 0}, 1e-4f);
+  ExpectNear(mid.GetTransform().Position(), {11, 0, 0}, 1e-4f);
 
   // Read the parent only, then move the grandparent again: the leaf's stale matrix must go too.
   root.GetTransform().SetLocalScale({2, 2, 2});
-  ExpectNear(mid.GetTransform().Position(), {12, 0, 0});
+  ExpectNear(mid.GetTransform().Position(), {12, 0, 0}, 1e-4f);
   root.GetTransform().SetLocalEulerAngles({0, 0, 90});
-  ExpectNear(leaf.GetTransform().Position(), {10 - 2, 2, 0});  // (1, 1) scaled by 2, turned 90 degrees
+  ExpectNear(leaf.GetTransform().Position(), {10 - 2, 2, 0}, 1e-4f);  // (1, 1) scaled by 2, turned 90 degrees
 
   auto& other = GameObject::Create("Other");
   other.GetTransform().SetLocalPosition({0, 0, 5});
   mid.GetTransform().SetParent(&other.GetTransform(), false);  // reparented, local pose kept
-  ExpectNear(leaf.GetTransform().Position(), {1, 1, 5});
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 5}, 1e-4f);
   mid.GetTransform().SetParent(nullptr, false);
-  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0});
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0}, 1e-4f);
 
   GameObject& copy = GameObject::Instantiate(mid, &other.GetTransform());  // a copy under another parent
-  ExpectNear(copy.GetTransform().GetChild(0).Position(), {1, 1, 5});
+  ExpectNear(copy.GetTransform().GetChild(0).Position(), {1, 1, 5}, 1e-4f);
   other.GetTransform().SetPosition({0, 0, -5});
-  ExpectNear(copy.GetTransform().GetChild(0).Position(), {1, 1, -5});
-  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0});
+  ExpectNear(copy.GetTransform().GetChild(0).Position(), {1, 1, -5}, 1e-4f);
+  ExpectNear(leaf.GetTransform().Position(), {1, 1, 0}, 1e-4f);
   const Matrix4 m = leaf.GetTransform().LocalToWorldMatrix();
-  ExpectNear(Vector3(m * Vector4(0, 0, 0, 1)), leaf.GetTransform().Position());
+  ExpectNear(Vector3(m * Vector4(0, 0, 0, 1)), leaf.GetTransform().Position(), 1e-4f);
 }
 
 TEST(ColorTest, ParsesHtmlColours) {

@@ -2,22 +2,18 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsTest.h"
+#include "tests/support/VectorExpect.h"
 
 #include <functional>
 
 namespace {
 
 using namespace physics_test;
+using testing_support::ExpectNear;
 using eng::PhysicsMaterial;
 using eng::PhysicsMaterialCombine;
 
 class ColliderTest : public PhysicsTest {};
-
-void ExpectNear(const Vector3& a, const Vector3& b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST_F(ColliderTest, BoundsFollowCentreScaleAndRotation) {
   struct Case {
@@ -64,15 +60,15 @@ TEST_F(ColliderTest, BoundsFollowCentreScaleAndRotation) {
     go.GetTransform().SetPosition({1, 2, 0});
     go.GetTransform().SetLocalScale({2, 3, 1});
     const eng::Bounds b = c.add(go).GetBounds();
-    ExpectNear(b.center, c.center);
-    ExpectNear(b.Size(), c.size);
+    ExpectNear(b.center, c.center, 1e-4f);
+    ExpectNear(b.Size(), c.size, 1e-4f);
   }
   // A box turned 90 degrees about z swaps its x and y extents.
   GameObject& turned = GameObject::Create("Turned");
   turned.GetTransform().SetEulerAngles({0, 0, 90});
   auto& box = turned.AddComponent<eng::BoxCollider>();
   box.SetSize({4, 2, 1});
-  ExpectNear(box.GetBounds().Size(), {2, 4, 1});
+  ExpectNear(box.GetBounds().Size(), {2, 4, 1}, 1e-4f);
 }
 
 TEST_F(ColliderTest, MaterialsCombineByTheStrongerRule) {

@@ -2,6 +2,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/VectorExpect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,18 +15,14 @@ using testing_support::EngineTest;
 
 namespace {
 
+using testing_support::ExpectNear;
+
 class TransformTweenTest : public EngineTest {
  protected:
   Transform& NewTransform(const char* name = "Object", Transform* parent = nullptr) {
     return GameObject::Create(name, parent).GetTransform();
   }
 };
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tolerance, const char* what) {
-  EXPECT_NEAR(a.x, b.x, tolerance) << what;
-  EXPECT_NEAR(a.y, b.y, tolerance) << what;
-  EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
 
 // The same orientation (q and -q are one rotation).
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b, const char* what) {

@@ -18,6 +18,7 @@
 #include "game/raids/StealPlayerNpcFollower.h"
 #include "game/ui/IInstancePool.h"
 #include "tests/game/raids/RaidsTestSupport.h"
+#include "tests/support/VectorExpect.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,10 @@
 
 namespace {
 
+using testing_support::ExpectNear;
+
 using eng::Vector3;
 using raids_test::RaidsTest;
-
-void ExpectNear(const Vector3& a, const Vector3& b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // A scene pool that hands out plain objects by key and counts what it was asked for.
 class CountingPool : public eng::Component, public IInstancePool {
